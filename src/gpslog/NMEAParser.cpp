@@ -1,0 +1,385 @@
+#include "gpslog/NMEAParser.h"
+
+#include "platform/IntegerConversion.h"
+#include "platform/NumberText.h"
+#include "platform/RuntimeException.h"
+
+#include <QByteArray>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
+
+namespace NMEAParser {
+namespace {
+
+constexpr double kKnotsToFeetPerSecond = 1.687809857094443;
+constexpr double kKnotsToMetresPerSecond = 0.514444444442386;
+constexpr double kKmhToFeetPerSecond = 0.9113444152814232;
+constexpr double kKmhToMetresPerSecond = 1.0 / 3.6;
+constexpr double kMetresToFeet = 3.280839895;
+constexpr double kDegreesToRadians = 0.017453292519943;
+constexpr qint64 kMsecsPerDay = 86400000;
+constexpr qint64 kJulianDayOfEpoch = 2440588; // 1970-01-01
+
+// The comma-separated fields of a sentence body, field 0 being its name. Reading a
+// field the sentence does not have raises, as the format's field list always did.
+class Fields {
+public:
+    explicit Fields(QByteArrayView body) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] == ',') {
+                mFields.append(body.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        mFields.append(body.sliced(start));
+    }
+
+    qsizetype size() const { return mFields.size(); }
+
+    QByteArrayView operator[](qsizetype index) const {
+        if (index >= mFields.size()) {
+            throw OutOfBoundsException(QStringLiteral("The %1 sentence has no field %2 (it has %3 fields).")
+                                           .arg(QString::fromLatin1(mFields[0]))
+                                           .arg(index)
+                                           .arg(mFields.size()));
+        }
+        return mFields[index];
+    }
+
+private:
+    QVarLengthArray<QByteArrayView, 24> mFields;
+};
+
+bool isText(QByteArrayView field, QByteArrayView literal) {
+    return field.size() == literal.size() && qstrnicmp(field.data(), field.size(), literal.data(), literal.size()) == 0;
+}
+
+// `count` characters of `text` from position `from` (0 = first), fewer near its end.
+QByteArrayView chars(QByteArrayView text, qsizetype from, qsizetype count = -1) {
+    if (from >= text.size()) {
+        return {};
+    }
+    const qsizetype available = text.size() - from;
+    return text.sliced(from, count < 0 || count > available ? available : count);
+}
+
+double number(QByteArrayView field) { return leadingDouble(field); }
+int32_t integer(QByteArrayView field) { return saturatingInt32(leadingDouble(field)); }
+int32_t floorInt(double x) { return saturatingInt32(std::floor(x)); }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Milliseconds after midnight, or nothing for a time no clock shows.
+std::optional<qint64> timeOfDayMsecs(int32_t hours, int32_t minutes, double seconds) {
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || !(seconds >= 0 && seconds < 61)) {
+        return std::nullopt;
+    }
+    // Rounded, not truncated: 19.00999999 s read from "123519.01" is 19.010 s.
+    return (hours * 3600 + minutes * 60) * qint64(1000) + std::llround(seconds * 1000);
+}
+
+std::optional<qint64> instant(QDate date, std::optional<qint64> msecsOfDay) {
+    if (!date.isValid() || !msecsOfDay) {
+        return std::nullopt;
+    }
+    return (date.toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay + *msecsOfDay;
+}
+
+// hhmmss or hhmmss.ss; the fraction of the second is not used.
+std::optional<qint64> wholeSecondTime(QByteArrayView field) {
+    return timeOfDayMsecs(integer(chars(field, 0, 2)), integer(chars(field, 2, 2)), integer(chars(field, 4, 2)));
+}
+
+// ddmm.mmmm (latitude, 2 degree digits) or dddmm.mmmm (longitude, 3): negative
+// unless the hemisphere is the positive one.
+double degreesAndMinutes(QByteArrayView value, qsizetype degreeDigits, QByteArrayView hemisphere,
+                         QByteArrayView positiveHemisphere) {
+    const double degrees =
+        number(chars(value, 0, degreeDigits)) + number(chars(value, degreeDigits)) / 60;
+    return isText(hemisphere, positiveHemisphere) ? degrees : -degrees;
+}
+
+// The logger writes ddmm.mmmm as one number and negates it only for the negative hemisphere.
+double loggerDegrees(QByteArrayView value, QByteArrayView hemisphere, QByteArrayView negativeHemisphere) {
+    const double v = number(value);
+    const int32_t d = floorInt(v / 100);
+    const double degrees = (v - d * 100.0) / 60 + d;
+    return isText(hemisphere, negativeHemisphere) ? -degrees : degrees;
+}
+
+struct Parse {
+    const Fields& fields;
+    UnitType units;
+    std::vector<NMEASentence>& earlier;
+    CalcLevelType& calcLevel;
+    QDate todayUtc;
+
+    NMEASentence named() const {
+        NMEASentence s;
+        s.key = fields[0].toByteArray().toStdString();
+        return s;
+    }
+};
+
+using SentenceParser = std::optional<NMEASentence> (*)(const Parse&);
+
+std::optional<NMEASentence> ParseGPGGA(const Parse& p) {
+    const Fields& f = p.fields;
+    const QByteArrayView fix = f[6];
+    if (fix.size() != 1 || fix[0] < '1' || fix[0] > '8') {
+        return std::nullopt;
+    }
+    NMEASentence s = p.named();
+    s.locked = true;
+    s.date = instant(p.todayUtc, wholeSecondTime(f[1]));
+    if (!s.date) {
+        return std::nullopt;
+    }
+    s.dateFromClock = true;
+    s.latitude = degreesAndMinutes(f[2], 2, f[3], "N");
+    s.longitude = degreesAndMinutes(f[4], 3, f[5], "E");
+    s.numSatellites = integer(f[7]);
+    s.horizDilution = number(f[8]);
+    double altitude = 0;
+    if (isText(f[10], "M")) {
+        altitude = number(f[9]) * (p.units == kUnitsFeet ? kMetresToFeet : 1.0);
+    }
+    // Without the geoid separation the receiver's altitude is not trusted.
+    s.altitude = f[11].isEmpty() ? 0.0 : altitude;
+    return s;
+}
+
+std::optional<NMEASentence> parseGPGSA(const Parse& p) {
+    if (!isText(p.fields[1], "A")) {
+        return std::nullopt;
+    }
+    NMEASentence s = p.named();
+    s.horizDilution = number(p.fields[16]);
+    return s;
+}
+
+std::optional<NMEASentence> parseGPGSV(const Parse& p) {
+    const Fields& f = p.fields;
+    NMEASentence s = p.named();
+    s.satelliteListCount = integer(f[1]);
+    s.satelliteListIndex = integer(f[2]);
+    std::vector<NMEASatellite> satellites;
+    for (qsizetype start = 4; start <= 16; start += 4) {
+        if (f.size() - 1 < start + 3) {
+            break;
+        }
+        if (f[start].isEmpty() || f[start + 1].isEmpty() || f[start + 2].isEmpty() || f[start + 3].isEmpty()) {
+            continue;
+        }
+        satellites.push_back(
+            {integer(f[start]), number(f[start + 1]), number(f[start + 2]), number(f[start + 3])});
+    }
+    s.satelliteList = std::move(satellites);
+    return s;
+}
+
+std::optional<NMEASentence> parseGPRMC(const Parse& p) {
+    const Fields& f = p.fields;
+    const QByteArrayView status = f[2];
+    if (isText(status, "V")) {
+        NMEASentence s = p.named();
+        s.locked = false;
+        return s;
+    }
+    if (!isText(status, "A")) {
+        return std::nullopt;
+    }
+    p.calcLevel = kCalcFromRMC;
+    NMEASentence s = p.named();
+    s.locked = true;
+    const QByteArrayView dateField = f[9];
+    // Two-digit years take the century of the current year.
+    const int year = p.todayUtc.year() / 100 * 100 + integer(chars(dateField, 4, 2));
+    s.date = instant(QDate(year, integer(chars(dateField, 2, 2)), integer(chars(dateField, 0, 2))),
+                     wholeSecondTime(f[1]));
+    if (!s.date) {
+        return std::nullopt;
+    }
+    s.latitude = degreesAndMinutes(f[3], 2, f[4], "N");
+    s.longitude = degreesAndMinutes(f[5], 3, f[6], "E");
+    s.heading = number(f[8]);
+    s.velocity = number(f[7]) * (p.units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+    return s;
+}
+
+std::optional<NMEASentence> parseMQGGA(const Parse& p) {
+    const Fields& f = p.fields;
+    NMEASentence s = p.named();
+    const double t = number(f[1]);
+    const int32_t hours = floorInt(t / 10000);
+    const int32_t minutes = floorInt(t / 100) % 100;
+    const double seconds = t - minutes * 100.0 - hours * 10000.0;
+    s.date = instant(p.todayUtc, timeOfDayMsecs(hours, minutes, seconds));
+    if (!s.date) {
+        return std::nullopt;
+    }
+    s.dateFromClock = true;
+    s.latitude = loggerDegrees(f[2], f[3], "S");
+    s.longitude = loggerDegrees(f[4], f[5], "W");
+    const double altitude = number(f[9]);
+    s.altitude = isText(f[10], "M") && p.units == kUnitsFeet ? altitude * kMetresToFeet : altitude;
+    return s;
+}
+
+bool lastEarlierIs(const Parse& p, QByteArrayView key) {
+    return !p.earlier.empty() && isText(QByteArrayView(p.earlier.back().key), key);
+}
+
+std::optional<NMEASentence> parseMQGGG(const Parse& p) {
+    const double lateral = number(p.fields[2]);
+    const double longitudinal = number(p.fields[3]);
+    const double vertical = number(p.fields[4]);
+    if (lastEarlierIs(p, "MQGGA")) {
+        NMEASentence& record = p.earlier.back();
+        record.key = "MQGGA/MQGGG";
+        record.accelLat = lateral;
+        record.accelLong = longitudinal;
+        record.accelVert = vertical;
+    }
+    return std::nullopt;
+}
+
+// The logger's speed unit letter decides the conversion into the program's units;
+// a letter it does not name leaves the number as written.
+double loggerSpeed(double speed, QByteArrayView unit, UnitType units) {
+    if (isText(unit, "K")) {
+        return speed * (units == kUnitsFeet ? kKmhToFeetPerSecond : kKmhToMetresPerSecond);
+    }
+    if (isText(unit, "N")) {
+        return speed * (units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+    }
+    return speed;
+}
+
+std::optional<NMEASentence> parseMQVTG(const Parse& p) {
+    const Fields& f = p.fields;
+    const double course = number(f[1]);
+    if (!isText(f[2], "T")) {
+        return std::nullopt;
+    }
+    const double speed = loggerSpeed(number(f[7]), f[8], p.units);
+    if (lastEarlierIs(p, "MQGGA/MQGGG")) {
+        NMEASentence& record = p.earlier.back();
+        record.key = "MQGGA/MQGGG/MQVTG";
+        record.heading = course;
+        record.velocity = speed;
+    }
+    return std::nullopt;
+}
+
+std::optional<NMEASentence> parseMQQTM(const Parse& p) {
+    const Fields& f = p.fields;
+    p.calcLevel = kCalcFromQTM;
+    NMEASentence s = p.named();
+    const QByteArrayView time = f[2];
+    s.date = instant(p.todayUtc, timeOfDayMsecs(integer(chars(time, 0, 2)), integer(chars(time, 2, 2)),
+                                                number(chars(time, 4))));
+    if (!s.date) {
+        return std::nullopt;
+    }
+    s.dateFromClock = true;
+    // Positions in ten-thousandths of a minute of arc, signed; accelerations in 1/1024 g.
+    s.latitude = number(f[3]) / 600000;
+    s.longitude = number(f[4]) / 600000;
+    s.accelLong = number(f[8]) / 1024;
+    s.accelLat = number(f[9]) / 1024;
+    s.accelVert = number(f[10]) / 1024;
+    return s;
+}
+
+struct Dispatch {
+    QByteArrayView name;
+    SentenceParser parser;
+};
+
+constexpr Dispatch kDispatch[] = {
+    {"GPGGA", ParseGPGGA}, {"GPGSA", parseGPGSA}, {"GPGSV", parseGPGSV}, {"GPRMC", parseGPRMC},
+    {"MQQTM", parseMQQTM}, {"MQGGA", parseMQGGA}, {"MQGGG", parseMQGGG}, {"MQVTG", parseMQVTG},
+};
+
+// The body between "$" and "*" when the sentence is framed and, in its checksum
+// form, its checksum matches; nothing otherwise.
+std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
+    const qsizetype dollar = line.indexOf('$');
+    if (dollar < 0) {
+        return std::nullopt;
+    }
+    const QByteArrayView sentence = line.sliced(dollar);
+    const qsizetype length = sentence.size();
+    QByteArrayView body;
+    if (length >= 4 && sentence[length - 3] == '*') {
+        const int high = hexDigit(sentence[length - 2]);
+        const int low = hexDigit(sentence[length - 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        body = sentence.sliced(1, length - 4);
+        unsigned char sum = 0;
+        for (char c : body) {
+            sum ^= static_cast<unsigned char>(c);
+        }
+        if (sum != high * 16 + low) {
+            return std::nullopt;
+        }
+    } else if (length >= 2 && sentence[length - 1] == '*') {
+        body = sentence.sliced(1, length - 2);
+    } else {
+        return std::nullopt;
+    }
+    if (body.isEmpty() || !body.contains(',')) {
+        return std::nullopt;
+    }
+    return body;
+}
+
+} // namespace
+
+std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::vector<NMEASentence>& earlier,
+                                      CalcLevelType& calcLevel, QDate todayUtc) {
+    const std::optional<QByteArrayView> body = sentenceBody(line);
+    if (!body) {
+        return std::nullopt;
+    }
+    const Fields fields(*body);
+    for (const Dispatch& entry : kDispatch) {
+        if (isText(fields[0], entry.name)) {
+            return entry.parser(Parse{fields, units, earlier, calcLevel, todayUtc});
+        }
+    }
+    return std::nullopt;
+}
+
+double DistAndHeadingBetweenPoints(double lat1, double lon1, double lat2, double lon2, UnitType units,
+                                   double& heading) {
+    const double phi1 = lat1 * kDegreesToRadians;
+    const double lambda1 = lon1 * kDegreesToRadians;
+    const double phi2 = lat2 * kDegreesToRadians;
+    const double lambda2 = lon2 * kDegreesToRadians;
+    const double radius = units == kUnitsFeet ? 20902230.971045 : units == kUnitsMetres ? 6371000.0 : 0.0;
+    const double deltaLambda = lambda2 - lambda1;
+    heading = std::atan2(std::sin(deltaLambda) * std::cos(phi2),
+                         std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(deltaLambda));
+    // Rounding can carry the cosine of a zero angle just past 1.
+    const double cosine = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(deltaLambda);
+    return std::acos(std::clamp(cosine, -1.0, 1.0)) * radius;
+}
+
+} // namespace NMEAParser

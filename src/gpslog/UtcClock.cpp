@@ -1,0 +1,5 @@
+#include "gpslog/UtcClock.h"
+
+UtcClock systemUtcClock() {
+    return [] { return QDateTime::currentDateTimeUtc(); };
+}

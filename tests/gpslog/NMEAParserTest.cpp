@@ -1,0 +1,257 @@
+#include "gpslog/NMEAParser.h"
+#include "NmeaText.h"
+#include "platform/RuntimeException.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace NMEAParser;
+
+namespace {
+
+const QDate kToday(2012, 6, 15);
+
+struct ParseResult {
+    std::optional<NMEASentence> sentence;
+    CalcLevelType calcLevel = kCalcFromPositions;
+};
+
+ParseResult parse(const QByteArray& line, UnitType units = kUnitsFeet,
+                  CalcLevelType calcLevel = kCalcFromPositions) {
+    std::vector<NMEASentence> earlier;
+    ParseResult result;
+    result.calcLevel = calcLevel;
+    result.sentence = ParseLine(line, units, earlier, result.calcLevel, kToday);
+    return result;
+}
+
+QDateTime utc(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC); }
+
+const QByteArray kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
+
+TEST(NMEAParserTest, FramingAndChecksum) {
+    struct Case {
+        QByteArray line;
+        bool valid;
+    } cases[] = {
+        {kGsa, true},
+        {"noise before " + kGsa, true},
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*38", false}, // checksum differs
+        {kGsa + " ", false},
+        {kGsa + "\r", false},
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true}, // bare form, no checksum test
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", false},
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*3", false},
+        {"$gpgsa,a,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true}, // names and letters ignore case
+        {"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39", false}, // no "$"
+        {"$*00", false},                                            // empty body
+        {"$GPGSA*", false},                                         // body without ","
+        {nmea("GPXYZ,1,2"), false},                                 // not in the table
+        {nmea("GNRMC,120213.000,A,5957.0062,N,01100.6429,E,0.00,0.00,310722,,"), false}, // talker GP only
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*3z", false}, // checksum is not hexadecimal
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39" "\n", false},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = parse(c.line);
+        EXPECT_EQ(r.sentence.has_value(), c.valid) << c.line.toStdString();
+        if (r.sentence) {
+            EXPECT_DOUBLE_EQ(*r.sentence->horizDilution, 1.3);
+        }
+    }
+    // A "$" inside the body is an ordinary character of the checksum.
+    EXPECT_TRUE(parse(nmea("GPGSA,A,$,,,,,,,,,,,,,,0.9")).sentence.has_value());
+    // Lower-case checksum digits read the same.
+    EXPECT_TRUE(parse(nmea("GPGSA,A,3,,,,,,,,,,,,,,1.0").toLower()).sentence.has_value());
+}
+
+TEST(NMEAParserTest, GgaFields) {
+    const QByteArray base = "GPGGA,123519,4807.038,N,01131.000,E,%1,08,0.9,545.4,%2,46.9,M,,";
+    auto gga = [&](const char* fix, const char* altitudeUnit = "M") {
+        return nmea(QByteArray(base).replace("%1", fix).replace("%2", altitudeUnit));
+    };
+    for (const char* fix : {"0", "9", "01", ""}) {
+        EXPECT_FALSE(parse(gga(fix)).sentence) << fix;
+    }
+    for (const char* fix : {"1", "6", "8"}) {
+        const auto s = parse(gga(fix)).sentence;
+        ASSERT_TRUE(s) << fix;
+        EXPECT_TRUE(*s->locked);
+    }
+    const NMEASentence s = *parse(gga("1")).sentence;
+    EXPECT_EQ(s.key, "GPGGA");
+    EXPECT_EQ(utc(*s.date), QDateTime(kToday, QTime(12, 35, 19), Qt::UTC));
+    EXPECT_DOUBLE_EQ(*s.latitude, 48.1173);
+    EXPECT_DOUBLE_EQ(*s.longitude, 11 + 31.0 / 60);
+    EXPECT_EQ(*s.numSatellites, 8);
+    EXPECT_DOUBLE_EQ(*s.horizDilution, 0.9);
+    EXPECT_DOUBLE_EQ(*s.altitude, 545.4 * 3.280839895);
+    EXPECT_FALSE(s.heading || s.velocity);
+    EXPECT_DOUBLE_EQ(*parse(gga("1"), kUnitsMetres).sentence->altitude, 545.4);
+    EXPECT_EQ(*parse(gga("1", "F")).sentence->altitude, 0);
+    EXPECT_EQ(*parse(nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")).sentence->altitude, 0);
+    // The fraction of the time field is not used.
+    EXPECT_EQ(*parse(nmea("GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")).sentence->date,
+              *s.date);
+
+    struct Hemisphere {
+        const char* north;
+        const char* east;
+        double latitude;
+        double longitude;
+    } hemispheres[] = {{"N", "E", 48.1173, 11.516666666666667},
+                       {"S", "W", -48.1173, -11.516666666666667},
+                       {"", "", -48.1173, -11.516666666666667}};
+    for (const Hemisphere& h : hemispheres) {
+        const auto line =
+            nmea(QByteArray("GPGGA,123519,4807.038,") + h.north + ",01131.000," + h.east + ",1,08,0.9,1,M,1,M,,");
+        const NMEASentence hs = *parse(line).sentence;
+        EXPECT_DOUBLE_EQ(*hs.latitude, h.latitude) << line.toStdString();
+        EXPECT_DOUBLE_EQ(*hs.longitude, h.longitude) << line.toStdString();
+    }
+}
+
+TEST(NMEAParserTest, RmcFields) {
+    const QByteArray line = nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    const ParseResult feet = parse(line);
+    ASSERT_TRUE(feet.sentence);
+    EXPECT_EQ(feet.calcLevel, kCalcFromRMC);
+    EXPECT_TRUE(*feet.sentence->locked);
+    EXPECT_NEAR(*feet.sentence->velocity, 37.80694079891552, 1e-12);
+    EXPECT_DOUBLE_EQ(*feet.sentence->heading, 84.4);
+    EXPECT_DOUBLE_EQ(*feet.sentence->latitude, 48.1173);
+    // The century comes from the clock's year: 94 read during 2012 is 2094.
+    EXPECT_EQ(utc(*feet.sentence->date), QDateTime(QDate(2094, 3, 23), QTime(12, 35, 19), Qt::UTC));
+    EXPECT_FALSE(feet.sentence->dateFromClock);
+    EXPECT_NEAR(*parse(line, kUnitsMetres).sentence->velocity, 11.523555555509446, 1e-12);
+
+    const ParseResult noFix = parse(nmea("GPRMC,123519,v"), kUnitsFeet, kCalcFromQTM);
+    ASSERT_TRUE(noFix.sentence);
+    EXPECT_EQ(noFix.calcLevel, kCalcFromQTM);
+    EXPECT_FALSE(*noFix.sentence->locked);
+    EXPECT_FALSE(noFix.sentence->date || noFix.sentence->latitude || noFix.sentence->velocity);
+
+    EXPECT_FALSE(parse(nmea("GPRMC,123519,X,4807.038,N,01131.000,E,022.4,084.4,230394,,")).sentence);
+    // A calendar date that does not exist is no fix.
+    EXPECT_FALSE(parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231394,,")).sentence);
+}
+
+TEST(NMEAParserTest, GsvSatellites) {
+    const NMEASentence s =
+        *parse("$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74").sentence;
+    EXPECT_EQ(*s.satelliteListCount, 3);
+    EXPECT_EQ(*s.satelliteListIndex, 1);
+    ASSERT_EQ(s.satelliteList->size(), 4u);
+    EXPECT_EQ((*s.satelliteList)[3].satNbr, 13);
+    EXPECT_DOUBLE_EQ((*s.satelliteList)[3].satAzimuth, 292);
+
+    const NMEASentence gap = *parse(nmea("GPGSV,3,2,11,03,03,111,,04,15,270,35")).sentence;
+    ASSERT_EQ(gap.satelliteList->size(), 1u);
+    EXPECT_EQ(gap.satelliteList->front().satNbr, 4);
+    EXPECT_DOUBLE_EQ(gap.satelliteList->front().satSNR, 35);
+    EXPECT_TRUE(parse(nmea("GPGSV,3,3,11")).sentence->satelliteList->empty());
+}
+
+TEST(NMEAParserTest, ShortSentencesRaise) {
+    for (const char* body : {"GPGGA,123519,4807.038,N,01131.000,E", "GPGGA,1,2,3,4,5,1,7,8,9,M",
+                             "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4", "GPGSA,A,3", "GPGSV,3",
+                             "MQGGA,1,2,3,4,5,6,7,8,9", "MQGGG,1,2,3", "MQVTG,1,T,3", "MQQTM,1,2"}) {
+        EXPECT_THROW(parse(nmea(body)), OutOfBoundsException) << body;
+    }
+    // Status "V" reads no further field.
+    EXPECT_TRUE(parse(nmea("GPRMC,1,V")).sentence);
+    // A short MQQTM has already named its speed source.
+    CalcLevelType level = kCalcFromRMC;
+    std::vector<NMEASentence> earlier;
+    EXPECT_THROW(ParseLine(nmea("MQQTM,1,2"), kUnitsFeet, earlier, level, kToday), OutOfBoundsException);
+    EXPECT_EQ(level, kCalcFromQTM);
+}
+
+TEST(NMEAParserTest, LoggerRecordJoinsThreeSentences) {
+    CalcLevelType level = kCalcFromPositions;
+    std::vector<NMEASentence> earlier;
+    auto feed = [&](const QByteArray& body) { return ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday); };
+
+    earlier.push_back(*feed("MQGGA,123519.25,4807.038,,01131.000,W,1,08,0.9,545.4,F,46.9,M"));
+    const NMEASentence& record = earlier.back();
+    EXPECT_EQ(utc(*record.date), QDateTime(kToday, QTime(12, 35, 19, 250), Qt::UTC));
+    EXPECT_TRUE(record.dateFromClock);
+    EXPECT_DOUBLE_EQ(*record.latitude, 48.1173); // only "S" negates
+    EXPECT_DOUBLE_EQ(*record.longitude, -11.516666666666667);
+    EXPECT_DOUBLE_EQ(*record.altitude, 545.4);
+
+    EXPECT_FALSE(feed("MQVTG,84.4,T,,,,,36.0,K")); // out of order: changes nothing
+    EXPECT_EQ(record.key, "MQGGA");
+    EXPECT_FALSE(feed("MQGGG,45000000,0.25,-0.5,1.0"));
+    EXPECT_EQ(record.key, "MQGGA/MQGGG");
+    EXPECT_FALSE(feed("MQGGG,45000000,9,9,9")); // a second one finds the record past that state
+    EXPECT_DOUBLE_EQ(*record.accelLat, 0.25);
+    EXPECT_DOUBLE_EQ(*record.accelLong, -0.5);
+    EXPECT_DOUBLE_EQ(*record.accelVert, 1.0);
+    EXPECT_FALSE(feed("MQVTG,84.4,M,,,,,36.0,K")); // magnetic course: ignored
+    EXPECT_EQ(record.key, "MQGGA/MQGGG");
+    EXPECT_FALSE(feed("MQVTG,84.4,T,,,,,36.0,K"));
+    EXPECT_EQ(record.key, "MQGGA/MQGGG/MQVTG");
+    EXPECT_DOUBLE_EQ(*record.heading, 84.4);
+    EXPECT_DOUBLE_EQ(*record.velocity, 36.0 * 0.9113444152814232); // 36 km/h = 10 m/s = 32.8 ft/s
+    EXPECT_EQ(level, kCalcFromPositions);
+}
+
+TEST(NMEAParserTest, LoggerSpeedByUnitLetter) {
+    struct Case {
+        const char* unit;
+        UnitType units;
+        double expected;
+    } cases[] = {{"K", kUnitsFeet, 36 * 0.9113444152814232},
+                 {"k", kUnitsMetres, 10.0},
+                 {"N", kUnitsFeet, 36 * 1.687809857094443},
+                 {"N", kUnitsMetres, 36 * 0.514444444442386},
+                 {"", kUnitsFeet, 36}};
+    for (const Case& c : cases) {
+        CalcLevelType level = kCalcFromPositions;
+        std::vector<NMEASentence> earlier(1);
+        earlier.back().key = "MQGGA/MQGGG";
+        ParseLine(nmea(QByteArray("MQVTG,10,T,,,,,36,") + c.unit), c.units, earlier, level, kToday);
+        EXPECT_NEAR(*earlier.back().velocity, c.expected, 1e-9) << c.unit;
+    }
+}
+
+TEST(NMEAParserTest, LoggerCompactSentence) {
+    const ParseResult r = parse(nmea("MQQTM,0,123519.25,28870380,-6909000,0,0,0,1024,-512,0"), kUnitsFeet,
+                                kCalcFromRMC);
+    ASSERT_TRUE(r.sentence);
+    EXPECT_EQ(r.calcLevel, kCalcFromQTM);
+    EXPECT_EQ(utc(*r.sentence->date), QDateTime(kToday, QTime(12, 35, 19, 250), Qt::UTC));
+    EXPECT_DOUBLE_EQ(*r.sentence->latitude, 48.1173);
+    EXPECT_DOUBLE_EQ(*r.sentence->longitude, -11.515);
+    EXPECT_DOUBLE_EQ(*r.sentence->accelLong, 1.0);
+    EXPECT_DOUBLE_EQ(*r.sentence->accelLat, -0.5);
+    EXPECT_DOUBLE_EQ(*r.sentence->accelVert, 0.0);
+    EXPECT_FALSE(r.sentence->velocity || r.sentence->heading);
+    // Hundredths of a second are rounded, not truncated.
+    const auto hundredth = parse(nmea("MQGGA,123519.01,4807.038,N,01131.000,E,1,08,0.9,1,M,1,M")).sentence;
+    EXPECT_EQ(utc(*hundredth->date).time(), QTime(12, 35, 19, 10));
+}
+
+TEST(NMEAParserTest, DistanceAndHeading) {
+    struct Case {
+        double lat2, lon2;
+        UnitType units;
+        double distance, heading;
+    } cases[] = {
+        {0, 1, kUnitsMetres, 111194.92664455873, M_PI / 2}, {0, 1, kUnitsFeet, 364812.75145654, M_PI / 2},
+        {1, 0, kUnitsMetres, 111194.92664455873, 0},        {-1, 0, kUnitsMetres, 111194.92664455873, M_PI},
+        {0, -1, kUnitsMetres, 111194.92664455873, -M_PI / 2}, {0, 1, UnitType(2), 0, M_PI / 2},
+        {0, 0, kUnitsMetres, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double heading = 99;
+        const double distance = DistAndHeadingBetweenPoints(0, 0, c.lat2, c.lon2, c.units, heading);
+        EXPECT_NEAR(distance, c.distance, 1e-3) << c.lat2 << "," << c.lon2;
+        EXPECT_NEAR(heading, c.heading, 1e-12);
+    }
+    double heading = 0;
+    EXPECT_EQ(DistAndHeadingBetweenPoints(33.123456789, -117.5, 33.123456789, -117.5, kUnitsFeet, heading), 0);
+}
+
+} // namespace
