@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+// Double (and text) to Int32 conversions used for pixel positions, counts and
+// indexes. Every result goes through saturatingInt32: the fraction is dropped,
+// out-of-range values stick at the Int32 ends and NaN gives 0.
+namespace IntegerMath {
+
+// The leading number of the text ("12.7abc" is 12, "" and "abc" are 0).
+int32_t CInt(QStringView text);
+int32_t CInt(QByteArrayView text);
+int32_t IAbs(double x);
+// Floor first, so -0.5 gives -1.
+int32_t IFloor(double x);
+// The larger (smaller) of the two Doubles, chosen before converting: IMax(2.7, 2.5)
+// is 2. A NaN on either side makes the comparison false, so the second one wins.
+int32_t IMax(double a, double b);
+int32_t IMin(double a, double b);
+// Halves round away from zero.
+int32_t IRound(double x);
+int32_t ITrunc(double x);
+
+} // namespace IntegerMath
