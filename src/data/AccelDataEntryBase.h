@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/AccelDataEntry.h"
+
+// The base of every reader's sample class. It stores the three g values, the direction
+// of the horizontal g (the force angle), the engine RPM and the computed speed, and
+// answers position and heading with 0. Sample classes set the g values through
+// InitAccels and override what their format carries (measured speed, RPM, position).
+//
+// Samples live by value in their session's contiguous sample vector (see AccelDataOf),
+// so a sample class is a small copyable value: keep it free of heap-owning members.
+class AccelDataEntryBase : public AccelDataEntry {
+public:
+    double East() const override { return 0.0; }
+    double HeadingDeg() const override { return 0.0; }
+    double LatG() const override;
+    double LongG() const override;
+    double MPH() const override { return mCalcMPH; }
+    double North() const override { return 0.0; }
+    int32_t RPM() const override { return mRPM; }
+    // Rewrites the g values (lateral first, unlike InitAccels); the force angle keeps
+    // the value of the last InitAccels. Smoothing rewrites samples with it.
+    void SetAccelData(double latG, double longG, double vertG);
+    void SetMPH(double mph) override { mCalcMPH = mph; }
+    void SetRPM(int32_t rpm) { mRPM = rpm; }
+    double UnfilteredLatG() const override;
+    double UnfilteredLongG() const override;
+    double UnfilteredVertG() const override { return mVertG; }
+    double VertG() const override { return mVertG; }
+
+    // The force angle in radians, as InitAccels computed it.
+    double ForceAngle() const { return mForceAngle; }
+
+    // The application's force-angle option: while it is on, LatG and LongG are corrected
+    // for the tilt of the device. It is off unless the application controller turns it
+    // on; it is read on every call, from any thread.
+    static void SetUseForceAngle(bool on);
+    static bool UseForceAngle();
+
+protected:
+    // Stores the g values (longitudinal first) and computes the force angle from them.
+    void InitAccels(double longG, double latG, double vertG);
+
+    double mCalcMPH = 0.0;
+    double mForceAngle = 0.0;
+    int32_t mRPM = 750;
+
+private:
+    double TiltCorrection() const;
+    double CalcVertAngle() const;
+
+    double mLatG = 0.0;
+    double mLongG = 0.0;
+    double mVertG = 0.0;
+};
