@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,12 @@ QString singleText(float value) {
 }
 
 } // namespace
+
+Value::Value(const QDateTime& date) {
+    if (date.isValid()) {
+        mData = date;
+    }
+}
 
 Value::Value(DictionaryPtr dictionary) {
     if (dictionary) {
@@ -98,7 +105,17 @@ int32_t Value::toInt32() const {
     }
 }
 
-float Value::toSingle() const { return static_cast<float>(toDouble()); }
+float Value::toSingle() const {
+    // Beyond the Single range the value becomes an infinity rather than undefined behaviour.
+    const double value = toDouble();
+    if (value > std::numeric_limits<float>::max()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -std::numeric_limits<float>::max()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
 
 ::Currency Value::toCurrency() const {
     switch (kind()) {

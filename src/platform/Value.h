@@ -54,7 +54,8 @@ public:
     Value(const QString& text) : mData(text) {}
     Value(const char* utf8) : mData(QString::fromUtf8(utf8)) {}
     Value(::Currency value) : mData(value) {}
-    Value(const QDateTime& date) : mData(date) {}
+    // An invalid date gives a nil value.
+    Value(const QDateTime& date);
     Value(::Color color) : mData(color) {}
     // A null dictionary or a nil folder item gives a nil value.
     Value(DictionaryPtr dictionary);

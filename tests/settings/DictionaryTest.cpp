@@ -1,6 +1,8 @@
 #include "platform/Dictionary.h"
 #include "platform/RuntimeException.h"
 
+#include "support/GTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>

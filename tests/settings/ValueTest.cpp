@@ -2,6 +2,8 @@
 #include "platform/RuntimeException.h"
 #include "platform/Value.h"
 
+#include "support/GTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
