@@ -1,0 +1,118 @@
+#include "support/FakeAccelData.h"
+#include "support/ScopedPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const std::vector<double> kRunWithHardBraking = {0,    0,    0.02, 0.1,  0.3,  0.3,  0.3,  0.3, 0.1,
+                                                 -0.1, -0.8, -0.8, -0.8, -0.8, -0.8, -0.1, 0};
+
+const std::vector<double> kRunWithModerateBraking = {0,   0,    0.02, 0.1,  0.3,  0.3,  0.3,  0.3,
+                                                     0.1, -0.1, -0.4, -0.4, -0.4, -0.1, -0.01};
+
+std::vector<double> withLast(std::vector<double> series, double last) {
+    series.back() = last;
+    return series;
+}
+
+std::pair<int32_t, int32_t> autoCropped(const std::vector<double>& longG, int32_t samplesPerSecond) {
+    FakeAccelData session;
+    session.Load(FakeAccelData::FromLongG(longG), {.samplesPerSecond = samplesPerSecond});
+    return {session.RawSampleStart(), session.RawSampleEnd()};
+}
+
+} // namespace
+
+TEST(AutoCrop, FindsTheRunBetweenLaunchAndHardBraking) {
+    struct Case {
+        const char* name;
+        std::vector<double> longG;
+        int32_t samplesPerSecond;
+        std::optional<double> threshold;
+        std::pair<int32_t, int32_t> crop;
+    };
+    const std::vector<Case> cases = {
+        // Start candidate 2 confirmed at 6; braking at 11, four samples before the end
+        // candidate 15; walking back over 10 and 9 stops at 8.
+        {"hard braking", kRunWithHardBraking, 2, std::nullopt, {1, 9}},
+        // Ending below the baseline lets the first hard braking (14) count at once.
+        {"ends below baseline", withLast(kRunWithHardBraking, -0.01), 2, std::nullopt, {1, 9}},
+        {"flat", std::vector<double>(40, 0.25), 2, std::nullopt, {0, 39}},
+        // The candidate at 1 is dropped at 2; 4 is too close to 5 and 6 is never examined.
+        {"confirmation too late", {0, 0.02, 0, 0, 0.3, 0.3, 0.3}, 1, std::nullopt, {0, 6}},
+        {"single sample", {0.4}, 10, std::nullopt, {0, 0}},
+        {"lower threshold finds the braking", kRunWithModerateBraking, 2, 0.3, {1, 9}},
+        {"default threshold does not", kRunWithModerateBraking, 2, std::nullopt, {1, 14}},
+        // Ties at the comparison limits.
+        {"a rise of exactly 0.015 is a candidate", {0, 0, 0.015, 0.3, 0.3, 0.3, 0}, 1, std::nullopt, {1, 6}},
+        {"exactly 0.2 confirms nothing", {0, 0, 0.02, 0.2, 0.2, 0.2, 0.2, 0}, 1, std::nullopt, {0, 7}},
+        {"exactly -threshold is no hard braking",
+         {0, 0.3, 0.3, -0.65, -0.65, -0.01},
+         1,
+         std::nullopt,
+         {0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedPrefs prefs;
+        if (c.threshold) {
+            prefs.section("Application")->SetValue("AutocropThreshold", *c.threshold);
+        }
+        EXPECT_EQ(autoCropped(c.longG, c.samplesPerSecond), c.crop);
+    }
+}
+
+TEST(AutoCrop, UnusableThresholdCountsAsTheDefault) {
+    for (const Value& stored : {Value(QStringLiteral("soft")), Value(0.0), Value(-0.3), Value(true)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        ScopedPrefs prefs;
+        prefs.section("Application")->SetValue("AutocropThreshold", stored);
+        EXPECT_EQ(autoCropped(kRunWithHardBraking, 2), std::make_pair(1, 9));
+        EXPECT_EQ(autoCropped(kRunWithModerateBraking, 2), std::make_pair(1, 14));
+    }
+}
+
+TEST(AutoCrop, ThresholdIsReadAgainAtEveryRun) {
+    ScopedPrefs prefs;
+    FakeAccelData session;
+    session.Load(FakeAccelData::FromLongG(kRunWithModerateBraking), {.samplesPerSecond = 2});
+    ASSERT_EQ(session.RawSampleEnd(), 14);
+    prefs.section("Application")->SetValue("AutocropThreshold", 0.3);
+    session.AutoCrop();
+    EXPECT_EQ(session.RawSampleEnd(), 9);
+}
+
+TEST(AutoCrop, KeepsAnEarlierCropEndWhenNoBrakingIsFound) {
+    ScopedPrefs prefs;
+    // The launch is confirmed only at raw 6, after the end the user chose.
+    FakeAccelData session;
+    session.Load(FakeAccelData::FromLongG({0, 0, 0.02, 0.1, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3}),
+                 {.samplesPerSecond = 2});
+    ASSERT_EQ(session.RawSampleStart(), 1);
+    session.RawSampleSetEnd(5);
+    session.AutoCrop();
+    EXPECT_EQ(session.RawSampleStart(), 0);
+    EXPECT_EQ(session.RawSampleEnd(), 5);
+    EXPECT_EQ(session.GetBeaconIndexes().back(), 5) << "maxima and beacons follow the new range";
+}
+
+TEST(AutoCrop, BaselineIsRawSampleZeroEvenWhenCropped) {
+    ScopedPrefs prefs;
+    FakeAccelData session;
+    session.Fill(FakeAccelData::FromLongG(kRunWithHardBraking), {.samplesPerSecond = 2});
+    session.RawSampleSetStart(4);
+    session.AutoCrop();
+    EXPECT_EQ(session.RawSampleStart(), 1);
+    EXPECT_EQ(session.RawSampleEnd(), 9);
+}
+
+TEST(AutoCrop, EmptySessionThrowsAndKeepsTheCropRange) {
+    FakeAccelData session;
+    session.RawSampleSetEnd(3);
+    EXPECT_THROW(session.AutoCrop(), OutOfBoundsException);
+    EXPECT_EQ(session.RawSampleStart(), 0);
+    EXPECT_EQ(session.RawSampleEnd(), 3);
+}

@@ -1,0 +1,112 @@
+#include "support/FakeAccelData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<double> evenTimes(int count, double samplesPerSecond, double start = 0.0) {
+    std::vector<double> times;
+    for (int k = 0; k < count; ++k) {
+        times.push_back(start + k / samplesPerSecond);
+    }
+    return times;
+}
+
+// A step from 0 to 1 at sample 24 of 40, at 32 samples per second.
+std::vector<double> stepAt24() {
+    std::vector<double> values(40, 0.0);
+    std::fill(values.begin() + 24, values.end(), 1.0);
+    return values;
+}
+
+} // namespace
+
+TEST(Smoothing, StepResponseDipsThenOvershoots) {
+    const std::vector<double> result = AccelDataBase::SmoothData(evenTimes(40, 32), stepAt24());
+    ASSERT_EQ(result.size(), 40u);
+    for (int k = 0; k <= 23; ++k) {
+        EXPECT_EQ(result[static_cast<size_t>(k)], 0.0) << k;
+    }
+    // 1 minus the weights at 1/32 .. 7/32 s, which add up to 0.0919921875.
+    EXPECT_DOUBLE_EQ(result[24], 0.9080078125);
+    EXPECT_DOUBLE_EQ(result[25], 0.9080078125);
+    const std::pair<size_t, double> golden[] = {
+        {26, 0.921345}, {28, 0.961702}, {32, 1.022122}, {36, 1.045525}, {39, 1.037968}};
+    for (const auto& [k, value] : golden) {
+        EXPECT_NEAR(result[k], value, 5e-7) << k;
+    }
+}
+
+TEST(Smoothing, SeriesTheFilterLeavesAlone) {
+    struct Case {
+        const char* name;
+        std::vector<double> times;
+        std::vector<double> values;
+    };
+    std::vector<double> line;
+    for (const double t : evenTimes(60, 25, 100.0)) {
+        line.push_back(0.3 - 0.02 * t);
+    }
+    const std::vector<Case> cases = {
+        {"straight line", evenTimes(60, 25, 100.0), line},
+        {"constant", evenTimes(50, 32), std::vector<double>(50, 0.7)},
+        {"one per second", evenTimes(8, 1), {0, 1, 0, 1, 5, -3, 0, 1}},
+        {"four per second", evenTimes(8, 4), {0, 1, 0, 1, 5, -3, 0, 1}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> result = AccelDataBase::SmoothData(c.times, c.values);
+        ASSERT_EQ(result.size(), c.values.size());
+        for (size_t k = 0; k < result.size(); ++k) {
+            EXPECT_NEAR(result[k], c.values[k], 1e-9) << k;
+        }
+    }
+}
+
+TEST(Smoothing, WindowsWithoutALineCorrectNothing) {
+    // A lone sample, or samples sharing one time, fit no line; the samples just ahead of
+    // such a window keep their values instead of becoming NaN.
+    struct Case {
+        const char* name;
+        std::vector<double> times;
+    };
+    for (const Case& c :
+         {Case{"lone samples", {0, 1, 2, 2.1, 2.2}}, Case{"shared time", {0, 0, 1, 1.1, 1.2}}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = {0.1, 1, 0.2, 1, 0.3};
+        EXPECT_EQ(AccelDataBase::SmoothData(c.times, values), values);
+    }
+}
+
+TEST(Smoothing, WholeNumberSeriesRoundHalfUp) {
+    std::vector<int32_t> values(40, 0);
+    std::fill(values.begin() + 24, values.end(), 1000);
+    const std::vector<int32_t> result = AccelDataBase::SmoothData(evenTimes(40, 32), values);
+    ASSERT_EQ(result.size(), 40u);
+    EXPECT_EQ(result[23], 0);
+    EXPECT_EQ(result[24], 908);  // 908.0078125
+    EXPECT_EQ(result[26], 921);  // 921.345
+    EXPECT_EQ(result[36], 1046); // 1045.525
+}
+
+TEST(Smoothing, SmoothEntriesRewritesEveryRawSample) {
+    std::vector<FakeSample> samples(40);
+    for (size_t k = 24; k < samples.size(); ++k) {
+        samples[k] = {.longG = -1.0, .latG = 1.0, .vertG = 2.0};
+    }
+    FakeAccelData session;
+    session.Fill(samples, {.samplesPerSecond = 32});
+    session.RawSampleSetStart(30);
+    session.RawSampleSetEnd(35);
+    session.SmoothEntries();
+
+    session.RawSampleSetStart(0);
+    const AccelDataEntry& stepSample = session.GetSample(24);
+    EXPECT_DOUBLE_EQ(stepSample.LatG(), 0.9080078125);
+    EXPECT_DOUBLE_EQ(stepSample.LongG(), -0.9080078125);
+    EXPECT_DOUBLE_EQ(stepSample.VertG(), 1.9080078125);
+    EXPECT_EQ(session.GetSample(23).LatG(), 0.0);
+}
