@@ -1,0 +1,140 @@
+#include "platform/PluginLoader.h"
+#include "FakeProxySocket.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Sets an environment variable for the length of one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : mName(name), mOld(qgetenv(name)), mWasSet(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() {
+        if (mWasSet) {
+            qputenv(mName, mOld);
+        } else {
+            qunsetenv(mName);
+        }
+    }
+
+private:
+    const char* mName;
+    QByteArray mOld;
+    bool mWasSet;
+};
+
+struct Registration {
+    int32_t version = 0;
+    std::vector<TavelinMethodRecord> records;
+};
+
+Registration registerFromBuiltLibrary(QLibrary& library) {
+    Registration registration;
+    const auto entryPoint = reinterpret_cast<TavelinEntryPoint>(library.resolve(TAVELIN_ENTRY_POINT_NAME));
+    if (entryPoint == nullptr) {
+        ADD_FAILURE() << library.errorString().toStdString();
+        return registration;
+    }
+    const TavelinHost host{
+        &registration,
+        [](void* context, int32_t version) { static_cast<Registration*>(context)->version = version; },
+        [](void* context, const TavelinMethodRecord* record) {
+            static_cast<Registration*>(context)->records.push_back(*record);
+        }};
+    entryPoint(&host);
+    return registration;
+}
+
+QString testFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+TEST(PluginLoader, BuiltLibraryRegistersItsMethods) {
+    QLibrary library(testFolder() + "/" + PluginLoader::kLibraryFileName);
+    const Registration registration = registerFromBuiltLibrary(library);
+    EXPECT_EQ(registration.version, TAVELIN_PLUGIN_VERSION);
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {TAVELIN_VERSION_DECLARATION, 4},
+        {TAVELIN_FILL_HTTP_DECLARATION, 36},
+        {TAVELIN_FILL_HTTP_ADDRESS_DECLARATION, 36},
+        {TAVELIN_FILL_HTTPS_DECLARATION, 36},
+        {TAVELIN_FILL_HTTPS_ADDRESS_DECLARATION, 36},
+    };
+    ASSERT_EQ(registration.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const TavelinMethodRecord& record = registration.records[i];
+        EXPECT_EQ(record.declaration, expected[i].first);
+        EXPECT_EQ(record.flags, expected[i].second) << record.declaration;
+        EXPECT_NE(record.entry, nullptr) << record.declaration;
+        EXPECT_EQ(record.secondEntry, nullptr) << record.declaration;
+    }
+
+    const auto version = reinterpret_cast<TavelinVersionMethod>(registration.records[0].entry);
+    const char* first = version();
+    EXPECT_STREQ(first, "1.2.1");
+    EXPECT_EQ(version(), first);
+
+    // The HTTPS forms read https_proxy; a null address means no exception test.
+    const ScopedVariable https("https_proxy", "http://secure.example:8443");
+    const ScopedVariable noProxy("no_proxy", "*");
+    FakeProxySocket socket;
+    reinterpret_cast<TavelinFillAddressMethod>(registration.records[4].entry)(&socket.socket(), nullptr, 0);
+    EXPECT_EQ(socket.address(), "secure.example");
+    EXPECT_EQ(socket.port(), 8443);
+}
+
+TEST(PluginLoader, BindsFillProxySettingsBesideTheExecutable) {
+    int argc = 1;
+    char name[] = "test_plugin";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const ScopedVariable http("http_proxy", "http://proxy.example:3128");
+    const ScopedVariable noProxy("no_proxy", "localhost,.internal.example");
+
+    PluginLoader& loader = PluginLoader::instance();
+    ASSERT_TRUE(loader.isBound()) << loader.errorString().toStdString();
+    EXPECT_TRUE(loader.errorString().isEmpty());
+
+    QObject reportSocket;
+    loader.FillProxySettings(reportSocket, QStringLiteral("reports.example.com"));
+    EXPECT_EQ(reportSocket.property(TAVELIN_PROXY_ADDRESS_PROPERTY),
+              QVariant(QStringLiteral("proxy.example")));
+    EXPECT_EQ(reportSocket.property(TAVELIN_PROXY_PORT_PROPERTY), QVariant(3128));
+
+    QObject internalSocket;
+    loader.FillProxySettings(internalSocket, QStringLiteral("reports.internal.example"));
+    EXPECT_FALSE(internalSocket.property(TAVELIN_PROXY_ADDRESS_PROPERTY).isValid());
+    EXPECT_FALSE(internalSocket.property(TAVELIN_PROXY_PORT_PROPERTY).isValid());
+}
+
+TEST(PluginLoader, WithoutThePluginSocketsGetNoProxy) {
+    const ScopedVariable http("http_proxy", "http://proxy.example:3128");
+    const QTemporaryDir emptyFolder;
+    const QTemporaryDir brokenFolder;
+    QFile notALibrary(brokenFolder.filePath(PluginLoader::kLibraryFileName));
+    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write("not a shared library");
+    notALibrary.close();
+
+    for (const QString& folder : {emptyFolder.path(), brokenFolder.path(), QString()}) {
+        const PluginLoader loader(folder);
+        EXPECT_FALSE(loader.isBound());
+        EXPECT_FALSE(loader.errorString().isEmpty());
+        QObject socket;
+        loader.FillProxySettings(socket, QStringLiteral("reports.example.com"));
+        EXPECT_TRUE(socket.dynamicPropertyNames().isEmpty());
+    }
+}
+
+} // namespace
