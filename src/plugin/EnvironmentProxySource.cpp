@@ -2,6 +2,7 @@
 
 #include "plugin/ProxyExceptions.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -19,9 +20,12 @@ bool removeHttpScheme(std::string_view& value) {
     if (schemeEnd == std::string_view::npos) {
         return true;
     }
-    const std::string_view scheme = value.substr(0, schemeEnd);
+    std::string scheme(value.substr(0, schemeEnd));
     value.remove_prefix(schemeEnd + 3);
-    return scheme == "http" || scheme == "HTTP";
+    for (char& byte : scheme) {
+        byte = static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+    }
+    return scheme == "http";
 }
 
 // Splits "host[:port]" or "[v6 address][:port]"; the port text is empty when none is given.

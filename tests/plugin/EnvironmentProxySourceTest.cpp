@@ -22,7 +22,7 @@ TEST(EnvironmentProxySource, ReadsProxyValues) {
     } cases[] = {
         {"http://proxy.example:3128", "proxy.example", 3128},
         {"http://proxy.example:3128/", "proxy.example", 3128},
-        {"HTTP://proxy.example:3128", "proxy.example", 3128},
+        {"Http://proxy.example:3128", "proxy.example", 3128},
         {"proxy.example:8080", "proxy.example", 8080},
         {"http://proxy.example", "proxy.example", 80},
         {"http://user:p%40ss@proxy.example:3128", "proxy.example", 3128},

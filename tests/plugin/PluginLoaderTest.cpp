@@ -112,6 +112,13 @@ TEST(PluginLoader, BindsFillProxySettingsBesideTheExecutable) {
               QVariant(QStringLiteral("proxy.example")));
     EXPECT_EQ(reportSocket.property(TAVELIN_PROXY_PORT_PROPERTY), QVariant(3128));
 
+    // The settings are read again on every call.
+    const ScopedVariable changed("http_proxy", "http://other.example:8080");
+    QObject nextSocket;
+    loader.FillProxySettings(nextSocket, QStringLiteral("reports.example.com"));
+    EXPECT_EQ(nextSocket.property(TAVELIN_PROXY_ADDRESS_PROPERTY), QVariant(QStringLiteral("other.example")));
+    EXPECT_EQ(nextSocket.property(TAVELIN_PROXY_PORT_PROPERTY), QVariant(8080));
+
     QObject internalSocket;
     loader.FillProxySettings(internalSocket, QStringLiteral("reports.internal.example"));
     EXPECT_FALSE(internalSocket.property(TAVELIN_PROXY_ADDRESS_PROPERTY).isValid());
