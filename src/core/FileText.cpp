@@ -1,0 +1,79 @@
+#include "core/FileText.h"
+
+#include "platform/LineSplitter.h"
+#include "platform/RuntimeException.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+// Encodings in which a line end is always the single byte it is in ASCII, so the
+// bytes can be split before they are decoded.
+bool splitsAsBytes(FileText::Encoding encoding) {
+    return encoding == QStringConverter::Latin1 || encoding == QStringConverter::Utf8 ||
+           encoding == QStringConverter::System;
+}
+
+bool endsWithLineEnd(QByteArrayView bytes) {
+    return !bytes.isEmpty() && (bytes.back() == '\n' || bytes.back() == '\r');
+}
+
+QStringList decodeLines(QByteArrayView bytes, FileText::Encoding encoding) {
+    QStringList lines;
+    QStringDecoder decoder(encoding);
+    forEachLine(bytes, [&](QByteArrayView line) { lines.append(QString(decoder.decode(line))); });
+    if (endsWithLineEnd(bytes)) {
+        lines.append(QString());
+    }
+    return lines;
+}
+
+QByteArray readAllBytes(const FolderItem& file) {
+    QFile stream(file.AbsolutePath());
+    errno = 0;
+    if (!stream.open(QIODevice::ReadOnly)) {
+        throw IOException(
+            QStringLiteral("Could not open \"%1\": %2").arg(file.AbsolutePath(), stream.errorString()),
+            errno);
+    }
+    QByteArray bytes = stream.readAll();
+    if (stream.error() != QFileDevice::NoError) {
+        throw IOException(
+            QStringLiteral("Could not read \"%1\": %2").arg(file.AbsolutePath(), stream.errorString()),
+            errno);
+    }
+    return bytes;
+}
+
+} // namespace
+
+FileText::FileText(const FolderItem& file, std::optional<Encoding> encoding) {
+    if (file.IsNull()) {
+        throw NilObjectException(QStringLiteral("No file to read text from"));
+    }
+    lineContent = SplitText(readAllBytes(file), encoding);
+}
+
+QStringList FileText::SplitText(QByteArrayView bytes, std::optional<Encoding> encoding) {
+    const Encoding chosen = encoding.value_or(QStringConverter::Latin1);
+    if (splitsAsBytes(chosen)) {
+        return decodeLines(bytes, chosen);
+    }
+    // Wide encodings spell a line end in several bytes: decode first, split the UTF-8.
+    const QString text = QStringDecoder(chosen).decode(bytes);
+    return decodeLines(text.toUtf8(), QStringConverter::Utf8);
+}
+
+QString FileText::ReadLine() {
+    if (IsEOF()) {
+        return QString();
+    }
+    return lineContent[currentLine++];
+}
+
+void FileText::Close() {
+    lineContent.clear();
+    currentLine = 0;
+}

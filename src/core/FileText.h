@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// Reads a whole text file when it is made and then serves it line by line, with
+// every line ending (LF, CR LF or a lone CR) treated alike. The file is closed
+// before the constructor returns.
+class FileText {
+public:
+    using Encoding = QStringConverter::Encoding;
+
+    // Raises NilObjectException for a nil item and IOException (carrying the
+    // system's error number) when the file cannot be opened or read. Without an
+    // encoding the bytes are taken as Latin-1, which keeps every byte.
+    explicit FileText(const FolderItem& file, std::optional<Encoding> encoding = std::nullopt);
+
+    // The lines a reader holds for these bytes: a text that ends with a line ending
+    // has an empty last line; an empty text has no line.
+    static QStringList SplitText(QByteArrayView bytes, std::optional<Encoding> encoding = std::nullopt);
+
+    // The next line and a step on; "" and no change once all lines were read.
+    // An empty line also reads as "", so the end is told by IsEOF().
+    QString ReadLine();
+    // True when all lines have been read (the framework's EOF).
+    bool IsEOF() const { return currentLine >= lineContent.size(); }
+    // Drops the lines: afterwards IsEOF() is true and ReadLine() gives "".
+    void Close();
+
+private:
+    int32_t currentLine = 0;
+    QStringList lineContent;
+};
