@@ -44,7 +44,8 @@ public:
     // highest RPM observed, which is MaxRPM.
     virtual int32_t GetMaxRPM() const = 0;
     virtual InfoPointPtr GetMaxSpeed() const = 0;
-    // Time in seconds of the beacon that follows the given cropped index.
+    // Time in seconds of the beacon that follows the given cropped index, found by a
+    // binary search of the list; with a single beacon, that beacon's time (0 with none).
     virtual double GetNextBeaconTime(int32_t index) const = 0;
     // The sample at raw index RawSampleStart + index. The index is not checked against
     // the crop range; a raw index outside the stored samples throws

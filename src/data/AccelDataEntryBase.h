@@ -8,7 +8,8 @@
 // InitAccels and override what their format carries (measured speed, RPM, position).
 //
 // Samples live by value in their session's contiguous sample vector (see AccelDataOf),
-// so a sample class is a small copyable value: keep it free of heap-owning members.
+// so a sample class is a copyable value; keep it small, as an hour at 100 Hz holds
+// 360,000 of them.
 class AccelDataEntryBase : public AccelDataEntry {
 public:
     double East() const override { return 0.0; }
