@@ -7,11 +7,13 @@
 #include "platform/RuntimeException.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -143,6 +145,7 @@ public:
     Writer(QXmlStreamWriter& out, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs) : mOut(out) {
         for (const XMLKeys& rule : rules) {
             mRenames.insert(renameKey(rule.Type, rule.Key), rule.Name);
+            mRenamedKeys.insert(rule.Key);
         }
         for (const Pair& pair : pairs) {
             mChildNames.insert(pair.Left.toString(), pair.Right.toString());
@@ -178,7 +181,8 @@ private:
         if (!simpleForm(value, type, text)) {
             return;
         }
-        const auto rule = mRenames.constFind(renameKey(type, key));
+        // Most entries have no rule; the set spares them building the table key.
+        const auto rule = mRenamedKeys.contains(key) ? mRenames.constFind(renameKey(type, key)) : mRenames.cend();
         const bool renamed = rule != mRenames.cend();
         startElement(childName, renamed ? *rule : type, renamed ? QString() : key);
         writeText(mOut, text);
@@ -198,6 +202,7 @@ private:
 
     QXmlStreamWriter& mOut;
     QHash<QString, QString> mRenames;
+    QSet<QString> mRenamedKeys;
     QHash<QString, QString> mChildNames;
 };
 
@@ -219,6 +224,22 @@ Value currencyFromText(QStringView text) {
     const double tenThousandths = std::fabs(leadingDouble(firstField(text.mid(dot + 1), QLatin1Char('.'))));
     const int64_t magnitude = saturatingInt64(whole * 10000.0 + tenThousandths);
     return Currency::fromTenThousandths(text.startsWith(QLatin1Char('-')) ? -magnitude : magnitude);
+}
+
+// Decimal text as the writer makes it, including the texts of infinities and NaN,
+// so that every Double comes back as written; other text counts by its leading number.
+double numberFromText(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed == QLatin1String("inf")) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (trimmed == QLatin1String("-inf")) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (trimmed == QLatin1String("nan")) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return leadingDouble(text);
 }
 
 Value colorFromText(QStringView text) {
@@ -337,7 +358,7 @@ private:
 
     Value convert(const QString& type, const QString& key, const QString& text) const {
         if (type == kNumber) {
-            return leadingDouble(QStringView(text));
+            return numberFromText(text);
         }
         if (type == kString) {
             return text;
@@ -346,7 +367,7 @@ private:
             return saturatingInt32(leadingDouble(QStringView(text)));
         }
         if (type == kSingle) {
-            return Value(leadingDouble(QStringView(text))).toSingle();
+            return Value(numberFromText(text)).toSingle();
         }
         if (type == kBoolean) {
             return text == QLatin1String("true");

@@ -1,6 +1,6 @@
 #include "core/XmlDocument.h"
 
-XmlDocument::XmlDocument() : mBuffer(&mText), mWriter(&mBuffer) {
-    mBuffer.open(QIODevice::WriteOnly);
+XmlDocument::XmlDocument() : mWriter(&mSink) {
+    mSink.open(QIODevice::WriteOnly);
     mWriter.writeStartDocument();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
+#include <QIODevice>
 #include <QXmlStreamWriter>
 
 // An XML document written front to back as UTF-8: the declaration, then the root
@@ -16,10 +16,21 @@ public:
 
     QXmlStreamWriter& writer() { return mWriter; }
     // The serialised document so far (complete once the root element is closed).
-    const QByteArray& ToString() const { return mText; }
+    const QByteArray& ToString() const { return mSink.bytes; }
 
 private:
-    QByteArray mText;
-    QBuffer mBuffer;
+    // Appends to a byte array, which grows geometrically (QBuffer reallocates to the
+    // exact size on every write, which makes long documents slow to build).
+    struct Sink : QIODevice {
+        QByteArray bytes;
+
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 size) override {
+            bytes.append(data, size);
+            return size;
+        }
+    };
+
+    Sink mSink;
     QXmlStreamWriter mWriter;
 };

@@ -95,6 +95,8 @@ TEST(XmlDictionaryExt, EveryValueKindRoundTrips) {
         {"double", 0.1},
         {"huge", 1e300},
         {"tiny", -2.5e-310},
+        {"infinite", -std::numeric_limits<double>::infinity()},
+        {"infiniteSingle", std::numeric_limits<float>::infinity()},
         {"currency", Currency::fromDouble(-1.25)},
         {"cents", Currency::fromDouble(0.05)},
         {"plain", "Run 1"},
@@ -119,11 +121,12 @@ TEST(XmlDictionaryExt, EveryValueKindRoundTrips) {
     for (const auto& c : cases) {
         EXPECT_EQ(back->Value(c.key), c.value) << c.key;
     }
-    EXPECT_TRUE(std::signbit(roundTrip(*[] {
-                                 auto d = Dictionary::Create();
-                                 d->SetValue("z", -0.0);
-                                 return d;
-                             }())->Value("z").toDouble()));
+    Dictionary signs;
+    signs.SetValue("negativeZero", -0.0);
+    signs.SetValue("nan", std::numeric_limits<double>::quiet_NaN());
+    const DictionaryPtr signsBack = roundTrip(signs);
+    EXPECT_TRUE(std::signbit(signsBack->Value("negativeZero").toDouble()));
+    EXPECT_TRUE(std::isnan(signsBack->Value("nan").toDouble()));
 }
 
 TEST(XmlDictionaryExt, DatesRoundTripAsTheSameMoment) {
