@@ -1,5 +1,6 @@
 #include "gpslog/NMEAParser.h"
 
+#include "core/IntegerMath.h"
 #include "platform/IntegerConversion.h"
 #include "platform/NumberText.h"
 #include "platform/RuntimeException.h"
@@ -67,7 +68,6 @@ QByteArrayView chars(QByteArrayView text, qsizetype from, qsizetype count = -1) 
 
 double number(QByteArrayView field) { return leadingDouble(field); }
 int32_t integer(QByteArrayView field) { return saturatingInt32(leadingDouble(field)); }
-int32_t floorInt(double x) { return saturatingInt32(std::floor(x)); }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -115,7 +115,7 @@ double degreesAndMinutes(QByteArrayView value, qsizetype degreeDigits, QByteArra
 // The logger writes ddmm.mmmm as one number and negates it only for the negative hemisphere.
 double loggerDegrees(QByteArrayView value, QByteArrayView hemisphere, QByteArrayView negativeHemisphere) {
     const double v = number(value);
-    const int32_t d = floorInt(v / 100);
+    const int32_t d = IntegerMath::IFloor(v / 100);
     const double degrees = (v - d * 100.0) / 60 + d;
     return isText(hemisphere, negativeHemisphere) ? -degrees : degrees;
 }
@@ -224,8 +224,8 @@ std::optional<NMEASentence> parseMQGGA(const Parse& p) {
     const Fields& f = p.fields;
     NMEASentence s = p.named();
     const double t = number(f[1]);
-    const int32_t hours = floorInt(t / 10000);
-    const int32_t minutes = floorInt(t / 100) % 100;
+    const int32_t hours = IntegerMath::IFloor(t / 10000);
+    const int32_t minutes = IntegerMath::IFloor(t / 100) % 100;
     const double seconds = t - minutes * 100.0 - hours * 10000.0;
     s.date = instant(p.todayUtc, timeOfDayMsecs(hours, minutes, seconds));
     if (!s.date) {

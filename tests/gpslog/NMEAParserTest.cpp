@@ -1,8 +1,9 @@
 #include "gpslog/NMEAParser.h"
-#include "NmeaText.h"
+#include "GpsLogFixtures.h"
 #include "platform/RuntimeException.h"
 
 #include <QDateTime>
+#include "support/GTestPrinters.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,0 +1,1 @@
+velmora_add_benchmark(gpslog SOURCES ${CMAKE_CURRENT_LIST_DIR}/gpslog/NMEALogBench.cpp LIBS velmora_gpslog)

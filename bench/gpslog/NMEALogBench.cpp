@@ -1,0 +1,137 @@
+// One hour of a 10 Hz receiver (RMC, GGA, GSA and GSV every fix, about 25 MB) read
+// three ways in one run: by our NMEA log reader (recognition, load and the closing
+// crop, maxima and beacons), by gpsbabel into a discarded CSV (skipped when it is not
+// installed), and by a bare count of the file's lines.
+#include "gpslog/NMEADataFile.h"
+#include "platform/FolderItem.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+QByteArray sentence(const QByteArray& body) {
+    unsigned char sum = 0;
+    for (char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
+QByteArray fixed(double value, int decimals, int width) {
+    return QByteArray::number(value, 'f', decimals).rightJustified(width, '0');
+}
+
+// A car lapping a 400 m circle at 25 m/s, one fix every 0.1 s.
+QByteArray generateHourLog() {
+    QByteArray log;
+    log.reserve(26 * 1024 * 1024);
+    const double radiusDeg = 400.0 / 6371000 * 180 / M_PI;
+    for (int fix = 0; fix < 36000; ++fix) {
+        const double seconds = fix / 10.0;
+        const double angle = seconds * 25 / 400;
+        const double lat = 48.1173 + radiusDeg * std::cos(angle);
+        const double lon = 11.5167 + radiusDeg * std::sin(angle) / std::cos(48.1173 * M_PI / 180);
+        const int whole = int(seconds);
+        const QByteArray time = QByteArray::number(12 + whole / 3600).rightJustified(2, '0') +
+                                QByteArray::number(whole / 60 % 60).rightJustified(2, '0') +
+                                QByteArray::number(whole % 60).rightJustified(2, '0') + "." +
+                                QByteArray::number(fix % 10) + "0";
+        const QByteArray latText = fixed(int(lat) * 100 + (lat - int(lat)) * 60, 6, 11);
+        const QByteArray lonText = fixed(int(lon) * 100 + (lon - int(lon)) * 60, 6, 12);
+        const double course = std::fmod(90 + angle * 180 / M_PI, 360);
+        log += sentence("GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,048.60," + fixed(course, 2, 6) +
+                        ",140808,,,A");
+        log += sentence("GPGGA," + time + "," + latText + ",N," + lonText + ",E,1,09,0.92,545.4,M,46.9,M,,");
+        log += sentence("GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,,1.62,0.92,1.33");
+        for (int message = 1; message <= 4; ++message) {
+            QByteArray gsv = "GPGSV,4," + QByteArray::number(message) + ",16";
+            for (int satellite = 0; satellite < 4; ++satellite) {
+                const int number = message * 4 + satellite;
+                gsv += "," + QByteArray::number(number).rightJustified(2, '0') + "," +
+                       QByteArray::number(10 + number * 4) + "," +
+                       QByteArray::number(number * 22 % 360).rightJustified(3, '0') + "," +
+                       QByteArray::number(30 + number % 17);
+            }
+            log += sentence(gsv);
+        }
+    }
+    return log;
+}
+
+class HourLog {
+public:
+    HourLog() {
+        mPath = mFolder.filePath("hour.nmea");
+        QFile file(mPath);
+        if (file.open(QIODevice::WriteOnly)) {
+            mSize = file.write(generateHourLog());
+        }
+    }
+    const QString& Path() const { return mPath; }
+    qint64 Size() const { return mSize; }
+
+private:
+    QTemporaryDir mFolder;
+    QString mPath;
+    qint64 mSize = 0;
+};
+
+const HourLog& hourLog() {
+    static const HourLog log;
+    return log;
+}
+
+// The reader search's part for this reader: recognise, then load and close.
+void BM_NMEADataFile(benchmark::State& state) {
+    const FolderItem file(hourLog().Path());
+    for (auto _ : state) {
+        NMEADataFile data;
+        bool cancelled = false;
+        if (!data.IsMyFile(file, cancelled)) {
+            state.SkipWithError("the generated log was not recognised");
+            return;
+        }
+        data.ReadFile(file);
+        benchmark::DoNotOptimize(data.RawSampleCount());
+    }
+    state.SetBytesProcessed(state.iterations() * hourLog().Size());
+}
+BENCHMARK(BM_NMEADataFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Gpsbabel(benchmark::State& state) {
+    const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
+    if (gpsbabel.isEmpty()) {
+        state.SkipWithError("gpsbabel is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess process;
+        process.start(gpsbabel, {"-i", "nmea", "-f", hourLog().Path(), "-o", "unicsv", "-F", "/dev/null"});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError("gpsbabel failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * hourLog().Size());
+}
+BENCHMARK(BM_Gpsbabel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LineCount(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile file(hourLog().Path());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
+    }
+    state.SetBytesProcessed(state.iterations() * hourLog().Size());
+}
+BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

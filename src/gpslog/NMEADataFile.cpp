@@ -1,0 +1,232 @@
+#include "gpslog/NMEADataFile.h"
+
+#include "core/IntegerMath.h"
+#include "core/Vector2D.h"
+#include "core/Vector_3D.h"
+#include "data/DataException.h"
+#include "data/GTPRRRotator.h"
+#include "gpslog/FileBytes.h"
+#include "gpslog/TextLineReader.h"
+#include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
+
+using namespace NMEAParser;
+
+namespace {
+
+constexpr qint64 kMsecsPerDay = 86400000;
+constexpr double kDegreesToRadians = 0.017453292519943;
+constexpr double kFeetPerSecondSquaredPerG = 32.174;
+// The start of a log counts as standing still this long before a lean is looked for.
+constexpr qint64 kSettleMsecs = 500;
+constexpr double kLeanDeviation = 0.2;
+
+QString notEnoughDataMessage(const QString& name) {
+    return QStringLiteral("The file \"%1\" doesn't have a enough acceleration data to be usable.").arg(name);
+}
+
+bool isText(const std::string& text, QByteArrayView literal) {
+    return QByteArrayView(text).compare(literal, Qt::CaseInsensitive) == 0;
+}
+
+// The logger's reading of one sample, in its own axes: longitudinal, lateral, vertical.
+Vector_3D reading(const NMEASentence& sample) {
+    if (!sample.hasAccelerations()) {
+        throw KeyNotFoundException(
+            QStringLiteral("A sample of the log has no acceleration readings, unlike the first one."));
+    }
+    return Vector_3D(*sample.accelLong, *sample.accelLat, *sample.accelVert);
+}
+
+} // namespace
+
+struct NMEADataFile::Calibration {
+    GTPRRRotator rotator;
+    double gravity = 1;
+    double longSign = 1;
+    double latSign = -1;
+};
+
+NMEADataFile::NMEADataFile(UtcClock clock) : mClock(std::move(clock)) {}
+
+bool NMEADataFile::HasRequiredKeys(const NMEASentence& sample) {
+    return sample.date && sample.latitude && sample.longitude && sample.heading && sample.velocity;
+}
+
+std::optional<NMEASentence> NMEADataFile::ParseLine(TextLineReader& lines, UnitType units,
+                                                    std::vector<NMEASentence>& kept, CalcLevelType& calcLevel,
+                                                    QDate todayUtc) {
+    std::optional<NMEASentence> sample = NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc);
+    if (!sample || !isText(sample->key, "MQGGA")) {
+        return sample;
+    }
+    // A logger record: the next two lines merge into this sentence, and only into it.
+    if (lines.AtEnd()) {
+        return std::nullopt;
+    }
+    std::vector<NMEASentence> record{std::move(*sample)};
+    if (NMEAParser::ParseLine(lines.ReadLine(), units, record, calcLevel, todayUtc) || lines.AtEnd()) {
+        return std::nullopt;
+    }
+    if (NMEAParser::ParseLine(lines.ReadLine(), units, record, calcLevel, todayUtc)) {
+        return std::nullopt;
+    }
+    return std::move(record.back());
+}
+
+std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QByteArrayView text, size_t limit) const {
+    TextLineReader lines(text);
+    std::vector<NMEASentence> kept;
+    CalcLevelType calcLevel = kCalcFromPositions;
+    const QDate today = mClock().toUTC().date();
+    // Times without a date are placed on today's date; a log that runs past
+    // midnight UTC moves its later samples on by a day instead of back by one.
+    qint64 dayShift = 0;
+    while (!lines.AtEnd() && kept.size() < limit) {
+        std::optional<NMEASentence> sample = ParseLine(lines, kUnitsFeet, kept, calcLevel, today);
+        if (!sample || !HasRequiredKeys(*sample)) {
+            continue;
+        }
+        if (sample->dateFromClock) {
+            *sample->date += dayShift;
+            if (!kept.empty() && *sample->date < *kept.back().date - kMsecsPerDay / 2) {
+                dayShift += kMsecsPerDay;
+                *sample->date += kMsecsPerDay;
+            }
+        }
+        kept.push_back(std::move(*sample));
+    }
+    return kept;
+}
+
+bool NMEADataFile::TestFile(const FolderItem& file, bool& cancelled) {
+    cancelled = false;
+    try {
+        const FileBytes bytes(file);
+        return ReadCompleteSamples(bytes.View(), 2).size() == 2;
+    } catch (...) {
+        return false;
+    }
+}
+
+NMEADataFile::Calibration NMEADataFile::Calibrate(const std::vector<NMEASentence>& samples,
+                                                  const QString& name) const {
+    const size_t last = samples.size() - 1;
+    const qint64 t0 = *samples[0].date;
+    size_t i = 0;
+    while (i < last && *samples[i].date - t0 < kSettleMsecs) {
+        ++i;
+    }
+    // The mean reading from the start stands for gravity; the first reading that
+    // leans clearly away from it shows which way the logger faces forward.
+    double sumX = 0, sumY = 0, sumZ = 0;
+    size_t n = 0;
+    Vector_3D G(0, 0, 0);
+    Vector_3D M(0, 0, 0);
+    while (i < last) {
+        const Vector_3D r = reading(samples[n]);
+        sumX += r.X;
+        sumY += r.Y;
+        sumZ += r.Z;
+        ++n;
+        G = Vector_3D(sumX / n, sumY / n, sumZ / n);
+        M = reading(samples[i]);
+        ++i;
+        const double deviation = (G.Length() - M.Dot(G) / M.Length()) / G.Length();
+        if (!(deviation < kLeanDeviation)) {
+            break;
+        }
+    }
+    if (i >= last) {
+        throw DataException(notEnoughDataMessage(name));
+    }
+    Calibration calibration;
+    calibration.gravity = G.Length();
+    Vector_3D C = G.Cross(M);
+    Vector_3D F = C.Cross(G);
+    C.SetLength(calibration.gravity);
+    F.SetLength(calibration.gravity);
+    // A zero reading, or one in line with gravity, gives no forward direction.
+    if (!(calibration.gravity > 1e-7) || !(F.Length() > 1e-7)) {
+        throw DataException(QStringLiteral("The file \"%1\" has acceleration readings from which the logger's "
+                                           "mounting in the car cannot be worked out.")
+                                .arg(name));
+    }
+    calibration.rotator.SetForwardVector(F);
+    calibration.rotator.SetDownVector(G);
+    // C, not its inverse: forward, across and down must form a rotation.
+    calibration.rotator.SetRightVector(C);
+    if (!(F.Y > 0)) {
+        calibration.longSign = -1;
+        calibration.latSign = 1;
+    }
+    calibration.rotator.InitQuat();
+    return calibration;
+}
+
+void NMEADataFile::SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name) {
+    const qint64 durationMsecs = *samples.back().date - *samples.front().date;
+    mDurationInSeconds = durationMsecs / 1000.0;
+    // Whole milliseconds keep an exact rate for a log of exactly rate x duration samples.
+    const double rate = durationMsecs > 0 ? samples.size() * 1000.0 / durationMsecs : 0;
+    mSamplesPerSecond = IntegerMath::IFloor(rate);
+    if (mSamplesPerSecond < 1) {
+        throw DataException(notEnoughDataMessage(name));
+    }
+    mSessionDate = QDateTime::fromMSecsSinceEpoch(*samples.front().date, Qt::UTC);
+}
+
+void NMEADataFile::BuildCalibratedEntries(const std::vector<NMEASentence>& samples,
+                                          const Calibration& calibration) {
+    const qint64 t0 = *samples.front().date;
+    for (const NMEASentence& sample : samples) {
+        const Vector_3D T = calibration.rotator.Transform(reading(sample));
+        mEntries.emplace_back(T.X * calibration.longSign / calibration.gravity,
+                              T.Y * calibration.latSign / calibration.gravity, T.Z / calibration.gravity, 0,
+                              (*sample.date - t0) / 1000.0, *sample.latitude, *sample.longitude, *sample.heading,
+                              *sample.velocity);
+    }
+}
+
+void NMEADataFile::BuildDerivedEntries(const std::vector<NMEASentence>& samples) {
+    // A velocity change per sample times samples per second is ft/s^2.
+    const double f = mSamplesPerSecond * 1.0 / kFeetPerSecondSquaredPerG;
+    const qint64 t0 = *samples.front().date;
+    Vector2D previous;
+    for (const NMEASentence& sample : samples) {
+        const Vector2D velocity(*sample.heading * kDegreesToRadians, *sample.velocity);
+        // Turned so that the previous direction of travel points along +Y: Y is then
+        // the change along it, X the change across it (positive to the right).
+        const Vector2D change =
+            velocity.RotatedBy(-previous.Angle()) - previous.RotatedBy(-previous.Angle());
+        mEntries.emplace_back(change.Y() * f, change.X() * f, 1.0, 0, (*sample.date - t0) / 1000.0,
+                              *sample.latitude, *sample.longitude, *sample.heading, *sample.velocity);
+        previous = velocity;
+    }
+}
+
+void NMEADataFile::LoadFile(const FolderItem& file) {
+    mTitle = file.Name();
+    hasMPH = true;
+    const FileBytes bytes(file);
+    mInternalTitle = mTitle;
+    mMaxRPM = 0;
+    const std::vector<NMEASentence> samples = ReadCompleteSamples(bytes.View());
+    if (samples.empty()) {
+        throw DataException(notEnoughDataMessage(mTitle));
+    }
+    const bool hasAccelerations = samples.front().hasAccelerations();
+    std::optional<Calibration> calibration;
+    if (hasAccelerations) {
+        calibration = Calibrate(samples, mTitle);
+    }
+    SetTimeBase(samples, mTitle);
+    mEntries.reserve(samples.size());
+    if (calibration) {
+        BuildCalibratedEntries(samples, *calibration);
+    } else {
+        BuildDerivedEntries(samples);
+        SmoothEntries();
+    }
+    FinishLoad();
+}

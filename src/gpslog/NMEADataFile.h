@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/AccelDataOf.h"
+#include "gpslog/NMEADataEntry.h"
+#include "gpslog/NMEAParser.h"
+#include "gpslog/UtcClock.h"
+
+#include <QByteArrayView>
+#include <limits>
+#include <vector>
+
+class TextLineReader;
+
+// The session data source of NMEA 0183 text logs: one sample per RMC fix, or per
+// record of a data logger's MQGGA, MQGGG and MQVTG sentences. A logger's
+// accelerations are calibrated against its mounting; otherwise the g values are
+// derived from the change of GPS velocity.
+class NMEADataFile : public AccelDataOf<NMEADataEntry> {
+public:
+    explicit NMEADataFile(UtcClock clock = systemUtcClock());
+
+protected:
+    // True when the file holds at least two complete samples. Never raises: a file
+    // that cannot be read or judged is simply not a log.
+    bool TestFile(const FolderItem& file, bool& cancelled) override;
+    void LoadFile(const FolderItem& file) override;
+    bool HasLocationData() const override { return true; }
+    bool HasMPHData() const override { return hasMPH; }
+    bool SupportsRPM() const override { return false; }
+
+private:
+    struct Calibration;
+
+    // The next sample of the log, joining a logger record's three lines into one;
+    // nothing for a line that gives no sample.
+    static std::optional<NMEASentence> ParseLine(TextLineReader& lines, NMEAParser::UnitType units,
+                                                 std::vector<NMEASentence>& kept,
+                                                 NMEAParser::CalcLevelType& calcLevel, QDate todayUtc);
+    // A sample is complete when it has a date, a position, a heading and a speed.
+    static bool HasRequiredKeys(const NMEASentence& sample);
+
+    std::vector<NMEASentence> ReadCompleteSamples(QByteArrayView text,
+                                                  size_t limit = std::numeric_limits<size_t>::max()) const;
+    Calibration Calibrate(const std::vector<NMEASentence>& samples, const QString& name) const;
+    void SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name);
+    void BuildCalibratedEntries(const std::vector<NMEASentence>& samples, const Calibration& calibration);
+    void BuildDerivedEntries(const std::vector<NMEASentence>& samples);
+
+    UtcClock mClock;
+    bool hasMPH = false;
+};

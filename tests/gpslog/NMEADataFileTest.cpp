@@ -1,0 +1,300 @@
+#include "GpsLogFixtures.h"
+#include "data/DataException.h"
+#include "gpslog/NMEADataFile.h"
+#include "platform/RuntimeException.h"
+
+#include <QStringList>
+#include "support/GTestPrinters.h"
+#include <gtest/gtest.h>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QDateTime kNow(QDate(2008, 8, 14), QTime(18, 0), Qt::UTC);
+
+// Exposes what a load leaves in the protected fields.
+class LoadedLog : public NMEADataFile {
+public:
+    LoadedLog() : NMEADataFile(fixedClock(kNow)) {}
+    double Duration() const { return mDurationInSeconds; }
+    const QString& InternalTitle() const { return mInternalTitle; }
+    const NMEADataEntry& Raw(int32_t index) const { return mEntries.at(index); }
+};
+
+// The same sentence written in lower case, with its checksum made anew.
+QByteArray lowerCase(const QByteArray& sentence) {
+    return nmea(sentence.mid(1, sentence.indexOf('*') - 1).toLower());
+}
+
+QByteArray lines(const QList<QByteArray>& list, const QByteArray& end = "\r\n") { return list.join(end) + end; }
+
+bool recognises(const QByteArray& content) {
+    LogFolder folder;
+    LoadedLog log;
+    bool cancelled = true;
+    const bool mine = log.IsMyFile(folder.Write("log.nmea", content), cancelled);
+    EXPECT_FALSE(cancelled);
+    return mine;
+}
+
+TEST(NMEADataFileTest, RecognisesLogsWithTwoCompleteSamples) {
+    const QByteArray fix1 = rmc(43200, 90, 50), fix2 = rmc(43201, 90, 50), fix3 = rmc(43202, 90, 50);
+    const QByteArray gga = nmea("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const QByteArray gsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
+    const QByteArray triple1 = loggerRecord(43200.0, 0, 0, 1), triple2 = loggerRecord(43200.1, 0, 0, 1);
+    const QByteArray mqgga = triple2.split('\r').front();
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool mine;
+    } cases[] = {
+        {"empty file", "", false},
+        {"text without sentences", "hello\nworld\n", false},
+        {"positions without speed", lines({gga, gsa, gga, gsa}), false},
+        {"one fix", lines({gga, fix1, gsa}), false},
+        {"two fixes", lines({fix1, gga, fix2}), true},
+        {"lone CR line ends", lines({fix1, fix2}, "\r"), true},
+        {"LF line ends, no final one", fix1 + "\n" + fix2, true},
+        {"two logger records", lines({triple1, triple2}), true},
+        {"lower-case logger record", lines({triple1, lowerCase(mqgga), lowerCase(triple2.split('\n')[1].trimmed()),
+                                            lowerCase(triple2.split('\n')[2].trimmed())}),
+         true},
+        {"logger record cut after its first line", lines({triple1, mqgga}), false},
+        {"logger record cut after its second line",
+         lines({triple1, mqgga, triple2.split('\n')[1].trimmed()}), false},
+        // The line after an MQGGA that gives a sentence of its own takes both down.
+        {"fix inside a logger record", lines({mqgga, fix1, fix2}), false},
+        {"fix inside a logger record, two more after", lines({mqgga, fix1, fix2, fix3}), true},
+        // A valid sentence too short for its parser makes the file unjudgeable, not an error.
+        {"short sentence", lines({fix1, nmea("GPRMC,120000,A,4807")}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recognises(c.content), c.mine) << c.what;
+    }
+    LoadedLog log;
+    bool cancelled = true;
+    EXPECT_FALSE(log.IsMyFile(FolderItem("/nonexistent/log.nmea"), cancelled));
+    EXPECT_FALSE(cancelled);
+}
+
+// Loads the content and hands back the log; a load error fails the test.
+std::unique_ptr<LoadedLog> load(const QByteArray& content, const QString& name = "drive.nmea") {
+    LogFolder folder;
+    auto log = std::make_unique<LoadedLog>();
+    log->ReadFile(folder.Write(name, content));
+    log->RawSampleSetStart(0);
+    log->RawSampleSetEnd(log->RawSampleCount() - 1);
+    return log;
+}
+
+QString loadError(const QByteArray& content, const QString& name = "drive.nmea") {
+    try {
+        load(content, name);
+    } catch (const RuntimeException& e) {
+        return e.className() + ": " + e.message();
+    }
+    return "loaded";
+}
+
+QByteArray steadyDrive(int fixes, double rate, double start = 43200) {
+    QList<QByteArray> list;
+    for (int i = 0; i < fixes; ++i) {
+        list << rmc(start + i / rate, 0, 88);
+    }
+    return lines(list);
+}
+
+TEST(NMEADataFileTest, TimeBaseAndSessionFields) {
+    // RMC times are whole seconds: 601 fixes at 10 Hz span 60 s, 21 at 20 Hz span 1 s.
+    struct Case {
+        int fixes;
+        double rate;
+        double duration;
+        int samplesPerSecond;
+    } cases[] = {{601, 10, 60, 10}, {21, 20, 1, 21}, {3, 0.5, 4, 0}};
+    for (const Case& c : cases) {
+        if (c.samplesPerSecond < 1) {
+            EXPECT_EQ(loadError(steadyDrive(c.fixes, c.rate)),
+                      "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.");
+            continue;
+        }
+        const auto log = load(steadyDrive(c.fixes, c.rate));
+        EXPECT_EQ(log->RawSampleCount(), c.fixes);
+        EXPECT_DOUBLE_EQ(log->Duration(), c.duration);
+        EXPECT_EQ(log->SamplesPerSecond(), c.samplesPerSecond);
+    }
+    const auto log = load(steadyDrive(601, 10));
+    EXPECT_EQ(log->Title(), "drive.nmea");
+    EXPECT_EQ(log->InternalTitle(), "drive.nmea");
+    EXPECT_EQ(log->GetMaxRPM(), 0);
+    EXPECT_EQ(log->SessionDate(), QDateTime(QDate(2008, 8, 14), QTime(12, 0), Qt::UTC));
+    EXPECT_TRUE(log->HasTruePosition());
+    EXPECT_TRUE(log->HasTrueMPH());
+    EXPECT_FALSE(log->HasRPMData());
+    const NMEADataEntry& sample = log->Raw(300);
+    EXPECT_NEAR(sample.MPH(), 60, 1e-6); // 88 ft/s
+    EXPECT_NEAR(sample.North(), 48.1173, 1e-9);
+    EXPECT_NEAR(sample.East(), 11.5167, 1e-9);
+    EXPECT_DOUBLE_EQ(sample.VertG(), 1.0);
+    EXPECT_NEAR(sample.LongG(), 0, 1e-9);
+    EXPECT_NEAR(sample.LatG(), 0, 1e-9);
+
+    // Fixes that all fall in one second give no rate to work with.
+    EXPECT_EQ(loadError(lines({rmc(43200.1, 0, 50), rmc(43200.5, 0, 50)})),
+              "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.");
+}
+
+// A car on a circle of radius r at speed v pulls v^2 / r sideways, towards the
+// centre: to the right when it turns clockwise.
+TEST(NMEADataFileTest, CircleDriveGivesCentripetalG) {
+    struct Case {
+        double radiusFeet;
+        double feetPerSecond;
+        double turn; // +1 clockwise (right), -1 anticlockwise (left)
+    } cases[] = {{300, 60, 1}, {300, 60, -1}, {1000, 120, 1}};
+    for (const Case& c : cases) {
+        QList<QByteArray> list;
+        const double rate = 10;
+        for (int i = 0; i < 600; ++i) {
+            const double t = i / rate;
+            const double heading = std::fmod(720 + c.turn * c.feetPerSecond * t / c.radiusFeet * 180 / M_PI, 360);
+            list << rmc(43200 + t, heading, c.feetPerSecond);
+        }
+        const auto log = load(lines(list));
+        ASSERT_EQ(log->SamplesPerSecond(), 10);
+        const double expected = c.turn * c.feetPerSecond * c.feetPerSecond / (c.radiusFeet * 32.174);
+        for (int i = 20; i < 600; i += 37) {
+            EXPECT_NEAR(log->Raw(i).LatG(), expected, 1e-3 * std::abs(expected)) << c.radiusFeet << " " << i;
+            EXPECT_NEAR(log->Raw(i).LongG(), 0, 0.01);
+            EXPECT_NEAR(log->Raw(i).VertG(), 1.0, 1e-9);
+        }
+    }
+}
+
+TEST(NMEADataFileTest, SpeedingUpGivesLongitudinalG) {
+    // 3.2174 ft/s more every tenth of a second is 1 g.
+    QList<QByteArray> list;
+    for (int i = 0; i < 101; ++i) {
+        list << rmc(43200 + i / 10.0, 45, 20 + 3.2174 * i);
+    }
+    const auto log = load(lines(list));
+    ASSERT_EQ(log->SamplesPerSecond(), 10);
+    for (int i = 20; i < 101; i += 13) {
+        EXPECT_NEAR(log->Raw(i).LongG(), 1.0, 1e-6);
+        EXPECT_NEAR(log->Raw(i).LatG(), 0, 1e-6);
+    }
+}
+
+// A logger mounted in the car at some rotation, reporting 1000 counts per g.
+struct Mounting {
+    double m[3][3]; // columns: the car's forward, right and down axes in the logger's axes
+
+    // Logger reading (longitudinal, lateral, vertical) of the car's (forward, right, down) g.
+    std::array<double, 3> Reading(double forward, double right, double down) const {
+        std::array<double, 3> r{};
+        for (int row = 0; row < 3; ++row) {
+            r[row] = 1000 * (m[row][0] * forward + m[row][1] * right + m[row][2] * down);
+        }
+        return r;
+    }
+};
+
+// A rotation by `angle` about the unit axis (x, y, z).
+Mounting rotation(double x, double y, double z, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    return {{{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
+             {t * x * y + s * z, t * y * y + c, t * y * z - s * x},
+             {t * x * z - s * y, t * y * z + s * x, t * z * z + c}}};
+}
+
+struct CarG {
+    double forward, right, down;
+};
+
+QByteArray loggerDrive(const Mounting& mounting, const std::vector<CarG>& phases, double start = 43200) {
+    QList<QByteArray> list;
+    int sample = 0;
+    for (const CarG& g : phases) {
+        for (int i = 0; i < 10; ++i, ++sample) {
+            const auto r = mounting.Reading(g.forward, g.right, g.down);
+            // MQGGG lists lateral, longitudinal, vertical.
+            list << loggerRecord(std::fmod(start + sample / 10.0, 86400), r[1], r[0], r[2], 90, 72);
+        }
+    }
+    return lines(list);
+}
+
+TEST(NMEADataFileTest, LoggerCalibrationGivesCarG) {
+    const std::vector<CarG> braking = {{0, 0, 1}, {-0.9, 0, 1}, {0, 0.9, 1}, {0, -0.4, 1}, {0, 0, 1}};
+    const std::vector<CarG> accelerating = {{0, 0, 1}, {0.9, 0, 1}, {0, 0.9, 1}, {0.3, -0.4, 1}, {0, 0, 1}};
+    // The logger's second axis points roughly forward: the first lean tells whether it
+    // was speeding up or braking.
+    const Mounting tilted = rotation(0.48, 0.6, 0.64, 0.5);
+    const Mounting sideways = rotation(0, 0, 1, 1.2);
+    for (const Mounting& mounting : {tilted, sideways}) {
+        for (const auto& phases : {braking, accelerating}) {
+            const auto log = load(loggerDrive(mounting, phases));
+            ASSERT_EQ(log->RawSampleCount(), 50);
+            EXPECT_EQ(log->SamplesPerSecond(), 10);
+            for (int i = 0; i < 50; ++i) {
+                const CarG& g = phases[i / 10];
+                EXPECT_NEAR(log->Raw(i).LongG(), g.forward, 1e-9) << i;
+                EXPECT_NEAR(log->Raw(i).LatG(), g.right, 1e-9) << i;
+                EXPECT_NEAR(log->Raw(i).VertG(), g.down, 1e-9) << i;
+            }
+            EXPECT_NEAR(log->Raw(0).MPH(), 72 / 1.609344, 1e-9); // km/h by its unit letter
+            EXPECT_DOUBLE_EQ(log->Raw(0).HeadingDeg(), 90);
+        }
+    }
+}
+
+TEST(NMEADataFileTest, LoggerLogAcrossMidnightKeepsGoingForward) {
+    const std::vector<CarG> phases = {{0, 0, 1}, {0.9, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const auto log = load(loggerDrive(rotation(0, 0, 1, 0), phases, 86400 - 2.05));
+    EXPECT_EQ(log->SamplesPerSecond(), 10);
+    EXPECT_NEAR(log->Duration(), 3.9, 1e-9);
+    EXPECT_EQ(log->SessionDate(), QDateTime(QDate(2008, 8, 14), QTime(23, 59, 57, 950), Qt::UTC));
+}
+
+TEST(NMEADataFileTest, LoggerLogsThatCannotBeCalibratedAreRefused) {
+    const Mounting level = rotation(0, 0, 1, 0);
+    const QString noMotion =
+        "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.";
+    QByteArray onlySecondToLastLeans = loggerDrive(level, {{0, 0, 1}, {0, 0, 1}});
+    onlySecondToLastLeans += loggerRecord(43202.0, 0, 900, 1000) + "\r\n" + loggerRecord(43202.1, 0, 0, 1000);
+    QByteArray zeroReading = loggerDrive(level, {{0, 0, 1}});
+    zeroReading += loggerRecord(43201.0, 0, 0, 0) + "\r\n" + loggerDrive(level, {{0, 0, 1}}, 43201.1);
+    QByteArray allInHalfASecond;
+    for (int i = 0; i < 5; ++i) {
+        allInHalfASecond += loggerRecord(43200 + i / 10.0, 0, i * 500, 1000) + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QString error;
+    } cases[] = {
+        {"never leans", loggerDrive(level, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}), noMotion},
+        {"only the second-to-last sample leans", onlySecondToLastLeans, noMotion},
+        {"every sample within half a second", allInHalfASecond, noMotion},
+        {"zero reading", zeroReading,
+         "DataException: The file \"drive.nmea\" has acceleration readings from which the logger's mounting in "
+         "the car cannot be worked out."},
+        {"logger records mixed with fixes", loggerDrive(level, {{0, 0, 1}, {0.9, 0, 1}}) + rmc(43203, 0, 10),
+         "KeyNotFoundException: A sample of the log has no acceleration readings, unlike the first one."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loadError(c.content), c.error) << c.what;
+    }
+}
+
+TEST(NMEADataFileTest, GpsDerivedWhenTheFirstSampleIsAFix) {
+    // Logger records after a first RMC fix are read for their position and speed only.
+    const QByteArray content = lines({rmc(43199, 0, 30), rmc(43199.5, 0, 30)}) +
+                               loggerDrive(rotation(0, 0, 1, 0), {{0, 0, 1}, {0.5, 0, 1}}, 43200);
+    const auto log = load(content);
+    EXPECT_EQ(log->RawSampleCount(), 22);
+    EXPECT_NEAR(log->Raw(21).VertG(), 1.0, 1e-9);
+}
+
+} // namespace
