@@ -46,8 +46,8 @@ QByteArray generateHourLog() {
         const QByteArray latText = fixed(int(lat) * 100 + (lat - int(lat)) * 60, 6, 11);
         const QByteArray lonText = fixed(int(lon) * 100 + (lon - int(lon)) * 60, 6, 12);
         const double course = std::fmod(90 + angle * 180 / M_PI, 360);
-        log += sentence("GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,048.60," + fixed(course, 2, 6) +
-                        ",140808,,,A");
+        log += sentence("GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,048.60," +
+                        fixed(course, 2, 6) + ",140808,,,A");
         log += sentence("GPGGA," + time + "," + latText + ",N," + lonText + ",E,1,09,0.92,545.4,M,46.9,M,,");
         log += sentence("GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,,1.62,0.92,1.33");
         for (int message = 1; message <= 4; ++message) {

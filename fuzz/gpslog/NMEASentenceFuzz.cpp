@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QDate today(2024, 2, 29);
     while (!lines.AtEnd()) {
         try {
-            if (auto sentence =
-                    NMEAParser::ParseLine(lines.ReadLine(), NMEAParser::kUnitsFeet, earlier, calcLevel, today)) {
+            if (auto sentence = NMEAParser::ParseLine(lines.ReadLine(), NMEAParser::kUnitsFeet, earlier,
+                                                      calcLevel, today)) {
                 earlier.push_back(std::move(*sentence));
             }
         } catch (const OutOfBoundsException&) {

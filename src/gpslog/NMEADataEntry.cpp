@@ -13,8 +13,8 @@ NMEADataEntry::NMEADataEntry(double longG, double latG, double vertG, int32_t rp
 }
 
 NMEADataEntry::NMEADataEntry(const NMEA_XMLDataFile& file, int32_t index) {
-    const DictionaryPtr entry = file.Entry(index, {"timeFromStart", "latitude", "longitude", "heading", "velocity",
-                                                   "lateralAccel", "longitudinalAccel", "rpm"});
+    const DictionaryPtr entry = file.Entry(index, {"timeFromStart", "latitude", "longitude", "heading",
+                                                   "velocity", "lateralAccel", "longitudinalAccel", "rpm"});
     if (!entry) {
         throw NilObjectException(QStringLiteral("The recorded file has no entry %1.").arg(index));
     }

@@ -7,6 +7,7 @@
 #include "data/GTPRRRotator.h"
 #include "gpslog/FileBytes.h"
 #include "gpslog/TextLineReader.h"
+#include "gpslog/VelocityChange.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
@@ -15,8 +16,6 @@ using namespace NMEAParser;
 namespace {
 
 constexpr qint64 kMsecsPerDay = 86400000;
-constexpr double kDegreesToRadians = 0.017453292519943;
-constexpr double kFeetPerSecondSquaredPerG = 32.174;
 // The start of a log counts as standing still this long before a lean is looked for.
 constexpr qint64 kSettleMsecs = 500;
 constexpr double kLeanDeviation = 0.2;
@@ -56,7 +55,8 @@ bool NMEADataFile::HasRequiredKeys(const NMEASentence& sample) {
 std::optional<NMEASentence> NMEADataFile::ParseLine(TextLineReader& lines, UnitType units,
                                                     std::vector<NMEASentence>& kept, CalcLevelType& calcLevel,
                                                     QDate todayUtc) {
-    std::optional<NMEASentence> sample = NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc);
+    std::optional<NMEASentence> sample =
+        NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc);
     if (!sample || !isText(sample->key, "MQGGA")) {
         return sample;
     }
@@ -148,9 +148,10 @@ NMEADataFile::Calibration NMEADataFile::Calibrate(const std::vector<NMEASentence
     F.SetLength(calibration.gravity);
     // A zero reading, or one in line with gravity, gives no forward direction.
     if (!(calibration.gravity > 1e-7) || !(F.Length() > 1e-7)) {
-        throw DataException(QStringLiteral("The file \"%1\" has acceleration readings from which the logger's "
-                                           "mounting in the car cannot be worked out.")
-                                .arg(name));
+        throw DataException(
+            QStringLiteral("The file \"%1\" has acceleration readings from which the logger's "
+                           "mounting in the car cannot be worked out.")
+                .arg(name));
     }
     calibration.rotator.SetForwardVector(F);
     calibration.rotator.SetDownVector(G);
@@ -183,23 +184,18 @@ void NMEADataFile::BuildCalibratedEntries(const std::vector<NMEASentence>& sampl
         const Vector_3D T = calibration.rotator.Transform(reading(sample));
         mEntries.emplace_back(T.X * calibration.longSign / calibration.gravity,
                               T.Y * calibration.latSign / calibration.gravity, T.Z / calibration.gravity, 0,
-                              (*sample.date - t0) / 1000.0, *sample.latitude, *sample.longitude, *sample.heading,
-                              *sample.velocity);
+                              (*sample.date - t0) / 1000.0, *sample.latitude, *sample.longitude,
+                              *sample.heading, *sample.velocity);
     }
 }
 
 void NMEADataFile::BuildDerivedEntries(const std::vector<NMEASentence>& samples) {
-    // A velocity change per sample times samples per second is ft/s^2.
-    const double f = mSamplesPerSecond * 1.0 / kFeetPerSecondSquaredPerG;
     const qint64 t0 = *samples.front().date;
     Vector2D previous;
     for (const NMEASentence& sample : samples) {
-        const Vector2D velocity(*sample.heading * kDegreesToRadians, *sample.velocity);
-        // Turned so that the previous direction of travel points along +Y: Y is then
-        // the change along it, X the change across it (positive to the right).
-        const Vector2D change =
-            velocity.RotatedBy(-previous.Angle()) - previous.RotatedBy(-previous.Angle());
-        mEntries.emplace_back(change.Y() * f, change.X() * f, 1.0, 0, (*sample.date - t0) / 1000.0,
+        const Vector2D velocity = VelocityChange::FromHeading(*sample.heading, *sample.velocity);
+        const VelocityChange::G g = VelocityChange::Between(previous, velocity, mSamplesPerSecond);
+        mEntries.emplace_back(g.longitudinal, g.lateral, 1.0, 0, (*sample.date - t0) / 1000.0,
                               *sample.latitude, *sample.longitude, *sample.heading, *sample.velocity);
         previous = velocity;
     }

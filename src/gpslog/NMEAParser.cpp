@@ -54,7 +54,8 @@ private:
 };
 
 bool isText(QByteArrayView field, QByteArrayView literal) {
-    return field.size() == literal.size() && qstrnicmp(field.data(), field.size(), literal.data(), literal.size()) == 0;
+    return field.size() == literal.size() &&
+           qstrnicmp(field.data(), field.size(), literal.data(), literal.size()) == 0;
 }
 
 // `count` characters of `text` from position `from` (0 = first), fewer near its end.
@@ -66,8 +67,12 @@ QByteArrayView chars(QByteArrayView text, qsizetype from, qsizetype count = -1) 
     return text.sliced(from, count < 0 || count > available ? available : count);
 }
 
-double number(QByteArrayView field) { return leadingDouble(field); }
-int32_t integer(QByteArrayView field) { return saturatingInt32(leadingDouble(field)); }
+double number(QByteArrayView field) {
+    return leadingDouble(field);
+}
+int32_t integer(QByteArrayView field) {
+    return saturatingInt32(leadingDouble(field));
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -100,15 +105,15 @@ std::optional<qint64> instant(QDate date, std::optional<qint64> msecsOfDay) {
 
 // hhmmss or hhmmss.ss; the fraction of the second is not used.
 std::optional<qint64> wholeSecondTime(QByteArrayView field) {
-    return timeOfDayMsecs(integer(chars(field, 0, 2)), integer(chars(field, 2, 2)), integer(chars(field, 4, 2)));
+    return timeOfDayMsecs(integer(chars(field, 0, 2)), integer(chars(field, 2, 2)),
+                          integer(chars(field, 4, 2)));
 }
 
 // ddmm.mmmm (latitude, 2 degree digits) or dddmm.mmmm (longitude, 3): negative
 // unless the hemisphere is the positive one.
 double degreesAndMinutes(QByteArrayView value, qsizetype degreeDigits, QByteArrayView hemisphere,
                          QByteArrayView positiveHemisphere) {
-    const double degrees =
-        number(chars(value, 0, degreeDigits)) + number(chars(value, degreeDigits)) / 60;
+    const double degrees = number(chars(value, 0, degreeDigits)) + number(chars(value, degreeDigits)) / 60;
     return isText(hemisphere, positiveHemisphere) ? degrees : -degrees;
 }
 
@@ -181,7 +186,8 @@ std::optional<NMEASentence> parseGPGSV(const Parse& p) {
         if (f.size() - 1 < start + 3) {
             break;
         }
-        if (f[start].isEmpty() || f[start + 1].isEmpty() || f[start + 2].isEmpty() || f[start + 3].isEmpty()) {
+        if (f[start].isEmpty() || f[start + 1].isEmpty() || f[start + 2].isEmpty() ||
+            f[start + 3].isEmpty()) {
             continue;
         }
         satellites.push_back(
@@ -375,10 +381,12 @@ double DistAndHeadingBetweenPoints(double lat1, double lon1, double lat2, double
     const double lambda2 = lon2 * kDegreesToRadians;
     const double radius = units == kUnitsFeet ? 20902230.971045 : units == kUnitsMetres ? 6371000.0 : 0.0;
     const double deltaLambda = lambda2 - lambda1;
-    heading = std::atan2(std::sin(deltaLambda) * std::cos(phi2),
-                         std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(deltaLambda));
+    heading =
+        std::atan2(std::sin(deltaLambda) * std::cos(phi2),
+                   std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(deltaLambda));
     // Rounding can carry the cosine of a zero angle just past 1.
-    const double cosine = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(deltaLambda);
+    const double cosine =
+        std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(deltaLambda);
     return std::acos(std::clamp(cosine, -1.0, 1.0)) * radius;
 }
 

@@ -15,10 +15,11 @@ void NMEA_XMLAccelData::LoadFile(const FolderItem& file) {
     mSamplesPerSecond = data.SamplesPerSecond();
     // The rest of the program steps through samples at this rate.
     if (mSamplesPerSecond < 1) {
-        throw DataException(QStringLiteral("The file \"%1\" gives %2 samples per second; a recording needs at "
-                                           "least 1.")
-                                .arg(mTitle)
-                                .arg(mSamplesPerSecond));
+        throw DataException(
+            QStringLiteral("The file \"%1\" gives %2 samples per second; a recording needs at "
+                           "least 1.")
+                .arg(mTitle)
+                .arg(mSamplesPerSecond));
     }
     mMaxRPM = data.MaxRPM();
     mSessionDate = data.SessionDate();

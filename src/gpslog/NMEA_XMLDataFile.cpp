@@ -1,15 +1,9 @@
 #include "gpslog/NMEA_XMLDataFile.h"
 
-#include "core/Vector2D.h"
+#include "gpslog/VelocityChange.h"
 
-namespace {
-
-constexpr double kDegreesToRadians = 0.017453292519943;
-constexpr double kFeetPerSecondSquaredPerG = 32.174;
-
-} // namespace
-
-NMEA_XMLDataFile::NMEA_XMLDataFile(const FolderItem& file) : XMLDataFile(file, GetXMLKeys(), GetXMLDictElementPairs()) {}
+NMEA_XMLDataFile::NMEA_XMLDataFile(const FolderItem& file)
+    : XMLDataFile(file, GetXMLKeys(), GetXMLDictElementPairs()) {}
 
 const std::vector<XMLKeys>& NMEA_XMLDataFile::GetXMLKeys() {
     static const std::vector<XMLKeys> myXMLKeys{
@@ -55,14 +49,12 @@ void NMEA_XMLDataFile::AddEntry(double timeFromStart, double longitude, double l
     const int32_t n = NumPoints();
     if (n >= 1) {
         const DictionaryPtr previous = Entry(n - 1, {"heading", "velocity"});
-        const Vector2D a(previous->Value("heading").toDouble() * kDegreesToRadians,
-                         previous->Value("velocity").toDouble());
-        const Vector2D b(heading * kDegreesToRadians, velocity);
-        // Turned so that the previous direction of travel points along +Y.
-        const Vector2D d = b.RotatedBy(-a.Angle()) - a.RotatedBy(-a.Angle());
-        const double f = SamplesPerSecond() * 1.0 / kFeetPerSecondSquaredPerG;
-        lateral = d.X() * f;
-        longitudinal = d.Y() * f;
+        const VelocityChange::G g =
+            VelocityChange::Between(VelocityChange::FromHeading(previous->Value("heading").toDouble(),
+                                                                previous->Value("velocity").toDouble()),
+                                    VelocityChange::FromHeading(heading, velocity), SamplesPerSecond());
+        lateral = g.lateral;
+        longitudinal = g.longitudinal;
     }
     entry.SetValue("lateralAccel", lateral);
     entry.SetValue("longitudinalAccel", longitudinal);

@@ -49,14 +49,19 @@ bool writeTail(QFile& file, qint64 position, QByteArrayView bytes, qint64 length
 
 XMLDataFile::XMLDataFile() : data(Dictionary::Create()) {}
 
-XMLDataFile::XMLDataFile(const FolderItem& file, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs)
+XMLDataFile::XMLDataFile(const FolderItem& file, const std::vector<XMLKeys>& rules,
+                         const std::vector<Pair>& pairs)
     : XMLDataFile() {
     ReadFile(file, rules, pairs);
 }
 
-DictionaryPtr XMLDataFile::Entries() const { return data->Lookup(kEntriesKey).toDictionary(); }
+DictionaryPtr XMLDataFile::Entries() const {
+    return data->Lookup(kEntriesKey).toDictionary();
+}
 
-void XMLDataFile::Changed() { ++mRevision; }
+void XMLDataFile::Changed() {
+    ++mRevision;
+}
 
 void XMLDataFile::AddEntry(const Dictionary& entry) {
     DictionaryPtr entries = Entries();
@@ -91,28 +96,36 @@ int32_t XMLDataFile::NumPoints() const {
     return entries ? entries->Count() : 0;
 }
 
-QString XMLDataFile::Title() const { return data->Value(kTitleKey).toString(); }
+QString XMLDataFile::Title() const {
+    return data->Value(kTitleKey).toString();
+}
 
 void XMLDataFile::Title(const QString& title) {
     data->SetValue(kTitleKey, title);
     Changed();
 }
 
-QDateTime XMLDataFile::SessionDate() const { return data->Value(kDateKey).toDate(); }
+QDateTime XMLDataFile::SessionDate() const {
+    return data->Value(kDateKey).toDate();
+}
 
 void XMLDataFile::SessionDate(const QDateTime& date) {
     data->SetValue(kDateKey, date);
     Changed();
 }
 
-int32_t XMLDataFile::SamplesPerSecond() const { return data->Value(kRateKey).toInt32(); }
+int32_t XMLDataFile::SamplesPerSecond() const {
+    return data->Value(kRateKey).toInt32();
+}
 
 void XMLDataFile::SamplesPerSecond(int32_t samplesPerSecond) {
     data->SetValue(kRateKey, samplesPerSecond);
     Changed();
 }
 
-int32_t XMLDataFile::MaxRPM() const { return data->Lookup(kMaxRPMKey, 0).toInt32(); }
+int32_t XMLDataFile::MaxRPM() const {
+    return data->Lookup(kMaxRPMKey, 0).toInt32();
+}
 
 void XMLDataFile::MaxRPM(int32_t maxRPM) {
     data->SetValue(kMaxRPMKey, maxRPM);
@@ -124,8 +137,8 @@ bool XMLDataFile::ReadFile(const FolderItem& file, const std::vector<XMLKeys>& r
     try {
         const FileBytes bytes(file);
         const DictionaryPtr content = XmlDictionaryExt::ToDictionary(bytes.View(), rules, pairs);
-        if (!content || !content->HasKey(kTitleKey) || !content->HasKey(kDateKey) || !content->HasKey(kRateKey) ||
-            !content->HasKey(kEntriesKey)) {
+        if (!content || !content->HasKey(kTitleKey) || !content->HasKey(kDateKey) ||
+            !content->HasKey(kRateKey) || !content->HasKey(kEntriesKey)) {
             return false;
         }
         data = content;

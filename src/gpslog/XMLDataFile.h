@@ -48,8 +48,8 @@ public:
     // Writes the content to the target: `safe` through a temporary file beside it that
     // replaces it only once complete, otherwise by rewriting the existing file from the
     // first changed byte (and cutting it to the new length). True on success.
-    bool WriteDataToFile(const FolderItem& target, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs,
-                         bool safe);
+    bool WriteDataToFile(const FolderItem& target, const std::vector<XMLKeys>& rules,
+                         const std::vector<Pair>& pairs, bool safe);
 
     // The length of the longest common prefix of the two texts.
     static qsizetype CommonPrefixLength(QByteArrayView a, QByteArrayView b);
@@ -76,11 +76,13 @@ private:
     void Changed();
     QByteArray DocumentText(const Dictionary& content, const std::vector<XMLKeys>& rules,
                             const std::vector<Pair>& pairs) const;
-    QByteArray EntriesText(int32_t first, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs) const;
+    QByteArray EntriesText(int32_t first, const std::vector<XMLKeys>& rules,
+                           const std::vector<Pair>& pairs) const;
     bool CanAppendTo(const FolderItem& target) const;
     bool WriteSafely(const FolderItem& target, const QByteArray& text);
     bool WriteChangedBytes(const FolderItem& target, const QByteArray& text);
-    bool AppendEntries(const FolderItem& target, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs);
+    bool AppendEntries(const FolderItem& target, const std::vector<XMLKeys>& rules,
+                       const std::vector<Pair>& pairs);
     void RememberWritten(const FolderItem& target, const QByteArray& text);
 
     DictionaryPtr data;

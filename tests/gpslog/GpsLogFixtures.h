@@ -26,7 +26,8 @@ inline UtcClock fixedClock(QDateTime now) {
 inline QByteArray timeText(double secondsOfDay) {
     const long long hundredths = std::llround(secondsOfDay * 100);
     const QTime time = QTime(0, 0).addSecs(int(hundredths / 100));
-    return time.toString("HHmmss").toLatin1() + "." + QByteArray::number(hundredths % 100).rightJustified(2, '0');
+    return time.toString("HHmmss").toLatin1() + "." +
+           QByteArray::number(hundredths % 100).rightJustified(2, '0');
 }
 
 // An RMC fix on 14 Aug 2008 at a time of day in seconds, speed in ft/s.
@@ -34,10 +35,11 @@ inline QByteArray rmc(double secondsOfDay, double headingDeg, double feetPerSeco
                       double lon = 11.5167) {
     auto degreesMinutes = [](double degrees, int width) {
         const double whole = std::floor(std::abs(degrees));
-        return QByteArray::number(whole * 100 + (std::abs(degrees) - whole) * 60, 'f', 6).rightJustified(width, '0');
+        return QByteArray::number(whole * 100 + (std::abs(degrees) - whole) * 60, 'f', 6)
+            .rightJustified(width, '0');
     };
-    return nmea("GPRMC," + timeText(secondsOfDay) + ",A," + degreesMinutes(lat, 11) + (lat < 0 ? ",S," : ",N,") +
-                degreesMinutes(lon, 12) + (lon < 0 ? ",W," : ",E,") +
+    return nmea("GPRMC," + timeText(secondsOfDay) + ",A," + degreesMinutes(lat, 11) +
+                (lat < 0 ? ",S," : ",N,") + degreesMinutes(lon, 12) + (lon < 0 ? ",W," : ",E,") +
                 QByteArray::number(feetPerSecond / 1.687809857094443, 'f', 8) + "," +
                 QByteArray::number(headingDeg, 'f', 6) + ",140808,,");
 }
@@ -49,7 +51,8 @@ inline QByteArray loggerRecord(double secondsOfDay, double latReading, double lo
     return nmea("MQGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M") + "\r\n" +
            nmea("MQGGG,0," + QByteArray::number(latReading, 'g', 17) + "," +
                 QByteArray::number(longReading, 'g', 17) + "," + QByteArray::number(vertReading, 'g', 17)) +
-           "\r\n" + nmea("MQVTG," + QByteArray::number(headingDeg) + ",T,,,,," + QByteArray::number(kmh) + ",K");
+           "\r\n" +
+           nmea("MQVTG," + QByteArray::number(headingDeg) + ",T,,,,," + QByteArray::number(kmh) + ",K");
 }
 
 // Files written into a folder of their own that goes away with the object.

@@ -1,13 +1,13 @@
+#include "gpslog/NMEADataFile.h"
 #include "GpsLogFixtures.h"
 #include "data/DataException.h"
-#include "gpslog/NMEADataFile.h"
 #include "platform/RuntimeException.h"
 
-#include <QStringList>
 #include "support/GTestPrinters.h"
-#include <gtest/gtest.h>
+#include <QStringList>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,9 @@ QByteArray lowerCase(const QByteArray& sentence) {
     return nmea(sentence.mid(1, sentence.indexOf('*') - 1).toLower());
 }
 
-QByteArray lines(const QList<QByteArray>& list, const QByteArray& end = "\r\n") { return list.join(end) + end; }
+QByteArray lines(const QList<QByteArray>& list, const QByteArray& end = "\r\n") {
+    return list.join(end) + end;
+}
 
 bool recognises(const QByteArray& content) {
     LogFolder folder;
@@ -57,12 +59,13 @@ TEST(NMEADataFileTest, RecognisesLogsWithTwoCompleteSamples) {
         {"lone CR line ends", lines({fix1, fix2}, "\r"), true},
         {"LF line ends, no final one", fix1 + "\n" + fix2, true},
         {"two logger records", lines({triple1, triple2}), true},
-        {"lower-case logger record", lines({triple1, lowerCase(mqgga), lowerCase(triple2.split('\n')[1].trimmed()),
-                                            lowerCase(triple2.split('\n')[2].trimmed())}),
+        {"lower-case logger record",
+         lines({triple1, lowerCase(mqgga), lowerCase(triple2.split('\n')[1].trimmed()),
+                lowerCase(triple2.split('\n')[2].trimmed())}),
          true},
         {"logger record cut after its first line", lines({triple1, mqgga}), false},
-        {"logger record cut after its second line",
-         lines({triple1, mqgga, triple2.split('\n')[1].trimmed()}), false},
+        {"logger record cut after its second line", lines({triple1, mqgga, triple2.split('\n')[1].trimmed()}),
+         false},
         // The line after an MQGGA that gives a sentence of its own takes both down.
         {"fix inside a logger record", lines({mqgga, fix1, fix2}), false},
         {"fix inside a logger record, two more after", lines({mqgga, fix1, fix2, fix3}), true},
@@ -116,7 +119,8 @@ TEST(NMEADataFileTest, TimeBaseAndSessionFields) {
     for (const Case& c : cases) {
         if (c.samplesPerSecond < 1) {
             EXPECT_EQ(loadError(steadyDrive(c.fixes, c.rate)),
-                      "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.");
+                      "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be "
+                      "usable.");
             continue;
         }
         const auto log = load(steadyDrive(c.fixes, c.rate));
@@ -158,7 +162,8 @@ TEST(NMEADataFileTest, CircleDriveGivesCentripetalG) {
         const double rate = 10;
         for (int i = 0; i < 600; ++i) {
             const double t = i / rate;
-            const double heading = std::fmod(720 + c.turn * c.feetPerSecond * t / c.radiusFeet * 180 / M_PI, 360);
+            const double heading =
+                std::fmod(720 + c.turn * c.feetPerSecond * t / c.radiusFeet * 180 / M_PI, 360);
             list << rmc(43200 + t, heading, c.feetPerSecond);
         }
         const auto log = load(lines(list));
@@ -278,7 +283,8 @@ TEST(NMEADataFileTest, LoggerLogsThatCannotBeCalibratedAreRefused) {
         {"only the second-to-last sample leans", onlySecondToLastLeans, noMotion},
         {"every sample within half a second", allInHalfASecond, noMotion},
         {"zero reading", zeroReading,
-         "DataException: The file \"drive.nmea\" has acceleration readings from which the logger's mounting in "
+         "DataException: The file \"drive.nmea\" has acceleration readings from which the logger's mounting "
+         "in "
          "the car cannot be worked out."},
         {"logger records mixed with fixes", loggerDrive(level, {{0, 0, 1}, {0.9, 0, 1}}) + rmc(43203, 0, 10),
          "KeyNotFoundException: A sample of the log has no acceleration readings, unlike the first one."},

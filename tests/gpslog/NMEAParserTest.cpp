@@ -2,10 +2,10 @@
 #include "GpsLogFixtures.h"
 #include "platform/RuntimeException.h"
 
-#include <QDateTime>
 #include "support/GTestPrinters.h"
-#include <gtest/gtest.h>
+#include <QDateTime>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace NMEAParser;
 
@@ -27,7 +27,9 @@ ParseResult parse(const QByteArray& line, UnitType units = kUnitsFeet,
     return result;
 }
 
-QDateTime utc(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC); }
+QDateTime utc(qint64 msecs) {
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
 
 const QByteArray kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
 
@@ -44,14 +46,16 @@ TEST(NMEAParserTest, FramingAndChecksum) {
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true}, // bare form, no checksum test
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", false},
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*3", false},
-        {"$gpgsa,a,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true}, // names and letters ignore case
+        {"$gpgsa,a,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true},   // names and letters ignore case
         {"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39", false}, // no "$"
-        {"$*00", false},                                            // empty body
-        {"$GPGSA*", false},                                         // body without ","
-        {nmea("GPXYZ,1,2"), false},                                 // not in the table
+        {"$*00", false},                                           // empty body
+        {"$GPGSA*", false},                                        // body without ","
+        {nmea("GPXYZ,1,2"), false},                                // not in the table
         {nmea("GNRMC,120213.000,A,5957.0062,N,01100.6429,E,0.00,0.00,310722,,"), false}, // talker GP only
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*3z", false}, // checksum is not hexadecimal
-        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39" "\n", false},
+        {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39"
+         "\n",
+         false},
     };
     for (const Case& c : cases) {
         const ParseResult r = parse(c.line);
@@ -90,7 +94,8 @@ TEST(NMEAParserTest, GgaFields) {
     EXPECT_FALSE(s.heading || s.velocity);
     EXPECT_DOUBLE_EQ(*parse(gga("1"), kUnitsMetres).sentence->altitude, 545.4);
     EXPECT_EQ(*parse(gga("1", "F")).sentence->altitude, 0);
-    EXPECT_EQ(*parse(nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")).sentence->altitude, 0);
+    EXPECT_EQ(*parse(nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")).sentence->altitude,
+              0);
     // The fraction of the time field is not used.
     EXPECT_EQ(*parse(nmea("GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")).sentence->date,
               *s.date);
@@ -104,8 +109,8 @@ TEST(NMEAParserTest, GgaFields) {
                        {"S", "W", -48.1173, -11.516666666666667},
                        {"", "", -48.1173, -11.516666666666667}};
     for (const Hemisphere& h : hemispheres) {
-        const auto line =
-            nmea(QByteArray("GPGGA,123519,4807.038,") + h.north + ",01131.000," + h.east + ",1,08,0.9,1,M,1,M,,");
+        const auto line = nmea(QByteArray("GPGGA,123519,4807.038,") + h.north + ",01131.000," + h.east +
+                               ",1,08,0.9,1,M,1,M,,");
         const NMEASentence hs = *parse(line).sentence;
         EXPECT_DOUBLE_EQ(*hs.latitude, h.latitude) << line.toStdString();
         EXPECT_DOUBLE_EQ(*hs.longitude, h.longitude) << line.toStdString();
@@ -171,7 +176,9 @@ TEST(NMEAParserTest, ShortSentencesRaise) {
 TEST(NMEAParserTest, LoggerRecordJoinsThreeSentences) {
     CalcLevelType level = kCalcFromPositions;
     std::vector<NMEASentence> earlier;
-    auto feed = [&](const QByteArray& body) { return ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday); };
+    auto feed = [&](const QByteArray& body) {
+        return ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday);
+    };
 
     earlier.push_back(*feed("MQGGA,123519.25,4807.038,,01131.000,W,1,08,0.9,545.4,F,46.9,M"));
     const NMEASentence& record = earlier.back();
@@ -218,8 +225,8 @@ TEST(NMEAParserTest, LoggerSpeedByUnitLetter) {
 }
 
 TEST(NMEAParserTest, LoggerCompactSentence) {
-    const ParseResult r = parse(nmea("MQQTM,0,123519.25,28870380,-6909000,0,0,0,1024,-512,0"), kUnitsFeet,
-                                kCalcFromRMC);
+    const ParseResult r =
+        parse(nmea("MQQTM,0,123519.25,28870380,-6909000,0,0,0,1024,-512,0"), kUnitsFeet, kCalcFromRMC);
     ASSERT_TRUE(r.sentence);
     EXPECT_EQ(r.calcLevel, kCalcFromQTM);
     EXPECT_EQ(utc(*r.sentence->date), QDateTime(kToday, QTime(12, 35, 19, 250), Qt::UTC));
@@ -240,9 +247,12 @@ TEST(NMEAParserTest, DistanceAndHeading) {
         UnitType units;
         double distance, heading;
     } cases[] = {
-        {0, 1, kUnitsMetres, 111194.92664455873, M_PI / 2}, {0, 1, kUnitsFeet, 364812.75145654, M_PI / 2},
-        {1, 0, kUnitsMetres, 111194.92664455873, 0},        {-1, 0, kUnitsMetres, 111194.92664455873, M_PI},
-        {0, -1, kUnitsMetres, 111194.92664455873, -M_PI / 2}, {0, 1, UnitType(2), 0, M_PI / 2},
+        {0, 1, kUnitsMetres, 111194.92664455873, M_PI / 2},
+        {0, 1, kUnitsFeet, 364812.75145654, M_PI / 2},
+        {1, 0, kUnitsMetres, 111194.92664455873, 0},
+        {-1, 0, kUnitsMetres, 111194.92664455873, M_PI},
+        {0, -1, kUnitsMetres, 111194.92664455873, -M_PI / 2},
+        {0, 1, UnitType(2), 0, M_PI / 2},
         {0, 0, kUnitsMetres, 0, 0},
     };
     for (const Case& c : cases) {
@@ -252,7 +262,8 @@ TEST(NMEAParserTest, DistanceAndHeading) {
         EXPECT_NEAR(heading, c.heading, 1e-12);
     }
     double heading = 0;
-    EXPECT_EQ(DistAndHeadingBetweenPoints(33.123456789, -117.5, 33.123456789, -117.5, kUnitsFeet, heading), 0);
+    EXPECT_EQ(DistAndHeadingBetweenPoints(33.123456789, -117.5, 33.123456789, -117.5, kUnitsFeet, heading),
+              0);
 }
 
 } // namespace

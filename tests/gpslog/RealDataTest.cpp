@@ -5,11 +5,11 @@
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
+#include "support/GTestPrinters.h"
 #include <QDirIterator>
 #include <QFile>
-#include "support/GTestPrinters.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {

@@ -4,10 +4,10 @@
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "platform/RuntimeException.h"
 
-#include <QFileInfo>
 #include "support/GTestPrinters.h"
-#include <gtest/gtest.h>
+#include <QFileInfo>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST(RecordedGpsFileTest, AddEntryDerivesGFromTheVelocityChange) {
         EXPECT_EQ(first->Value("longitudinalAccel").toDouble(), 0);
         const auto second = data.Entry(1, {"lateralAccel", "longitudinalAccel", "missing"});
         EXPECT_EQ(second->Count(), 2);
-        EXPECT_NEAR(second->Value("lateralAccel").toDouble(), c.lateral, 1e-9) << c.heading1 << "->" << c.heading2;
+        EXPECT_NEAR(second->Value("lateralAccel").toDouble(), c.lateral, 1e-9)
+            << c.heading1 << "->" << c.heading2;
         EXPECT_NEAR(second->Value("longitudinalAccel").toDouble(), c.longitudinal, 1e-9);
     }
     EXPECT_NEAR(cases[1].lateral, 5.397, 1e-3);
@@ -76,10 +77,18 @@ TEST(RecordedGpsFileTest, GoldenText) {
                "\t<start>2008-08-14T15:05:53Z</start>\n"
                "\t<samplesPerSecond>20</samplesPerSecond>\n"
                "\t<entries>\n" +
-               QByteArray(entry).replace("%t", "0").replace("%lon", "-117.5").replace("%alt", "1023.5")
-                   .replace("%v", "40").replace("%a", "0") +
-               QByteArray(entry).replace("%t", "0.05").replace("%lon", "-117.49998").replace("%alt", "1023.25")
-                   .replace("%v", "44").replace("%a", "2.486479766270902") +
+               QByteArray(entry)
+                   .replace("%t", "0")
+                   .replace("%lon", "-117.5")
+                   .replace("%alt", "1023.5")
+                   .replace("%v", "40")
+                   .replace("%a", "0") +
+               QByteArray(entry)
+                   .replace("%t", "0.05")
+                   .replace("%lon", "-117.49998")
+                   .replace("%alt", "1023.25")
+                   .replace("%v", "44")
+                   .replace("%a", "2.486479766270902") +
                "\t</entries>\n" + maxRPM + "</NMEAData>\n";
     };
     EXPECT_EQ(contents(folder.Item("run.gps")).toStdString(), golden("").toStdString());
@@ -179,7 +188,8 @@ TEST(RecordedGpsFileTest, CheckFileTable) {
         {"as written", valid, true},
         {"root named Dictionary", QByteArray(valid).replace("NMEAData>", "Dictionary>"), true},
         {"other root", QByteArray(valid).replace("NMEAData>", "Recording>"), false},
-        {"no samples per second", QByteArray(valid).replace("\t<samplesPerSecond>20</samplesPerSecond>\n", ""), false},
+        {"no samples per second",
+         QByteArray(valid).replace("\t<samplesPerSecond>20</samplesPerSecond>\n", ""), false},
         {"no entries", valid.left(valid.indexOf("\t<entries>")) + "</NMEAData>\n", false},
         {"not XML", "$GPRMC,123519,A*\n", false},
         {"cut short", valid.left(valid.size() / 2), false},
@@ -251,7 +261,8 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
     NMEA_XMLDataFile empty = recording();
     empty.WriteDataToFile(folder.Item("empty.gps"), true);
     const QByteArray noEntries =
-        contents(folder.Item("empty.gps")).replace("</samplesPerSecond>\n", "</samplesPerSecond>\n\t<entries></entries>\n");
+        contents(folder.Item("empty.gps"))
+            .replace("</samplesPerSecond>\n", "</samplesPerSecond>\n\t<entries></entries>\n");
     struct Case {
         FolderItem file;
         QString error;
