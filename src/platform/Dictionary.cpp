@@ -14,27 +14,29 @@ qsizetype lowestBit(qsizetype i) { return i & -i; }
 
 } // namespace
 
+bool Dictionary::HasKey(const QString& key) const { return slotOf(key) >= 0; }
+
 ::Value Dictionary::Value(const QString& key) const {
-    const auto slot = mSlots.constFind(key);
-    if (slot == mSlots.cend()) {
+    const qsizetype slot = slotOf(key);
+    if (slot < 0) {
         throwKeyNotFound(key);
     }
-    return mEntries[*slot].value;
+    return mEntries[slot].value;
 }
 
 ::Value Dictionary::Lookup(const QString& key, const ::Value& defaultValue) const {
-    const auto slot = mSlots.constFind(key);
-    return slot == mSlots.cend() ? defaultValue : mEntries[*slot].value;
+    const qsizetype slot = slotOf(key);
+    return slot < 0 ? defaultValue : mEntries[slot].value;
 }
 
 void Dictionary::SetValue(const QString& key, const ::Value& value) {
-    const auto slot = mSlots.constFind(key);
-    if (slot != mSlots.cend()) {
-        mEntries[*slot].value = value;
+    const qsizetype slot = slotOf(key);
+    if (slot >= 0) {
+        mEntries[slot].value = value;
         return;
     }
-    mSlots.insert(key, static_cast<qsizetype>(mEntries.size()));
     mEntries.push_back({key, value});
+    indexLastSlot();
     if (mRemovedCount > 0) {
         appendToLiveTree();
     }
@@ -56,13 +58,12 @@ QStringList Dictionary::Keys() const {
 }
 
 void Dictionary::Remove(const QString& key) {
-    const auto slot = mSlots.constFind(key);
-    if (slot == mSlots.cend()) {
+    const qsizetype slot = slotOf(key);
+    if (slot < 0) {
         throwKeyNotFound(key);
     }
-    const qsizetype removedSlot = *slot;
-    mSlots.erase(slot);
-    markRemoved(removedSlot);
+    mSlots.remove(key);
+    markRemoved(slot);
     // Compacting once the tombstones outnumber the live entries keeps removal
     // amortised constant and the storage within twice the live size.
     if (mRemovedCount > Count()) {
@@ -87,6 +88,40 @@ bool Dictionary::operator==(const Dictionary& other) const {
         }
     }
     return true;
+}
+
+qsizetype Dictionary::slotOf(const QString& key) const {
+    if (!mSlots.isEmpty()) {
+        return mSlots.value(key, -1);
+    }
+    for (size_t slot = 0; slot < mEntries.size(); ++slot) {
+        if (!mEntries[slot].removed && mEntries[slot].key == key) {
+            return static_cast<qsizetype>(slot);
+        }
+    }
+    return -1;
+}
+
+void Dictionary::indexLastSlot() {
+    const qsizetype last = static_cast<qsizetype>(mEntries.size()) - 1;
+    if (!mSlots.isEmpty()) {
+        mSlots.insert(mEntries[last].key, last);
+    } else if (mEntries.size() > kLinearSearchLimit) {
+        rebuildIndex();
+    }
+}
+
+void Dictionary::rebuildIndex() {
+    mSlots.clear();
+    if (mEntries.size() <= kLinearSearchLimit) {
+        return;
+    }
+    mSlots.reserve(static_cast<qsizetype>(mEntries.size()));
+    for (size_t slot = 0; slot < mEntries.size(); ++slot) {
+        if (!mEntries[slot].removed) {
+            mSlots.insert(mEntries[slot].key, static_cast<qsizetype>(slot));
+        }
+    }
 }
 
 qsizetype Dictionary::slotOfIndex(int index) const {
@@ -127,16 +162,15 @@ void Dictionary::markRemoved(qsizetype slot) {
 void Dictionary::compact() {
     std::vector<Entry> live;
     live.reserve(Count());
-    mSlots.clear();
     for (Entry& entry : mEntries) {
         if (!entry.removed) {
-            mSlots.insert(entry.key, static_cast<qsizetype>(live.size()));
             live.push_back(std::move(entry));
         }
     }
     mEntries = std::move(live);
     mRemovedCount = 0;
     mLiveTree.clear();
+    rebuildIndex();
 }
 
 void Dictionary::buildLiveTree() {

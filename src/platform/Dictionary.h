@@ -21,7 +21,7 @@ public:
     static DictionaryPtr Create() { return std::make_shared<Dictionary>(); }
 
     int Count() const { return static_cast<int>(mEntries.size()) - mRemovedCount; }
-    bool HasKey(const QString& key) const { return mSlots.contains(key); }
+    bool HasKey(const QString& key) const;
 
     // The value under key; raises KeyNotFoundException when the key is absent.
     ::Value Value(const QString& key) const;
@@ -50,6 +50,10 @@ private:
         bool removed = false;
     };
 
+    // Slot of a live key, -1 when absent.
+    qsizetype slotOf(const QString& key) const;
+    void indexLastSlot();
+    void rebuildIndex();
     qsizetype slotOfIndex(int index) const;
     void markRemoved(qsizetype slot);
     void compact();
@@ -58,6 +62,9 @@ private:
 
     // Entries in insertion order; removed entries stay as tombstones until compacted.
     std::vector<Entry> mEntries;
+    // Key to slot, kept only once there are more slots than a linear search handles
+    // faster (most settings sections and every recorded sample are that small).
+    static constexpr size_t kLinearSearchLimit = 16;
     QHash<QString, qsizetype> mSlots;
     int mRemovedCount = 0;
     // Binary indexed tree over "slot holds a live entry", kept only while tombstones

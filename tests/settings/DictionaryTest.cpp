@@ -50,34 +50,39 @@ TEST(Dictionary, MissingKeysAndBadIndexesRaise) {
     EXPECT_TRUE(dictionary.Lookup("b").isNil());
 }
 
-// Removals, insertions and index enumeration interleaved against a plain list.
+// Removals, insertions and index enumeration interleaved against a plain list, for
+// dictionaries small enough to be searched linearly and large enough to be indexed.
 TEST(Dictionary, RemovalKeepsOrderThroughManyChanges) {
-    Dictionary dictionary;
-    QStringList model;
-    QRandomGenerator random(17);
-    for (int step = 0; step < 3000; ++step) {
-        const bool remove = !model.isEmpty() && random.bounded(3) == 0;
-        if (remove) {
-            const QString key = model.takeAt(random.bounded(model.size()));
-            dictionary.Remove(key);
-        } else {
-            const QString key = QString::number(random.bounded(5000));
-            if (!dictionary.HasKey(key)) {
-                model.append(key);
+    for (const int keyRange : {12, 5000}) {
+        Dictionary dictionary;
+        QStringList model;
+        QRandomGenerator random(17);
+        for (int step = 0; step < 3000; ++step) {
+            const bool remove = !model.isEmpty() && random.bounded(3) == 0;
+            if (remove) {
+                const QString key = model.takeAt(random.bounded(model.size()));
+                dictionary.Remove(key);
+                ASSERT_FALSE(dictionary.HasKey(key));
+            } else {
+                const QString key = QString::number(random.bounded(keyRange));
+                if (!dictionary.HasKey(key)) {
+                    model.append(key);
+                }
+                dictionary.SetValue(key, step);
+                ASSERT_EQ(dictionary.Value(key), Value(step));
             }
-            dictionary.SetValue(key, step);
+            if (step % 97 == 0) {
+                ASSERT_EQ(keysByIndex(dictionary), model) << "after step " << step << " of range " << keyRange;
+            }
         }
-        if (step % 97 == 0) {
-            ASSERT_EQ(keysByIndex(dictionary), model) << "after step " << step;
+        ASSERT_EQ(keysByIndex(dictionary), model);
+        for (const QString& key : model) {
+            dictionary.Remove(key);
         }
+        EXPECT_EQ(dictionary.Count(), 0);
+        dictionary.SetValue("fresh", 1);
+        EXPECT_EQ(dictionary.Key(0), "fresh");
     }
-    ASSERT_EQ(keysByIndex(dictionary), model);
-    for (const QString& key : model) {
-        dictionary.Remove(key);
-    }
-    EXPECT_EQ(dictionary.Count(), 0);
-    dictionary.SetValue("fresh", 1);
-    EXPECT_EQ(dictionary.Key(0), "fresh");
 }
 
 TEST(Dictionary, IsSharedByReference) {
