@@ -122,8 +122,10 @@ float Value::toSingle() const {
     case Kind::Currency:
         return std::get<::Currency>(mData);
     case Kind::Int32:
-    case Kind::Int64:
-        return ::Currency::fromTenThousandths(toInt64() * 10000);
+    case Kind::Int64: {
+        constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 10000;
+        return ::Currency::fromTenThousandths(std::clamp(toInt64(), -limit, limit) * 10000);
+    }
     default:
         return ::Currency::fromDouble(toDouble());
     }

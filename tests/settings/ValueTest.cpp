@@ -132,6 +132,8 @@ TEST(Currency, TextHasFourDecimals) {
     EXPECT_EQ(Currency::fromTenThousandths(-1).toText(), "-0.0001");
     EXPECT_EQ(Currency::fromTenThousandths(INT64_MIN).toText(), "-922337203685477.5808");
     EXPECT_EQ(Currency::fromDouble(std::nan("")).tenThousandths(), 0);
+    EXPECT_EQ(Value(7).toCurrency(), Currency::fromTenThousandths(70000));
+    EXPECT_EQ(Value(INT64_MAX).toCurrency().tenThousandths(), INT64_MAX / 10000 * 10000);
 }
 
 TEST(Color, ComponentsLiveInTheirBits) {
