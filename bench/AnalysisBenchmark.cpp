@@ -1,0 +1,106 @@
+// One hour at 100 Hz (360,000 samples): the cost of a full display cache build (the
+// computed points, then the worker's drawing points, beacon points, chart samples, time
+// points and 60-foot point) against one plain pass over the samples.
+#include "analysis/SessionEntry.h"
+#include "data/AccelDataEntry.h"
+#include "support/FakeAccelData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kSamples = 360000;
+constexpr int kRate = 100;
+
+// A lap-like drive: accelerating and braking, cornering left and right.
+std::shared_ptr<FakeAccelData> hourAt100Hz() {
+    static const std::shared_ptr<FakeAccelData> session = [] {
+        std::vector<FakeSample> samples(kSamples);
+        for (int i = 1; i < kSamples; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            samples[i].longG = 0.25 * std::sin(t / 7.0) + 0.05;
+            samples[i].latG = 0.45 * std::sin(t / 11.0);
+            samples[i].vertG = 1.0 + 0.02 * std::sin(t);
+            samples[i].rpm = 3000 + static_cast<int32_t>(2000 * std::sin(t / 5.0));
+        }
+        auto made = std::make_shared<FakeAccelData>();
+        made->Fill(samples, {.samplesPerSecond = kRate, .rpm = true});
+        made->UpdateMaximums();
+        made->UpdateBeacons();
+        return made;
+    }();
+    return session;
+}
+
+rusage resourceUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+double peakResidentBytes() { return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0; }
+
+void PlainPass(benchmark::State& state) {
+    const auto session = hourAt100Hz();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int32_t i = 0; i < session->SampleCount(); ++i) {
+            const AccelDataEntry& sample = session->GetSample(i);
+            sum += sample.LongG() + sample.LatG() + sample.VertG() + sample.MPH() + sample.RPM();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["samples/s"] = benchmark::Counter(kSamples, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(PlainPass)->Unit(benchmark::kMillisecond);
+
+void ComputedPoints(benchmark::State& state) {
+    const auto session = hourAt100Hz();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SessionEntry::CalcFullDataPoints(session.get(), false, 0.0, 100.0));
+    }
+}
+BENCHMARK(ComputedPoints)->Unit(benchmark::kMillisecond);
+
+// From a new entry to its first completed build, as the session window sees it: the
+// computed points on the caller's thread, then the background build.
+// Run it alone (--benchmark_filter=FullCacheBuild) for the memory figures: the peak
+// before it is that of the session itself.
+void FullCacheBuild(benchmark::State& state) {
+    const auto session = hourAt100Hz();
+    static const double residentBefore = peakResidentBytes();
+    const long faultsBefore = resourceUsage().ru_minflt;
+    for (auto _ : state) {
+        SessionEntry entry(session);
+        entry.Prepared(true);
+        entry.Resize(540, 440);
+        benchmark::DoNotOptimize(entry.GetSamples());
+    }
+    state.counters["peak MB"] = peakResidentBytes() / 1e6;
+    state.counters["bytes/sample"] = (peakResidentBytes() - residentBefore) / kSamples;
+    state.counters["page faults"] = benchmark::Counter(static_cast<double>(resourceUsage().ru_minflt - faultsBefore),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FullCacheBuild)->Unit(benchmark::kMillisecond);
+
+// A rebuild alone (a zoom change): what every change of the plot costs.
+void Rebuild(benchmark::State& state) {
+    SessionEntry entry(hourAt100Hz());
+    entry.Prepared(true);
+    entry.Resize(540, 440);
+    entry.GetSamples();
+    double zoom = 100.0;
+    for (auto _ : state) {
+        zoom = zoom == 100.0 ? 200.0 : 100.0;
+        entry.SetZoom(zoom);
+        benchmark::DoNotOptimize(entry.GetSamples());
+    }
+}
+BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,939 @@
+#include "analysis/SessionEntry.h"
+
+#include "analysis/HelperThreads.h"
+
+#include "core/InfoPoint.h"
+#include "core/IntegerMath.h"
+#include "core/PrefsSource.h"
+#include "core/SpeedConversions.h"
+#include "data/AccelData.h"
+#include "data/AccelDataEntry.h"
+#include "platform/IntegerConversion.h"
+#include "platform/NumberText.h"
+#include "platform/RuntimeException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+constexpr int32_t kDrawingMargin = 20;
+constexpr double kFitMargin = 40.0;           // free drawing units on each axis after a fit
+constexpr double kComputedScale = 100.0;      // computed positions per track unit
+constexpr double kFinePlotScale = 100.0;      // fine plot units per plot unit
+constexpr double kZoomThreshold = 0.25;       // smaller zoom changes are ignored
+constexpr double kStartAngleThreshold = 1e-8; // radians; smaller turns are ignored
+constexpr double kHeadingDegToRadians = 0.017453292519943;
+constexpr double kDistanceTolerance = 0.25; // feet
+constexpr double kSixtyFeet = 60.0;
+constexpr double kInchesPerFoot = 12.0;
+constexpr double kDefaultRolloutFeet = 1.0;
+// The application's cornering option: speed changes use the mean of two g values.
+constexpr bool kUseAverageForCornering = true;
+// Long loops look at the cancel request once every this many points.
+constexpr size_t kStopCheckInterval = 4096;
+
+bool stopRequested(const std::stop_token& stop, size_t index) {
+    return index % kStopCheckInterval == 0 && stop.stop_requested();
+}
+
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+// The bounding box of the points' positions multiplied by factor, exactly as a scaled
+// copy of the points would have them; none for no points.
+std::optional<Box> scaledBox(const SessionEntry::PointArray& points, double factor) {
+    if (points.empty()) {
+        return std::nullopt;
+    }
+    Box box{factor * points[0].X, factor * points[0].Y, factor * points[0].X, factor * points[0].Y};
+    for (const DataPoint& point : points) {
+        const double x = factor * point.X;
+        const double y = factor * point.Y;
+        box.minX = std::min(box.minX, x);
+        box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxY = std::max(box.maxY, y);
+    }
+    return box;
+}
+
+// Plot units per track unit that fit `extent` into `room`; none when the track has no
+// usable extent on that axis (it then does not limit the fit).
+std::optional<double> axisFitScale(double room, double extent) {
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        return std::nullopt;
+    }
+    const double scale = room / extent;
+    return std::isfinite(scale) ? std::optional<double>(scale) : std::nullopt;
+}
+
+DataPoint copyShifted(const DataPoint& point, double offset) { return DataPoint(point, 1.0, offset, offset); }
+
+// From fine plot units to drawing units: k is (zoom / 100) / scale.
+void placeInDrawing(DataPoint& point, double k, int32_t left, int32_t top) {
+    point.X = point.X * k + left;
+    point.Y = point.Y * k + top;
+}
+
+// Runs `helper` on a helper thread while the calling worker runs `own`, and returns
+// when both have finished. A calculation that throws leaves its result empty.
+template <class Helper, class Own> void runSideBySide(Helper helper, Own own) {
+    // Shared with the job, so that signalling never touches a finished caller's frame.
+    struct Completion {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    auto completion = std::make_shared<Completion>();
+    HelperThreads::Shared().Run([&helper, completion] {
+        try {
+            helper();
+        } catch (...) {
+        }
+        std::lock_guard lock(completion->mutex);
+        completion->done = true;
+        completion->finished.notify_all();
+    });
+    try {
+        own();
+    } catch (...) {
+    }
+    std::unique_lock lock(completion->mutex);
+    completion->finished.wait(lock, [&] { return completion->done; });
+}
+} // namespace
+
+// What a build reads of its entry, taken under the lock when the build starts, so that
+// no calculation reads a field that a later change writes.
+struct SessionEntry::BuildInputs {
+    PointArrayPtr fullPoints;
+    double fullScale = 0.0;
+    int32_t multiplier = 100;
+    double startX = 0.0;
+    double startY = 0.0;
+    double zoom = 100.0;
+    std::vector<int32_t> beaconIndexes;
+    double rolloutFeet = kDefaultRolloutFeet;
+    double samplesPerSecond = 1.0;
+    std::shared_ptr<const DisplayCaches> previous;
+};
+
+// The results of one completed build; replaced whole, never changed. The time points
+// (every computed point at the build's zoom) are placed from the all-points array when
+// a lookup asks for one, exactly as a stored copy would have them.
+struct SessionEntry::DisplayCaches {
+    // What the build started from, so that the next build can reuse what does not
+    // depend on what changed.
+    PointArrayPtr fullPoints;
+    double fullScale = 0.0;
+    int32_t multiplier = 100;
+    double startX = 0.0;
+    double startY = 0.0;
+    double zoom = 100.0;
+    double samplesPerSecond = 1.0;
+
+    PointArrayPtr allPoints = std::make_shared<const PointArray>(); // fine plot units
+    PointArrayPtr points = std::make_shared<const PointArray>();
+    PointArrayPtr beacons = std::make_shared<const PointArray>();
+    SampleArrayPtr samples = std::make_shared<const std::vector<BareDataPoint>>();
+    std::optional<DataPoint> sixtyFootPoint;
+
+    bool samePlacement(const BuildInputs& inputs) const;
+    DataPoint timePoint(size_t index) const { return PlaceTimePoint((*allPoints)[index], kFinePlotScale, zoom); }
+};
+
+// Begin on construction, End on request; a change that throws before End gives the
+// claim back, so the entry never stays claimed with no build to finish it.
+class SessionEntry::CacheChange {
+public:
+    explicit CacheChange(SessionEntry& entry) : mEntry(entry) { mEntry.UpdateCacheProcessBegin(); }
+    CacheChange(const CacheChange&) = delete;
+    CacheChange& operator=(const CacheChange&) = delete;
+    ~CacheChange() {
+        if (!mEnded) {
+            mEntry.mHandshake.Release();
+        }
+    }
+    void End() {
+        mEnded = true;
+        mEntry.UpdateCacheProcessEnd();
+    }
+
+private:
+    SessionEntry& mEntry;
+    bool mEnded = false;
+};
+
+SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
+    : mPrepared(false), mCachedFullDataPoints(std::make_shared<const PointArray>()),
+      mCaches(std::make_shared<const DisplayCaches>()), mCachedSpeeds(std::make_shared<const std::vector<double>>()),
+      mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
+    CacheChange change(*this);
+    mAccelData = std::move(data);
+    RecalcFullDataPoints();
+    mFullScale = 0.0;
+    change.End();
+}
+
+SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height, bool useLocationData)
+    : mCachedFullDataPoints(std::make_shared<const PointArray>()), mCaches(std::make_shared<const DisplayCaches>()),
+      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
+      mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
+    CacheChange change(*this);
+    mAccelData = std::move(data);
+    mUseLocationData = useLocationData;
+    RecalcFullDataPoints();
+    UpdateScale(width, height);
+    change.End();
+}
+
+SessionEntry::SessionEntry(const SessionEntry& other)
+    : mCachedFullDataPoints(std::make_shared<const PointArray>()), mCaches(std::make_shared<const DisplayCaches>()),
+      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
+      mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
+    CacheChange change(*this);
+    mAccelData = other.mAccelData;
+    mSessionRect.width = other.mSessionRect.width;
+    mSessionRect.height = other.mSessionRect.height;
+    mFullScale = other.mFullScale;
+    mScaleMultiplier = other.mScaleMultiplier;
+    mStartAngle = other.mStartAngle;
+    mStartX = other.mStartX + other.mSessionRect.left;
+    mStartY = other.mStartY + other.mSessionRect.top;
+    mZoom = other.mZoom;
+    {
+        // The computed points never change once made, so both entries share them.
+        std::scoped_lock lock(mCacheCriticalSection, other.mCacheCriticalSection);
+        mCachedFullDataPoints = other.mCachedFullDataPoints;
+    }
+    change.End();
+}
+
+SessionEntry::~SessionEntry() { mHandshake.Shutdown(); }
+
+void SessionEntry::Prepared(bool prepared) { mPrepared = prepared; }
+
+void SessionEntry::Recalculate() {
+    CacheChange change(*this);
+    change.End();
+}
+
+// ---- The handshake
+
+void SessionEntry::UpdateCacheProcessBegin() {
+    // Also when not prepared: a build left over from before must not see the change.
+    mHandshake.Begin();
+}
+
+void SessionEntry::UpdateCacheProcessEnd() {
+    mCacheDictionary->Clear();
+    if (!mPrepared) {
+        mHandshake.Release();
+        return;
+    }
+    auto inputs = std::make_shared<const BuildInputs>(SnapshotBuildInputs());
+    mHandshake.End([this, inputs](std::stop_token stop) { UpdateCache(*inputs, stop); });
+}
+
+void SessionEntry::UpdateCacheProcessWait() { mHandshake.Wait(); }
+
+SessionEntry::BuildInputs SessionEntry::SnapshotBuildInputs() const {
+    BuildInputs inputs;
+    inputs.fullScale = mFullScale;
+    inputs.multiplier = mScaleMultiplier;
+    inputs.startX = mStartX;
+    inputs.startY = mStartY;
+    inputs.zoom = mZoom;
+    if (mAccelData) {
+        inputs.beaconIndexes = mAccelData->GetBeaconIndexes();
+        inputs.samplesPerSecond = mAccelData->SamplesPerSecond();
+    }
+    const DictionaryPtr application = PrefsSource::instance().GetPrefsFor(QStringLiteral("Application"));
+    inputs.rolloutFeet = RolloutFeet(application->Lookup(QStringLiteral("RunoutDistanceInInches")));
+    std::lock_guard lock(mCacheCriticalSection);
+    inputs.fullPoints = mCachedFullDataPoints;
+    inputs.previous = mCaches;
+    return inputs;
+}
+
+// The computed points in fine plot units: the scaled copy and the shifted copy of the
+// geometry in one pass, with the same arithmetic.
+SessionEntry::PointArray SessionEntry::FinePlotPoints(const BuildInputs& inputs, std::stop_token stop) {
+    const double factor = (inputs.fullScale * inputs.multiplier / 100.0) / 1.0;
+    const double dx = inputs.startX * kFinePlotScale;
+    const double dy = inputs.startY * kFinePlotScale;
+    PointArray result;
+    result.reserve(inputs.fullPoints->size());
+    for (const DataPoint& point : *inputs.fullPoints) {
+        if (stopRequested(stop, result.size())) {
+            break;
+        }
+        DataPoint& copy = result.emplace_back(point, 1.0, 0.0, 0.0);
+        copy.X = factor * copy.X + dx;
+        copy.Y = factor * copy.Y + dy;
+    }
+    return result;
+}
+
+bool SessionEntry::DisplayCaches::samePlacement(const BuildInputs& inputs) const {
+    return fullPoints == inputs.fullPoints && fullScale == inputs.fullScale && multiplier == inputs.multiplier &&
+           startX == inputs.startX && startY == inputs.startY;
+}
+
+// The worker: all points in fine plot units, then drawing points beside beacon points,
+// then chart samples beside the 60-foot point, then everything installed at once. A
+// cancelled or failed build installs nothing. What depends only on inputs that did not
+// change (the all-points array after a zoom, the chart samples after any change of the
+// plot alone) is taken over from the last build: the arrays never change once made.
+void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) {
+    const DisplayCaches& previous = *inputs.previous;
+    auto caches = std::make_shared<DisplayCaches>();
+    caches->fullPoints = inputs.fullPoints;
+    caches->fullScale = inputs.fullScale;
+    caches->multiplier = inputs.multiplier;
+    caches->startX = inputs.startX;
+    caches->startY = inputs.startY;
+    caches->zoom = inputs.zoom;
+    caches->samplesPerSecond = inputs.samplesPerSecond;
+    caches->allPoints = previous.samePlacement(inputs)
+                            ? previous.allPoints
+                            : std::make_shared<const PointArray>(FinePlotPoints(inputs, stop));
+    const PointArray& allPoints = *caches->allPoints;
+    if (stop.stop_requested()) {
+        return;
+    }
+
+    std::optional<PointArray> drawingPoints;
+    std::optional<PointArray> beaconPoints;
+    runSideBySide(
+        [&] { drawingPoints = CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom, stop); },
+        [&] {
+            beaconPoints = CalcBeaconPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom,
+                                            inputs.beaconIndexes);
+        });
+    if (stop.stop_requested() || !drawingPoints || !beaconPoints) {
+        return;
+    }
+
+    SampleArrayPtr samples;
+    std::optional<std::optional<DataPoint>> sixtyFootPoint;
+    runSideBySide(
+        [&] {
+            samples = previous.fullPoints == inputs.fullPoints
+                          ? previous.samples
+                          : std::make_shared<const std::vector<BareDataPoint>>(CalcSamples(allPoints, stop));
+        },
+        [&] { sixtyFootPoint = Calc60FootPoint(allPoints, kFinePlotScale, inputs.zoom, inputs.rolloutFeet, stop); });
+    if (stop.stop_requested() || !samples || !sixtyFootPoint) {
+        return;
+    }
+
+    caches->points = std::make_shared<const PointArray>(std::move(*drawingPoints));
+    caches->beacons = std::make_shared<const PointArray>(std::move(*beaconPoints));
+    caches->samples = std::move(samples);
+    caches->sixtyFootPoint = *sixtyFootPoint;
+    mHandshake.Complete([&] {
+        std::lock_guard lock(mCacheCriticalSection);
+        mCaches = std::move(caches);
+        RefillSpeeds();
+    });
+}
+
+// ---- Track plot geometry
+
+void SessionEntry::RecalcFullDataPoints() {
+    auto points = std::make_shared<const PointArray>(
+        CalcFullDataPoints(mAccelData.get(), mUseLocationData, mStartAngle, kComputedScale));
+    std::lock_guard lock(mCacheCriticalSection);
+    mCachedFullDataPoints = std::move(points);
+}
+
+// Only the thread that changes the entry writes the computed points, so it reads them
+// without the lock.
+void SessionEntry::UpdateRange() {
+    const std::optional<Box> box = scaledBox(*mCachedFullDataPoints, (1.0 * 100 / 100.0) / kComputedScale);
+    mSavedRangeX = box ? box->maxX - box->minX : 0.0;
+    mSavedRangeY = box ? box->maxY - box->minY : 0.0;
+}
+
+void SessionEntry::UpdateScale(double width, double height) {
+    UpdateRange();
+    const std::optional<double> sx = axisFitScale(width - kFitMargin, mSavedRangeX);
+    const std::optional<double> sy = axisFitScale(height - kFitMargin, mSavedRangeY);
+    if (sx && sy) {
+        mFullScale = *sy < *sx ? *sy : *sx;
+    } else if (sx || sy) {
+        mFullScale = sx ? *sx : *sy;
+    } else {
+        // A track without extent (a car that never moved, one sample) sits on one point.
+        mFullScale = 1.0;
+    }
+    UpdateAreaFromPoints();
+}
+
+void SessionEntry::UpdateAreaFromPoints() {
+    const double factor = (mFullScale * mScaleMultiplier / 100.0) / kComputedScale;
+    if (const std::optional<Box> box = scaledBox(*mCachedFullDataPoints, factor)) {
+        UpdateArea(box->minX, box->minY, box->maxX, box->maxY);
+    }
+}
+
+void SessionEntry::UpdateArea(double minX, double minY, double maxX, double maxY) {
+    const double m = mScaleMultiplier;
+    mSessionRect.left = minX * m / 100.0;
+    mSessionRect.top = minY * m / 100.0;
+    mSessionRect.setRight(maxX * m / 100.0);
+    mSessionRect.setBottom(maxY * m / 100.0);
+}
+
+void SessionEntry::UpdateAngle() { UpdateAreaFromPoints(); }
+
+// The fit for zoom 100 (the zoom plays no part in it), with the area moved to the origin.
+void SessionEntry::FitTo(double width, double height) {
+    mStartX = 0.0;
+    mStartY = 0.0;
+    UpdateScale(width, height);
+    mStartX = -mSessionRect.left;
+    mStartY = -mSessionRect.top;
+    mSessionRect.left = 0.0;
+    mSessionRect.top = 0.0;
+}
+
+AccelData& SessionEntry::data() const {
+    if (!mAccelData) {
+        throw NilObjectException(QStringLiteral("The session entry has no session data"));
+    }
+    return *mAccelData;
+}
+
+RealRect SessionEntry::Area() {
+    UpdateCacheProcessWait();
+    const double z = mZoom;
+    RealRect area;
+    area.top = mSessionRect.top * z / 100.0;
+    area.left = mSessionRect.left * z / 100.0;
+    area.width = mSessionRect.width * z / 100.0 + kDrawingMargin + kDrawingMargin;
+    area.height = mSessionRect.height * z / 100.0 + kDrawingMargin + kDrawingMargin;
+    return area;
+}
+
+void SessionEntry::AutoCrop(bool wait) {
+    CacheChange change(*this);
+    mAutocropped = true;
+    data().AutoCrop();
+    RecalcFullDataPoints();
+    UpdateAngle();
+    change.End();
+    if (wait) {
+        UpdateCacheProcessWait();
+    }
+}
+
+void SessionEntry::AutoPosition() {
+    CacheChange change(*this);
+    mStartX -= mSessionRect.left;
+    mStartY -= mSessionRect.top;
+    mSessionRect.left = 0.0;
+    mSessionRect.top = 0.0;
+    change.End();
+}
+
+void SessionEntry::Move(double dx, double dy) {
+    CacheChange change(*this);
+    mStartX += dx;
+    mStartY += dy;
+    mSessionRect.left += dx;
+    mSessionRect.top += dy;
+    change.End();
+}
+
+// A saved range can outlive its file (a shorter file at the same path), so the range is
+// kept within the samples and the end never before the start.
+void SessionEntry::RawSampleSetStartEnd(int32_t start, int32_t end) {
+    CacheChange change(*this);
+    mAutocropped = false;
+    AccelData& session = data();
+    const int32_t last = std::max(session.RawSampleCount() - 1, 0);
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last);
+    session.RawSampleSetStart(start);
+    session.RawSampleSetEnd(end);
+    session.UpdateMaximums();
+    session.UpdateBeacons();
+    RecalcFullDataPoints();
+    UpdateAngle();
+    change.End();
+}
+
+void SessionEntry::Resize(double width, double height) {
+    CacheChange change(*this);
+    FitTo(width, height);
+    change.End();
+}
+
+void SessionEntry::SetScale(int32_t percent) {
+    // A multiplier of 0 or below would collapse the plot and divide by zero next time.
+    if (percent == mScaleMultiplier || percent <= 0) {
+        return;
+    }
+    CacheChange change(*this);
+    for (double* value : {&mSessionRect.left, &mSessionRect.top, &mSessionRect.width, &mSessionRect.height,
+                          &mStartX, &mStartY}) {
+        *value = *value * percent / mScaleMultiplier;
+    }
+    mScaleMultiplier = percent;
+    change.End();
+}
+
+void SessionEntry::SetStartAngle(double radians) {
+    if (!(std::abs(radians - mStartAngle) > kStartAngleThreshold)) {
+        return;
+    }
+    CacheChange change(*this);
+    mStartAngle = radians;
+    RecalcFullDataPoints();
+    UpdateAngle();
+    change.End();
+}
+
+void SessionEntry::SetUseLocationData(bool use, int32_t width, int32_t height) {
+    if (!data().HasTruePosition() || use == mUseLocationData) {
+        return;
+    }
+    CacheChange change(*this);
+    mUseLocationData = use;
+    RecalcFullDataPoints();
+    FitTo(width, height);
+    change.End();
+}
+
+void SessionEntry::SetZoom(double percent) {
+    if (!(std::abs(percent - mZoom) > kZoomThreshold)) {
+        return;
+    }
+    CacheChange change(*this);
+    mZoom = percent;
+    change.End();
+}
+
+// ---- Cached items
+
+void SessionEntry::CacheClear() { mCacheDictionary->Clear(); }
+
+void SessionEntry::CachedItemClear(const QString& key) {
+    if (mCacheDictionary->HasKey(key)) {
+        mCacheDictionary->Remove(key);
+    }
+}
+
+Value SessionEntry::CachedItemGet(const QString& key) const { return mCacheDictionary->Lookup(key); }
+
+void SessionEntry::CachedItemSave(const QString& key, const Value& value) { mCacheDictionary->SetValue(key, value); }
+
+// ---- Lookups
+
+std::shared_ptr<const SessionEntry::DisplayCaches> SessionEntry::WaitForCaches() {
+    UpdateCacheProcessWait();
+    std::lock_guard lock(mCacheCriticalSection);
+    return mCaches;
+}
+
+// The binary search of the time lookups: it stops at the first probe within the
+// tolerance, else where the bounds meet, which need not be the nearest point. Gives the
+// point `step` after the one found, margin added.
+std::optional<DataPoint> SessionEntry::FindTimePoint(double wanted, bool byDistance, int32_t step) {
+    const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
+    const PointArray& points = *caches->allPoints; // the time points' times and distances
+    const int64_t last = static_cast<int64_t>(points.size()) - 1;
+    int64_t lo = 0;
+    int64_t hi = last;
+    int64_t mid = (lo + hi) / 2;
+    const double tolerance = byDistance ? kDistanceTolerance : 0.5 / caches->samplesPerSecond;
+    while (lo < hi) {
+        const double value = byDistance ? points[mid].distance : points[mid].time;
+        if (std::abs(value - wanted) < tolerance) {
+            break;
+        }
+        if (wanted < value) {
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+        mid = (lo + hi) / 2;
+    }
+    const int64_t found = mid + step;
+    if (found > last) {
+        return std::nullopt;
+    }
+    return copyShifted(caches->timePoint(found), kDrawingMargin);
+}
+
+std::optional<DataPoint> SessionEntry::GetTimePoint(double time) { return FindTimePoint(time, false, 0); }
+
+std::optional<DataPoint> SessionEntry::GetNextTimePoint(double time) { return FindTimePoint(time, false, 1); }
+
+std::optional<DataPoint> SessionEntry::GetDistancePoint(double distance) { return FindTimePoint(distance, true, 0); }
+
+std::optional<DataPoint> SessionEntry::GetSampleTimePoint(int32_t index) {
+    const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
+    if (index < 0 || static_cast<size_t>(index) >= caches->allPoints->size()) {
+        return std::nullopt;
+    }
+    return copyShifted(caches->timePoint(index), kDrawingMargin);
+}
+
+namespace {
+std::optional<DataPoint> firstOf(const SessionEntry::PointArray& points) {
+    return points.empty() ? std::nullopt : std::optional<DataPoint>(copyShifted(points.front(), 0.0));
+}
+std::optional<DataPoint> lastOf(const SessionEntry::PointArray& points) {
+    return points.empty() ? std::nullopt : std::optional<DataPoint>(copyShifted(points.back(), 0.0));
+}
+} // namespace
+
+std::optional<DataPoint> SessionEntry::GetFirstPoint() { return firstOf(*WaitForCaches()->points); }
+
+std::optional<DataPoint> SessionEntry::GetLastPoint() { return lastOf(*WaitForCaches()->points); }
+
+std::optional<DataPoint> SessionEntry::Get60FootPoint() {
+    const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
+    if (!caches->sixtyFootPoint) {
+        return std::nullopt;
+    }
+    return copyShifted(*caches->sixtyFootPoint, 0.0);
+}
+
+SessionEntry::PointArrayPtr SessionEntry::GetPoints() { return WaitForCaches()->points; }
+
+SessionEntry::SampleArrayPtr SessionEntry::GetSamples() { return WaitForCaches()->samples; }
+
+SessionEntry::SampleArrayPtr SessionEntry::GetSamplesNoWait() const {
+    std::lock_guard lock(mCacheCriticalSection);
+    return mCaches->samples;
+}
+
+// A time before the first beacon lies in (first drawing point, first beacon); a time at
+// a beacon starts its segment; past the last beacon the run's last segment ends at the
+// last drawing point, and with fewer than two beacons that segment is the whole run.
+std::vector<DataPoint> SessionEntry::FindSegmentBoundaryEntries(double time) {
+    const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
+    const PointArray& beacons = *caches->beacons;
+    const std::optional<DataPoint> first = firstOf(*caches->points);
+    const std::optional<DataPoint> last = lastOf(*caches->points);
+    if (!first) {
+        return {};
+    }
+    for (size_t i = 0; i < beacons.size(); ++i) {
+        if (time < beacons[i].time) {
+            return {i > 0 ? copyShifted(beacons[i - 1], 0.0) : *first, copyShifted(beacons[i], 0.0)};
+        }
+    }
+    if (beacons.size() >= 2) {
+        return {copyShifted(beacons[beacons.size() - 2], 0.0), *last};
+    }
+    return {*first, *last};
+}
+
+std::vector<DataPoint> SessionEntry::FindNextBeaconEntries(double time, int32_t count) {
+    const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
+    const PointArray& beacons = *caches->beacons;
+    const std::optional<DataPoint> last = lastOf(*caches->points);
+    std::vector<DataPoint> result;
+    int64_t k = -1;
+    for (size_t i = 0; i < beacons.size(); ++i) {
+        if (time < beacons[i].time) {
+            k = static_cast<int64_t>(i);
+            result.push_back(copyShifted(beacons[i], 0.0));
+            break;
+        }
+    }
+    while (static_cast<int64_t>(result.size()) < count) {
+        ++k;
+        if (k < static_cast<int64_t>(beacons.size())) {
+            result.push_back(copyShifted(beacons[k], 0.0));
+        } else if (last) {
+            result.push_back(*last);
+        } else {
+            break;
+        }
+    }
+    return result;
+}
+
+std::optional<DataPoint> SessionEntry::FindNextBeaconEntry(double time) {
+    const std::vector<DataPoint> entries = FindNextBeaconEntries(time, 1);
+    return entries.empty() ? std::nullopt : std::optional<DataPoint>(entries.front());
+}
+
+// ---- Car and speeds
+
+std::shared_ptr<CarGearingInfo> SessionEntry::GetCarEntry() const {
+    std::lock_guard lock(mCacheCriticalSection);
+    return mCurCarEntry;
+}
+
+void SessionEntry::SetCarEntry(std::shared_ptr<CarGearingInfo> car) {
+    std::lock_guard lock(mCacheCriticalSection);
+    mCurCarEntry = std::move(car);
+    RefillSpeeds();
+}
+
+// The speed of every chart sample, whatever the car; under the lock.
+void SessionEntry::RefillSpeeds() {
+    mCachedGearChanges = std::make_shared<const std::vector<GearChange>>();
+    if (mSpeedsSource == mCaches->samples) {
+        return;
+    }
+    mSpeedsSource = mCaches->samples;
+    auto speeds = std::make_shared<std::vector<double>>();
+    speeds->reserve(mCaches->samples->size());
+    for (const BareDataPoint& sample : *mCaches->samples) {
+        speeds->push_back(sample.mph);
+    }
+    mCachedSpeeds = std::move(speeds);
+}
+
+SessionEntry::SpeedArrayPtr SessionEntry::GetMPHEntries() const {
+    std::lock_guard lock(mCacheCriticalSection);
+    return mCachedSpeeds;
+}
+
+SessionEntry::GearChangeArrayPtr SessionEntry::GetGearChanges() const {
+    std::lock_guard lock(mCacheCriticalSection);
+    return mCachedGearChanges;
+}
+
+// ---- Readouts of the session data source
+
+int32_t SessionEntry::GetMaxRPM() const { return data().GetMaxRPM(); }
+SessionEntry::InfoPointPtr SessionEntry::GetMaxSpeed() const { return data().GetMaxSpeed(); }
+bool SessionEntry::HasLocationData() const { return data().HasTruePosition(); }
+bool SessionEntry::HasRPMData() const { return data().HasRPMData(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxAccel() const { return data().MaxAccel(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxBraking() const { return data().MaxBraking(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxLeft() const { return data().MaxLeft(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxRight() const { return data().MaxRight(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxRPM() const { return data().MaxRPM(); }
+SessionEntry::InfoPointPtr SessionEntry::MaxVertical() const { return data().MaxVertical(); }
+int32_t SessionEntry::RawSampleCount() const { return data().RawSampleCount(); }
+int32_t SessionEntry::RawSampleEnd() const { return data().RawSampleEnd(); }
+int32_t SessionEntry::RawSampleStart() const { return data().RawSampleStart(); }
+int32_t SessionEntry::SampleCount() const { return data().SampleCount(); }
+double SessionEntry::SamplesPerSecond() const { return data().SamplesPerSecond(); }
+QString SessionEntry::Title() const { return data().Title(); }
+void SessionEntry::SetTitle(const QString& title) { data().SetTitle(title); }
+
+// ---- The calculations
+
+namespace {
+// The running values of the integration in CalcFullDataPoints.
+struct Integration {
+    double v = 0.0; // speed, ft/s
+    double m = 0.0; // speed integrated for display, mph
+    double d = 0.0; // distance, ft
+    double h = 0.0; // heading, radians
+    double x = 0.0; // track position, track units
+    double y = 0.0;
+    double pa = 0.0; // previous referenced longitudinal and lateral g
+    double pc = 0.0;
+};
+} // namespace
+
+SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data, bool useLocationData,
+                                                          double startAngle, double scale) {
+    PointArray points;
+    if (!data || data->SampleCount() < 1) {
+        return points;
+    }
+    const bool avg = kUseAverageForCornering;
+    Integration run;
+    run.h = startAngle;
+    const AccelDataEntry& first = data->GetSample(0);
+    const double longG0 = first.LongG();
+    const double latG0 = first.LatG();
+    const double vertG0 = first.VertG();
+    const int32_t n = data->SampleCount();
+    const double dt = 1.0 / data->SamplesPerSecond();
+    const double t0 = data->GetSampleTime(0);
+    double e0 = 0.0;
+    double n0 = 0.0;
+    double k = 0.0;
+    if (useLocationData) {
+        e0 = first.East();
+        n0 = first.North();
+        const double ns = data->NorthMax() - data->NorthMin();
+        const double ew = data->EastMax() - data->EastMin();
+        const double larger = ns < ew ? ew : ns;
+        // A track whose positions all coincide stays at its first position.
+        k = larger > 0.0 && std::isfinite(larger) ? 100.0 / larger : 0.0;
+    }
+    points.reserve(static_cast<size_t>(n));
+
+    DataPoint& start = points.emplace_back();
+    start.acceleration = first.LongG() - longG0;
+    start.cornering = first.LatG() - latG0;
+    start.vertical = first.VertG() - vertG0;
+    start.mph = data->HasTrueMPH() ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
+    start.setAngle(startAngle);
+    start.rpm = first.RPM();
+
+    for (int32_t i = 1; i < n; ++i) {
+        const AccelDataEntry& sample = data->GetSample(i);
+        const double a = sample.LongG() - longG0;
+        const double c = sample.LatG() - latG0;
+        const double z = sample.VertG() - vertG0;
+        if (useLocationData) {
+            run.x = (sample.East() - e0) * k;
+            run.y = (sample.North() - n0) * k;
+            run.h = sample.HeadingDeg() * kHeadingDegToRadians + startAngle;
+        } else {
+            // One mph of speed moves the track one unit per sample.
+            const double mph = SpeedConversions::FtPerSecToMPH(run.v);
+            run.x = run.x + mph * std::sin(run.h);
+            run.y = run.y + mph * std::cos(run.h);
+        }
+        DataPoint& point = points.emplace_back();
+        point.time = data->GetSampleTime(i) - t0;
+        point.distance = run.d;
+        // East is drawn negated, north as it is.
+        point.X = IntegerMath::IRound(-run.x * scale);
+        point.Y = IntegerMath::IRound(run.y * scale);
+        point.acceleration = a;
+        point.cornering = c;
+        point.vertical = z;
+        point.mph = data->HasTrueMPH() ? sample.MPH() : run.m;
+        point.fps = run.v;
+        point.setAngle(run.h);
+        point.rpm = sample.RPM();
+
+        // Speed and distance lag one sample: this sample's g counts from the next point.
+        run.d = run.d + run.v * dt;
+        run.v = run.v + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, false, avg);
+        run.m = run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true);
+        run.pa = a;
+        if (!(run.v > 0.0)) {
+            // Standing still (or a speed that is not a number): no speed, no turning.
+            run.v = 0.0;
+        } else if (!useLocationData) {
+            run.h = run.h + std::atan(SpeedConversions::G_Over_Time_To_Velocity(run.pc, c, dt, false, avg) / run.v);
+        }
+        run.pc = c;
+    }
+    return points;
+}
+
+// Only the last kept pixel is compared, so a track that comes back over a pixel keeps
+// its points there; the pixels are those of the zoom-100 plot whatever the zoom.
+SessionEntry::PointArray SessionEntry::CalcDataPoints(int32_t left, int32_t top, const PointArray& points,
+                                                      double scale, double zoom, std::stop_token stop) {
+    const double k = (zoom / 100.0) / scale;
+    PointArray result;
+    Point2D lastPixel(-1, -1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (stopRequested(stop, i)) {
+            break;
+        }
+        const DataPoint& point = points[i];
+        const Point2D pixel(IntegerMath::IRound(point.X / scale), IntegerMath::IRound(point.Y / scale));
+        if (pixel == lastPixel) {
+            continue;
+        }
+        placeInDrawing(result.emplace_back(point, 1.0, 0.0, 0.0), k, left, top);
+        lastPixel = pixel;
+    }
+    return result;
+}
+
+DataPoint SessionEntry::PlaceTimePoint(const DataPoint& point, double scale, double zoom) {
+    DataPoint copy(point, 1.0, 0.0, 0.0);
+    placeInDrawing(copy, (zoom / 100.0) / scale, 0, 0);
+    return copy;
+}
+
+SessionEntry::PointArray SessionEntry::CalcBeaconPoints(int32_t left, int32_t top, const PointArray& points,
+                                                        double scale, double zoom,
+                                                        const std::vector<int32_t>& beaconIndexes) {
+    const double k = (zoom / 100.0) / scale;
+    PointArray result;
+    result.reserve(beaconIndexes.size());
+    for (const int32_t index : beaconIndexes) {
+        if (index < 0 || static_cast<size_t>(index) >= points.size()) {
+            continue;
+        }
+        placeInDrawing(result.emplace_back(points[index], 1.0, 0.0, 0.0), k, left, top);
+    }
+    return result;
+}
+
+namespace {
+// The first index from `from` whose distance is not below `target`; points.size() when none.
+size_t firstReaching(const SessionEntry::PointArray& points, size_t from, double target,
+                     const std::stop_token& stop) {
+    size_t i = from;
+    while (i < points.size() && points[i].distance < target) {
+        if (stopRequested(stop, i)) {
+            return points.size();
+        }
+        ++i;
+    }
+    return i;
+}
+
+// The point at `target` feet, interpolated between point i - 1 and point i. At index 0
+// (a rollout of 0 or less) there is nothing before it: the first point itself counts.
+DataPoint pointAtDistance(const SessionEntry::PointArray& points, size_t i, double target) {
+    if (i == 0) {
+        return DataPoint(points[0], 1.0, 0.0, 0.0);
+    }
+    const DataPoint& before = points[i - 1];
+    const DataPoint& after = points[i];
+    const double f = (target - before.distance) / (after.distance - before.distance);
+    return DataPoint(before, after, f, 1.0, 0.0, 0.0);
+}
+} // namespace
+
+std::optional<DataPoint> SessionEntry::Calc60FootPoint(const PointArray& points, double scale, double zoom,
+                                                       double rolloutFeet, std::stop_token stop) {
+    const size_t rolloutIndex = firstReaching(points, 0, rolloutFeet, stop);
+    if (rolloutIndex >= points.size()) {
+        return std::nullopt;
+    }
+    const DataPoint rollout = pointAtDistance(points, rolloutIndex, rolloutFeet);
+    // The search for 60 feet goes on from the rollout point.
+    const size_t sixtyIndex = firstReaching(points, rolloutIndex, kSixtyFeet, stop);
+    if (sixtyIndex >= points.size()) {
+        return std::nullopt;
+    }
+    DataPoint sixty = pointAtDistance(points, sixtyIndex, kSixtyFeet);
+    sixty.time = sixty.time - rollout.time;
+    sixty.X = ((sixty.X * zoom) / 100.0) / scale + kDrawingMargin;
+    sixty.Y = ((sixty.Y * zoom) / 100.0) / scale + kDrawingMargin;
+    return sixty;
+}
+
+std::vector<BareDataPoint> SessionEntry::CalcSamples(const PointArray& points, std::stop_token stop) {
+    std::vector<BareDataPoint> samples;
+    samples.reserve(points.size());
+    for (const DataPoint& point : points) {
+        if (stopRequested(stop, samples.size())) {
+            break;
+        }
+        samples.push_back(BareDataPoint::CopyOf(point));
+    }
+    return samples;
+}
+
+// The preferences window stores the text of its field ("12.00"); an emptied field
+// ("") or "0" gives a rollout of 0, which Calc60FootPoint handles.
+double SessionEntry::RolloutFeet(const Value& runoutInches) {
+    if (runoutInches.isNil()) {
+        return kDefaultRolloutFeet;
+    }
+    const double inches =
+        runoutInches.isNumber() ? runoutInches.toDouble() : leadingDouble(QStringView(runoutInches.toString()));
+    return saturatingInt32(inches) / kInchesPerFoot;
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "analysis/BareDataPoint.h"
+#include "analysis/CacheUpdateHandshake.h"
+#include "analysis/DataPoint.h"
+#include "core/RealRect.h"
+#include "platform/Dictionary.h"
+#include "platform/Value.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <utility>
+#include <vector>
+
+class AccelData;
+class CarGearingInfo;
+class InfoPoint;
+
+// One session as a session window shows it: the computed points of its samples, the
+// geometry of its plotted track, and display caches (drawing points, beacon points,
+// chart samples, time points, 60-foot point) rebuilt on a background worker after every
+// change of the plot.
+//
+// Threads: every operation but the readers of the cached arrays is called from one
+// thread (the main thread). Each change cancels a running build, waits for its worker
+// to end, makes the change and starts a new build. The lookups wait for a running build
+// and read the arrays of one completed build; GetSamplesNoWait, GetMPHEntries and
+// GetGearChanges never wait and may be called from any thread. The destructor cancels
+// and joins a running build.
+class SessionEntry {
+public:
+    using PointArray = std::vector<DataPoint>;
+    using PointArrayPtr = std::shared_ptr<const PointArray>;
+    using SampleArrayPtr = std::shared_ptr<const std::vector<BareDataPoint>>;
+    using SpeedArrayPtr = std::shared_ptr<const std::vector<double>>;
+    // A gear change: time and gear. Nothing creates one yet.
+    using GearChange = std::pair<double, int32_t>;
+    using GearChangeArrayPtr = std::shared_ptr<const std::vector<GearChange>>;
+    using InfoPointPtr = std::shared_ptr<const InfoPoint>;
+
+    // For the session window: computed points for the data, not prepared, no build.
+    explicit SessionEntry(std::shared_ptr<AccelData> data);
+    // Prepared, with the track fitted into a width × height area; the first build starts.
+    SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height, bool useLocationData);
+    // The same data source with the geometry of `other`, prepared; the first build starts.
+    explicit SessionEntry(const SessionEntry& other);
+    SessionEntry& operator=(const SessionEntry&) = delete;
+    ~SessionEntry();
+
+    // Builds run only once the entry is prepared; this itself starts nothing.
+    void Prepared(bool prepared);
+    // Drops the cached items and, when prepared, rebuilds the caches.
+    void Recalculate();
+
+    // Track plot geometry.
+    RealRect Area();
+    void AutoCrop(bool wait);
+    bool AutoCropped() const { return mAutocropped; }
+    void AutoPosition();
+    void Move(double dx, double dy);
+    void RawSampleSetStartEnd(int32_t start, int32_t end);
+    void Resize(double width, double height);
+    int32_t Scale() const { return mScaleMultiplier; }
+    void SetScale(int32_t percent);
+    double StartAngle() const { return mStartAngle; }
+    void SetStartAngle(double radians);
+    bool UseLocationData() const { return mUseLocationData; }
+    void SetUseLocationData(bool use, int32_t width, int32_t height);
+    double Zoom() const { return mZoom; }
+    void SetZoom(double percent);
+
+    // Items a caller keeps with the entry; every change of the plot drops them.
+    void CacheClear();
+    void CachedItemClear(const QString& key);
+    Value CachedItemGet(const QString& key) const;
+    void CachedItemSave(const QString& key, const Value& value);
+
+    // Point lookups. Points are new copies in drawing units, margin included; empty when
+    // there is no such point.
+    std::optional<DataPoint> GetTimePoint(double time);
+    std::optional<DataPoint> GetNextTimePoint(double time);
+    std::optional<DataPoint> GetDistancePoint(double distance);
+    std::optional<DataPoint> GetSampleTimePoint(int32_t index);
+    std::optional<DataPoint> GetFirstPoint();
+    std::optional<DataPoint> GetLastPoint();
+    std::optional<DataPoint> Get60FootPoint();
+    // The cached arrays themselves (never null); a later build leaves them unchanged.
+    PointArrayPtr GetPoints();
+    SampleArrayPtr GetSamples();
+    SampleArrayPtr GetSamplesNoWait() const;
+    // Start and end of the beacon segment holding `time`; empty without drawing points.
+    std::vector<DataPoint> FindSegmentBoundaryEntries(double time);
+    std::vector<DataPoint> FindNextBeaconEntries(double time, int32_t count);
+    std::optional<DataPoint> FindNextBeaconEntry(double time);
+
+    // The car of the session and the speed of every chart sample.
+    std::shared_ptr<CarGearingInfo> GetCarEntry() const;
+    void SetCarEntry(std::shared_ptr<CarGearingInfo> car);
+    SpeedArrayPtr GetMPHEntries() const;
+    GearChangeArrayPtr GetGearChanges() const;
+
+    // Readouts of the session data source.
+    const std::shared_ptr<AccelData>& GetAccelData() const { return mAccelData; }
+    int32_t GetMaxRPM() const;
+    InfoPointPtr GetMaxSpeed() const;
+    bool HasLocationData() const;
+    bool HasRPMData() const;
+    InfoPointPtr MaxAccel() const;
+    InfoPointPtr MaxBraking() const;
+    InfoPointPtr MaxLeft() const;
+    InfoPointPtr MaxRight() const;
+    InfoPointPtr MaxRPM() const;
+    InfoPointPtr MaxVertical() const;
+    int32_t RawSampleCount() const;
+    int32_t RawSampleEnd() const;
+    int32_t RawSampleStart() const;
+    int32_t SampleCount() const;
+    double SamplesPerSecond() const;
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    // State of the background build, for diagnostics and tests.
+    CacheUpdateHandshake::State CacheState() const { return mHandshake.state(); }
+    uint64_t CacheBuildsStarted() const { return mHandshake.buildsStarted(); }
+
+    // The calculations behind the caches. They read nothing of an entry: what the build
+    // takes from its entry (zoom, beacon indexes, rollout) is passed in. The long ones
+    // stop early, with a partial result, once `stop` is requested.
+    //
+    // One point per cropped sample: g values referenced to the first cropped sample,
+    // speed and distance integrated from longitudinal g, heading and track position
+    // (dead-reckoned, or from GPS positions), positions at `scale` per track unit.
+    static PointArray CalcFullDataPoints(const AccelData* data, bool useLocationData, double startAngle,
+                                         double scale);
+    // Drawing points: one per run of consecutive points on one pixel of the zoom-100
+    // plot, at plot × zoom / 100 plus the margins. Input in plot units × scale.
+    static PointArray CalcDataPoints(int32_t left, int32_t top, const PointArray& points, double scale, double zoom,
+                                     std::stop_token stop = {});
+    // A time point: the point at plot × zoom / 100, without margin.
+    static DataPoint PlaceTimePoint(const DataPoint& point, double scale, double zoom);
+    // The points at the beacon indexes, placed like the time points;
+    // indexes outside the points are skipped.
+    static PointArray CalcBeaconPoints(int32_t left, int32_t top, const PointArray& points, double scale,
+                                       double zoom, const std::vector<int32_t>& beaconIndexes);
+    // The values at 60 feet, with `time` the seconds from the rollout distance to 60 feet
+    // and the position in drawing units; empty when the run does not reach 60 feet.
+    static std::optional<DataPoint> Calc60FootPoint(const PointArray& points, double scale, double zoom,
+                                                    double rolloutFeet, std::stop_token stop = {});
+    // The chart samples: the values of every point without its position.
+    static std::vector<BareDataPoint> CalcSamples(const PointArray& points, std::stop_token stop = {});
+    // The rollout distance in feet from the "RunoutDistanceInInches" preference: whole
+    // inches ("12.00" is 12, "12.5" is 12) over 12; 1 foot when absent.
+    static double RolloutFeet(const Value& runoutInches);
+
+private:
+    class CacheChange;
+    struct DisplayCaches;
+    struct BuildInputs;
+
+    void UpdateCacheProcessBegin();
+    void UpdateCacheProcessEnd();
+    void UpdateCacheProcessWait();
+    void UpdateCache(const BuildInputs& inputs, std::stop_token stop);
+    static PointArray FinePlotPoints(const BuildInputs& inputs, std::stop_token stop);
+    BuildInputs SnapshotBuildInputs() const;
+    void RefillSpeeds();
+    AccelData& data() const;
+    std::shared_ptr<const DisplayCaches> WaitForCaches();
+    std::optional<DataPoint> FindTimePoint(double wanted, bool byDistance, int32_t step);
+
+    void RecalcFullDataPoints();
+    void FitTo(double width, double height);
+    void UpdateRange();
+    void UpdateScale(double width, double height);
+    void UpdateArea(double minX, double minY, double maxX, double maxY);
+    void UpdateAngle();
+    void UpdateAreaFromPoints();
+
+    std::shared_ptr<AccelData> mAccelData;
+    bool mAutocropped = true;
+    bool mPrepared = true;
+    bool mUseLocationData = false;
+    double mFullScale = 1.0;
+    int32_t mScaleMultiplier = 100;
+    double mZoom = 100.0;
+    double mStartAngle = 0.0;
+    double mStartX = 0.0;
+    double mStartY = 0.0;
+    double mSavedRangeX = 0.0;
+    double mSavedRangeY = 0.0;
+    RealRect mSessionRect;
+    DictionaryPtr mCacheDictionary = Dictionary::Create();
+
+    // Guards what the worker reads at its start and the results it installs.
+    mutable std::mutex mCacheCriticalSection;
+    PointArrayPtr mCachedFullDataPoints;
+    std::shared_ptr<const DisplayCaches> mCaches;
+    SpeedArrayPtr mCachedSpeeds;
+    SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from
+    GearChangeArrayPtr mCachedGearChanges;
+    std::shared_ptr<CarGearingInfo> mCurCarEntry;
+
+    // Last member: destroyed first, so that no worker outlives what it reads.
+    CacheUpdateHandshake mHandshake;
+};

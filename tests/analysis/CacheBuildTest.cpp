@@ -1,0 +1,159 @@
+#include "SessionFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <random>
+#include <thread>
+
+namespace {
+
+using State = CacheUpdateHandshake::State;
+
+// What every completed build gives: one chart sample and one speed per computed point,
+// the last beacon on the last sample, drawing points on their time points plus 20.
+void expectOneCompleteBuild(SessionEntry& entry) {
+    const auto samples = entry.GetSamples();
+    const int32_t count = entry.SampleCount();
+    ASSERT_EQ(static_cast<int32_t>(samples->size()), count);
+    ASSERT_EQ(entry.GetMPHEntries()->size(), samples->size());
+    const auto last = entry.GetSampleTimePoint(count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(entry.GetSampleTimePoint(count), std::nullopt);
+    const auto segment = entry.FindSegmentBoundaryEntries(1e9);
+    ASSERT_EQ(segment.size(), 2u);
+    const auto lastDrawn = entry.GetLastPoint();
+    const auto drawnAsTimePoint =
+        entry.GetSampleTimePoint(static_cast<int32_t>(std::lround(lastDrawn->time * entry.SamplesPerSecond())));
+    EXPECT_EQ(lastDrawn->X, drawnAsTimePoint->X);
+    EXPECT_EQ(lastDrawn->Y, drawnAsTimePoint->Y);
+    EXPECT_EQ(entry.CacheState(), State::Idle);
+}
+
+TEST(CacheBuild, NotPreparedEntryStartsNothingAndDropsCachedItems) {
+    SessionEntry entry(makeSession(drive(100)));
+    entry.CachedItemSave("key", 42);
+    EXPECT_EQ(entry.CachedItemGet("key").toInt32(), 42);
+    entry.Recalculate();
+    EXPECT_TRUE(entry.CachedItemGet("key").isNil());
+    entry.Prepared(true);
+    EXPECT_EQ(entry.CacheBuildsStarted(), 0u);
+    EXPECT_EQ(entry.CacheState(), State::Idle);
+    entry.CachedItemSave("key", 1);
+    entry.SetZoom(150);
+    EXPECT_TRUE(entry.CachedItemGet("key").isNil());
+    EXPECT_EQ(entry.CacheBuildsStarted(), 1u);
+    expectOneCompleteBuild(entry);
+}
+
+TEST(CacheBuild, AChangeDuringABuildCancelsItAndTheNextBuildInstalls) {
+    const auto session = makeSession(drive(10000), {.samplesPerSecond = 100});
+    auto entry = preparedEntry(session); // the first build starts here
+    entry->SetZoom(300);                 // and is cancelled here, most likely mid-way
+    entry->Recalculate();
+    entry->Recalculate();
+    EXPECT_EQ(entry->CacheBuildsStarted(), 4u);
+    expectOneCompleteBuild(*entry);
+    const DataPoint first = *entry->GetFirstPoint();
+    const DataPoint firstTime = *entry->GetSampleTimePoint(0);
+    EXPECT_EQ(first.X, firstTime.X);
+}
+
+TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
+    const auto session = makeSession(drive(2000), {.samplesPerSecond = 50});
+    auto entry = preparedEntry(session);
+    // The crop ranges below: every array read must be one of them, or the empty one.
+    auto isWhole = [](size_t size) { return size == 0 || size == 2000 || size == 1001 || size == 301; };
+    std::atomic<bool> done{false};
+    auto reader = std::async(std::launch::async, [&] {
+        int checks = 0;
+        while (!done) {
+            const auto samples = entry->GetSamplesNoWait();
+            EXPECT_TRUE(isWhole(samples->size())) << samples->size();
+            EXPECT_TRUE(isWhole(entry->GetMPHEntries()->size()));
+            EXPECT_TRUE(entry->GetGearChanges()->empty());
+            if (!samples->empty()) {
+                EXPECT_EQ(samples->back().time, static_cast<double>(samples->size() - 1) / 50);
+            }
+            ++checks;
+        }
+        return checks;
+    });
+    for (int round = 0; round < 3; ++round) {
+        entry->RawSampleSetStartEnd(1000, 2000);
+        entry->SetZoom(150 + round);
+        entry->RawSampleSetStartEnd(0, 300);
+        entry->RawSampleSetStartEnd(0, 1999);
+        EXPECT_EQ(entry->GetSamples()->size(), 2000u);
+    }
+    done = true;
+    EXPECT_GT(reader.get(), 0);
+    expectOneCompleteBuild(*entry);
+}
+
+TEST(CacheBuild, DestroyingAnEntryDuringItsBuildJoinsTheWorker) {
+    const auto session = makeSession(drive(8000), {.samplesPerSecond = 100});
+    for (int i = 0; i < 3; ++i) {
+        auto entry = preparedEntry(session);
+        EXPECT_NE(entry->CacheState(), State::Claimed);
+    }
+    // The session is untouched and can be shown again.
+    auto entry = preparedEntry(session);
+    expectOneCompleteBuild(*entry);
+}
+
+TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
+    SessionEntry entry(nullptr);
+    entry.Prepared(true);
+    EXPECT_THROW(entry.AutoCrop(false), NilObjectException);
+    EXPECT_EQ(entry.CacheState(), State::Idle);
+    auto change = std::async(std::launch::async, [&] {
+        entry.SetZoom(200);
+        return entry.Area().width;
+    });
+    ASSERT_EQ(change.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(change.get(), 40.0);
+}
+
+TEST(CacheBuild, RandomChangesInterleavedWithLookups) {
+    const auto session = makeSession(drive(3000), {.samplesPerSecond = 25});
+    auto entry = preparedEntry(session);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> action(0, 6);
+    std::uniform_int_distribution<int> index(0, 2999);
+    for (int step = 0; step < 60; ++step) {
+        switch (action(random)) {
+        case 0:
+            entry->SetZoom(50 + index(random) / 10.0);
+            break;
+        case 1: {
+            const int a = index(random);
+            const int b = index(random);
+            entry->RawSampleSetStartEnd(std::min(a, b), std::max(a, b));
+            break;
+        }
+        case 2:
+            entry->SetStartAngle(index(random) / 500.0);
+            break;
+        case 3:
+            entry->Resize(200 + index(random) / 5, 150 + index(random) / 7);
+            break;
+        case 4:
+            EXPECT_GE(entry->Area().width, 40.0);
+            break;
+        case 5:
+            if (const auto point = entry->GetTimePoint(index(random) / 25.0)) {
+                EXPECT_LE(point->time, (entry->SampleCount() - 1) / 25.0);
+            }
+            break;
+        default:
+            expectOneCompleteBuild(*entry);
+            break;
+        }
+    }
+    expectOneCompleteBuild(*entry);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "SessionFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+using PointArray = SessionEntry::PointArray;
+
+PointArray computed(const AccelData& session, bool gps = false, double startAngle = 0.0) {
+    return SessionEntry::CalcFullDataPoints(&session, gps, startAngle, 100.0);
+}
+
+TEST(ComputedPoints, IntegrateSpeedAndDistanceWithOneSampleLag) {
+    // 10 Hz, no recorded speed, referenced longitudinal g 0 at sample 0 and 0.5 after.
+    const auto session = makeSession(FakeAccelData::FromLongG({0.2, 0.7, 0.7, 0.7, 0.7}));
+    const PointArray points = computed(*session);
+    ASSERT_EQ(points.size(), 5u);
+    const double fps[] = {0, 0, 0.80435, 2.41305, 4.02175};
+    const double mph[] = {0, 0, 0.466157, 1.398472, 2.330787};
+    const double distance[] = {0, 0, 0, 0.080435, 0.32174};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(points[i].fps, fps[i], 1e-9) << i;
+        EXPECT_NEAR(points[i].mph, mph[i], 1e-6) << i;
+        EXPECT_NEAR(points[i].distance, distance[i], 1e-9) << i;
+        EXPECT_NEAR(points[i].acceleration, i == 0 ? 0.0 : 0.5, 1e-12) << i;
+        EXPECT_DOUBLE_EQ(points[i].time, i / 10.0);
+    }
+}
+
+TEST(ComputedPoints, MphEqualsTheSessionsComputedSpeedBitForBit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> g(-0.6, 0.9);
+    std::vector<FakeSample> samples(400);
+    for (FakeSample& sample : samples) {
+        sample.longG = g(random);
+        sample.latG = g(random) / 2;
+    }
+    const auto session = makeSession(samples, {.samplesPerSecond = 25});
+    session->RawSampleSetStart(37);
+    session->RawSampleSetEnd(390);
+    session->UpdateMaximums();
+    const PointArray points = computed(*session);
+    ASSERT_EQ(points.size(), 354u);
+    for (int32_t i = 0; i < static_cast<int32_t>(points.size()); ++i) {
+        ASSERT_EQ(points[i].mph, session->GetSample(i).MPH()) << i;
+    }
+}
+
+TEST(ComputedPoints, RecordedSpeedAndRpmPassThrough) {
+    std::vector<FakeSample> samples = FakeAccelData::FromLongG({0, 0.3, 0.3});
+    samples[0].mph = 12.5;
+    samples[2].mph = 14.25;
+    samples[2].rpm = 4321;
+    const auto session = makeSession(samples, {.measuredSpeed = true});
+    const PointArray points = computed(*session);
+    EXPECT_EQ(points[0].mph, 12.5);
+    EXPECT_EQ(points[2].mph, 14.25);
+    EXPECT_EQ(points[2].rpm, 4321);
+    EXPECT_GT(points[2].fps, 0.0); // still integrated from the g values
+}
+
+TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
+    EXPECT_TRUE(SessionEntry::CalcFullDataPoints(nullptr, false, 0.0, 100.0).empty());
+
+    std::vector<FakeSample> samples = FakeAccelData::FromLongG({0.4, 0.5, 0.6});
+    samples[1].mph = 33.0;
+    const auto session = makeSession(samples, {.measuredSpeed = true});
+    session->RawSampleSetStart(1);
+    session->RawSampleSetEnd(1);
+    session->UpdateMaximums();
+    const PointArray points = computed(*session, false, 0.25);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].time, 0.0);
+    EXPECT_EQ(points[0].fps, 0.0);
+    EXPECT_EQ(points[0].X, 0.0);
+    EXPECT_EQ(points[0].Y, 0.0);
+    EXPECT_EQ(points[0].acceleration, 0.0);
+    EXPECT_EQ(points[0].angle(), 0.25);
+    EXPECT_EQ(points[0].mph, 33.0);
+}
+
+TEST(ComputedPoints, StandingStillAndBraking) {
+    const auto still = makeSession(FakeAccelData::FromLatG({0.2, 0.2, 0.2, 0.2}));
+    for (const DataPoint& point : computed(*still, false, 1.0)) {
+        EXPECT_EQ(point.fps, 0.0);
+        EXPECT_EQ(point.angle(), 1.0);
+        EXPECT_EQ(point.X, 0.0);
+        EXPECT_EQ(point.Y, 0.0);
+    }
+
+    // Braking from rest: speed stays at 0, the displayed speed falls below 0, and the
+    // heading does not turn although there is lateral g.
+    std::vector<FakeSample> braking = FakeAccelData::FromLongG({0, -0.4, -0.4, -0.4});
+    for (size_t i = 1; i < braking.size(); ++i) {
+        braking[i].latG = 0.3;
+    }
+    const PointArray points = computed(*makeSession(braking));
+    EXPECT_EQ(points.back().fps, 0.0);
+    EXPECT_LT(points.back().mph, 0.0);
+    EXPECT_EQ(points.back().angle(), 0.0);
+}
+
+TEST(ComputedPoints, DeadReckoningFollowsTheStartAngle) {
+    std::vector<FakeSample> samples = FakeAccelData::FromLongG(std::vector<double>(20, 0.4));
+    samples[0].longG = 0.0;
+    const auto straight = makeSession(samples);
+
+    const PointArray north = computed(*straight, false, 0.0);
+    EXPECT_EQ(north.back().X, 0.0);
+    EXPECT_GT(north.back().Y, north[10].Y);
+    const PointArray east = computed(*straight, false, std::numbers::pi / 2);
+    EXPECT_LT(east.back().X, 0.0); // the east axis is drawn negated
+    EXPECT_NEAR(east.back().Y, 0.0, 1.0);
+}
+
+TEST(ComputedPoints, SteadyCorneringTurnsPastAFullCircle) {
+    std::vector<FakeSample> samples(400);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        samples[i].longG = i < 30 ? 0.5 : 0.0;
+        samples[i].latG = 0.8;
+    }
+    const PointArray points = computed(*makeSession(samples));
+    EXPECT_GT(points.back().angle(), 2 * std::numbers::pi);
+    EXPECT_GT(points.back().degAngle, 360);
+}
+
+std::vector<FakeSample> gpsTrack() {
+    // Heading east from the westernmost point; east-west is the larger extent.
+    std::vector<FakeSample> samples;
+    for (int i = 0; i < 11; ++i) {
+        samples.push_back({.longG = i == 0 ? 0.0 : 0.2, .mph = 30, .north = 50.0 + 0.0002 * (i % 3),
+                           .east = 8.0 + 0.001 * i, .headingDeg = 90});
+    }
+    return samples;
+}
+
+TEST(ComputedPoints, GpsPositionsScaleTheLargerExtentToOneHundredUnits) {
+    const auto session = makeSession(gpsTrack(), {.position = true});
+    const PointArray points = computed(*session, true, 0.0);
+    EXPECT_EQ(points[0].X, 0.0);
+    EXPECT_EQ(points[0].Y, 0.0);
+    EXPECT_EQ(points[0].angle(), 0.0); // the start angle, not the GPS heading
+    EXPECT_EQ(points.back().X, -10000.0);
+    EXPECT_NEAR(points[1].angle(), 90 * 0.017453292519943, 1e-15);
+    EXPECT_GT(points.back().fps, 0.0); // speed and distance still come from the g values
+
+    const PointArray turned = computed(*session, true, 0.5);
+    EXPECT_EQ(turned.back().X, points.back().X);
+    EXPECT_EQ(turned.back().Y, points.back().Y);
+    EXPECT_NEAR(turned[1].angle(), points[1].angle() + 0.5, 1e-15);
+}
+
+TEST(ComputedPoints, GpsTrackThatNeverMovesStaysAtItsStart) {
+    std::vector<FakeSample> samples = gpsTrack();
+    for (FakeSample& sample : samples) {
+        sample.north = 50.0;
+        sample.east = 8.0;
+    }
+    const PointArray points = computed(*makeSession(samples, {.position = true}), true, 0.0);
+    for (const DataPoint& point : points) {
+        EXPECT_EQ(point.X, 0.0);
+        EXPECT_EQ(point.Y, 0.0);
+    }
+}
+
+} // namespace
