@@ -1,8 +1,12 @@
-// One hour of a 10 Hz receiver (RMC, GGA, GSA and GSV every fix, about 25 MB) read
+// Also: a recording of one hour at 20 fixes per second written as the live recorder
+// writes it, incrementally after every second's fixes.
+//
+// One hour of a 10 Hz receiver (RMC, GGA, GSA and six GSV every fix, about 25 MB) read
 // three ways in one run: by our NMEA log reader (recognition, load and the closing
 // crop, maxima and beacons), by gpsbabel into a discarded CSV (skipped when it is not
 // installed), and by a bare count of the file's lines.
 #include "gpslog/NMEADataFile.h"
+#include "gpslog/NMEA_XMLDataFile.h"
 #include "platform/FolderItem.h"
 
 #include <QByteArray>
@@ -49,9 +53,9 @@ QByteArray generateHourLog() {
         log += sentence("GPRMC," + time + ",A," + latText + ",N," + lonText + ",E,048.60," +
                         fixed(course, 2, 6) + ",140808,,,A");
         log += sentence("GPGGA," + time + "," + latText + ",N," + lonText + ",E,1,09,0.92,545.4,M,46.9,M,,");
-        log += sentence("GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,,1.62,0.92,1.33");
-        for (int message = 1; message <= 4; ++message) {
-            QByteArray gsv = "GPGSV,4," + QByteArray::number(message) + ",16";
+        log += sentence("GPGSA,A,3,04,05,09,12,17,20,24,25,28,29,31,32,1.62,0.92,1.33");
+        for (int message = 1; message <= 6; ++message) {
+            QByteArray gsv = "GPGSV,6," + QByteArray::number(message) + ",24";
             for (int satellite = 0; satellite < 4; ++satellite) {
                 const int number = message * 4 + satellite;
                 gsv += "," + QByteArray::number(number).rightJustified(2, '0') + "," +
@@ -133,5 +137,30 @@ void BM_LineCount(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * hourLog().Size());
 }
 BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each write after the first adds twenty entries to a file that ends up about 24 MB.
+void BM_RecordingIncrementalWrites(benchmark::State& state) {
+    QTemporaryDir folder;
+    const FolderItem target(folder.filePath("drive.gps"));
+    int64_t writes = 0;
+    for (auto _ : state) {
+        NMEA_XMLDataFile recording;
+        recording.Title("2008-08-14 15:05:53");
+        recording.SessionDate(QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC));
+        recording.SamplesPerSecond(20);
+        for (int fix = 0; fix < 72000; ++fix) {
+            const double t = fix / 20.0;
+            recording.AddEntry(t, -117.5 + std::sin(t / 60) * 0.01, 33.25 + std::cos(t / 60) * 0.01, 1023.5,
+                               std::fmod(t * 6, 360), 88 + std::sin(t));
+            if (fix % 20 == 19 && !recording.WriteDataToFile(target, false)) {
+                state.SkipWithError("a write failed");
+                return;
+            }
+        }
+        writes += 3600;
+    }
+    state.counters["writes_per_second"] = benchmark::Counter(double(writes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordingIncrementalWrites)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

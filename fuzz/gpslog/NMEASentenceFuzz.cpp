@@ -1,26 +1,64 @@
 // Every line of the input through the sentence parser, the lines of one input
-// sharing the list of earlier sentences as a log's lines do.
+// sharing the list of earlier sentences as a log's lines do; then the whole input as
+// a log file through recognition and, when recognised, a load.
+#include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEAParser.h"
 #include "gpslog/TextLineReader.h"
+#include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TextLineReader lines(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+namespace {
+
+const QDateTime kNow(QDate(2024, 2, 29), QTime(23, 59, 30), Qt::UTC);
+
+void parseEachLine(QByteArrayView text) {
+    TextLineReader lines(text);
     std::vector<NMEASentence> earlier;
     NMEAParser::CalcLevelType calcLevel = NMEAParser::kCalcFromPositions;
-    const QDate today(2024, 2, 29);
     while (!lines.AtEnd()) {
         try {
             if (auto sentence = NMEAParser::ParseLine(lines.ReadLine(), NMEAParser::kUnitsFeet, earlier,
-                                                      calcLevel, today)) {
+                                                      calcLevel, kNow.date())) {
                 earlier.push_back(std::move(*sentence));
             }
         } catch (const OutOfBoundsException&) {
             // A valid sentence with too few fields: the one error the parser raises.
         }
     }
+}
+
+void readAsLog(QByteArrayView text) {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath("input.nmea");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return;
+        }
+        file.write(text.data(), text.size());
+    }
+    const FolderItem item(path);
+    NMEADataFile log([] { return kNow; });
+    bool cancelled = false;
+    if (log.IsMyFile(item, cancelled)) {
+        try {
+            log.ReadFile(item);
+        } catch (const RuntimeException&) {
+            // Refused with a message: what the program shows the user.
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView text(reinterpret_cast<const char*>(data), qsizetype(size));
+    parseEachLine(text);
+    readAsLog(text);
     return 0;
 }

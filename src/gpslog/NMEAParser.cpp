@@ -134,7 +134,7 @@ struct Parse {
 
     NMEASentence named() const {
         NMEASentence s;
-        s.key = fields[0].toByteArray().toStdString();
+        s.key = std::string(fields[0].data(), size_t(fields[0].size()));
         return s;
     }
 };

@@ -185,7 +185,6 @@ bool XMLDataFile::CanAppendTo(const FolderItem& target) const {
 
 bool XMLDataFile::WriteDataToFile(const FolderItem& target, const std::vector<XMLKeys>& rules,
                                   const std::vector<Pair>& pairs, bool safe) {
-    dataFile = FolderItem();
     bool written = false;
     if (!safe && CanAppendTo(target)) {
         written = AppendEntries(target, rules, pairs);
@@ -196,9 +195,7 @@ bool XMLDataFile::WriteDataToFile(const FolderItem& target, const std::vector<XM
             RememberWritten(target, text);
         }
     }
-    if (written) {
-        dataFile = target;
-    } else {
+    if (!written) {
         mWritten = {};
     }
     return written;

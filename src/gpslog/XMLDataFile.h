@@ -86,7 +86,6 @@ private:
     void RememberWritten(const FolderItem& target, const QByteArray& text);
 
     DictionaryPtr data;
-    FolderItem dataFile;
     // Counts changes other than added entries; an append is valid only while it stands.
     quint64 mRevision = 0;
     WrittenFile mWritten;

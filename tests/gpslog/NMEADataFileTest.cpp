@@ -64,6 +64,7 @@ TEST(NMEADataFileTest, RecognisesLogsWithTwoCompleteSamples) {
                 lowerCase(triple2.split('\n')[2].trimmed())}),
          true},
         {"logger record cut after its first line", lines({triple1, mqgga}), false},
+        {"logger position followed by two lines of noise", lines({triple1, mqgga, "noise", "noise"}), false},
         {"logger record cut after its second line", lines({triple1, mqgga, triple2.split('\n')[1].trimmed()}),
          false},
         // The line after an MQGGA that gives a sentence of its own takes both down.
