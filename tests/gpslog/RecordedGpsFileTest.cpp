@@ -140,6 +140,7 @@ TEST(RecordedGpsFileTest, IncrementalWriteTouchesOnlyChangedBytes) {
         file.open(QIODevice::ReadWrite);
         file.seek(first.indexOf("2008"));
         file.write("X");
+        file.flush();
         file.setFileTime(modified, QFileDevice::FileModificationTime);
     };
     markHead();
