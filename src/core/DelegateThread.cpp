@@ -49,5 +49,6 @@ void DelegateThread::rethrowOnMainThread(std::exception_ptr error) {
         qWarning("An exception ended a worker thread with no application to report it to");
         return;
     }
-    QMetaObject::invokeMethod(application, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
 }

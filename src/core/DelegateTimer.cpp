@@ -1,10 +1,16 @@
 #include "core/DelegateTimer.h"
 
-DelegateTimer::DelegateTimer() { connect(this, &QTimer::timeout, this, &DelegateTimer::Event_Action); }
+DelegateTimer::DelegateTimer() {
+    connect(this, &QTimer::timeout, this, &DelegateTimer::Event_Action);
+}
 
-DelegateTimer::DelegateTimer(DelegateAction action) : DelegateTimer() { SetAction(std::move(action)); }
+DelegateTimer::DelegateTimer(DelegateAction action) : DelegateTimer() {
+    SetAction(std::move(action));
+}
 
-DelegateTimer::DelegateTimer(DelegateActionNoParam action) : DelegateTimer() { SetAction(std::move(action)); }
+DelegateTimer::DelegateTimer(DelegateActionNoParam action) : DelegateTimer() {
+    SetAction(std::move(action));
+}
 
 DelegateTimer::DelegateTimer(DelegateActionParam action, const Value& param) : DelegateTimer() {
     SetAction(std::move(action), param);
@@ -14,9 +20,13 @@ DelegateTimer::DelegateTimer(DelegateActionTimerAndParam action, const Value& pa
     SetAction(std::move(action), param);
 }
 
-void DelegateTimer::SetAction(DelegateAction action) { mActionHandler = std::move(action); }
+void DelegateTimer::SetAction(DelegateAction action) {
+    mActionHandler = std::move(action);
+}
 
-void DelegateTimer::SetAction(DelegateActionNoParam action) { mActionHandlerNoParam = std::move(action); }
+void DelegateTimer::SetAction(DelegateActionNoParam action) {
+    mActionHandlerNoParam = std::move(action);
+}
 
 void DelegateTimer::SetAction(DelegateActionParam action, const Value& param) {
     mActionHandlerParam = std::move(action);

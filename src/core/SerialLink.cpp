@@ -22,12 +22,12 @@ public:
         if (!mPort.open(QIODevice::ReadWrite)) {
             return false;
         }
-        const bool configured = mPort.setBaudRate(settings.baudRate) &&
-                                mPort.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
-                                mPort.setParity(portParity(settings.parity)) &&
-                                mPort.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop
-                                                                         : QSerialPort::OneStop) &&
-                                mPort.setFlowControl(QSerialPort::NoFlowControl);
+        const bool configured =
+            mPort.setBaudRate(settings.baudRate) &&
+            mPort.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+            mPort.setParity(portParity(settings.parity)) &&
+            mPort.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+            mPort.setFlowControl(QSerialPort::NoFlowControl);
         if (!configured) {
             mPort.close();
         }
@@ -57,4 +57,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<SerialLink> SerialLink::createSystemLink() { return std::make_unique<QSerialPortLink>(); }
+std::unique_ptr<SerialLink> SerialLink::createSystemLink() {
+    return std::make_unique<QSerialPortLink>();
+}

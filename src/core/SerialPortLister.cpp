@@ -20,6 +20,10 @@ const SerialPortLister* gLister = &gSystemLister;
 
 } // namespace
 
-const SerialPortLister& SerialPortLister::instance() { return *gLister; }
+const SerialPortLister& SerialPortLister::instance() {
+    return *gLister;
+}
 
-void SerialPortLister::install(const SerialPortLister* lister) { gLister = lister ? lister : &gSystemLister; }
+void SerialPortLister::install(const SerialPortLister* lister) {
+    gLister = lister ? lister : &gSystemLister;
+}

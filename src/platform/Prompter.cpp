@@ -23,7 +23,9 @@ Prompter* gCurrent = &gSilent;
 
 } // namespace
 
-Prompter& Prompter::current() { return *gCurrent; }
+Prompter& Prompter::current() {
+    return *gCurrent;
+}
 
 Prompter* Prompter::install(Prompter* prompter) {
     Prompter* previous = gCurrent;

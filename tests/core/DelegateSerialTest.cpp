@@ -25,7 +25,8 @@ struct SerialFixture {
     void takeOver() {
         port.SetDataAvailHandler([this](DelegateSerial& p) { read += p.Port().readAll(); });
         port.SetErrorHandler([this](DelegateSerial&) { ++errors; });
-        port.SetLineStateChangedHandler([this](DelegateSerial&, const QList<qint32>& changed) { lines = changed; });
+        port.SetLineStateChangedHandler(
+            [this](DelegateSerial&, const QList<qint32>& changed) { lines = changed; });
     }
     void giveUp() {
         port.SetDataAvailHandler(nullptr);

@@ -11,7 +11,9 @@ ScriptedPrompter::~ScriptedPrompter() {
     EXPECT_EQ(unused, 0u) << "scripted answers were left unused";
 }
 
-void ScriptedPrompter::message(const QString& text) { mMessages.append(text); }
+void ScriptedPrompter::message(const QString& text) {
+    mMessages.append(text);
+}
 
 PromptChoice ScriptedPrompter::ask(const PromptQuestion& question) {
     mQuestions.push_back(question);

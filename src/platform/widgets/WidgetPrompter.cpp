@@ -71,5 +71,6 @@ QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
 }
 
 QString WidgetPrompter::chooseFolder(const PromptFileRequest& request) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title, request.startFolder);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.startFolder);
 }
