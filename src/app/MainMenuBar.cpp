@@ -68,34 +68,14 @@ void MainMenuBar::Append(MenuItem* item) {
 }
 
 void MainMenuBar::Insert(int index, MenuItem* item) {
-    if (index < 0 || index > Count()) {
-        throw OutOfBoundsException(QStringLiteral("Menu bar index %1 of %2").arg(index).arg(Count()));
-    }
+    QAction* before = mItems.Insert(index, item);
     item->MakeMenu();
     item->setParent(this);
-    QAction* before = index < Count() ? mItems[index]->action() : nullptr;
-    mItems.insert(mItems.begin() + index, item);
     for (const QPointer<QMenuBar>& bar : mBars) {
         if (bar) {
             bar->insertAction(before, item->action());
         }
     }
-}
-
-MenuItem* MainMenuBar::Item(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw OutOfBoundsException(QStringLiteral("Menu bar index %1 of %2").arg(index).arg(Count()));
-    }
-    return mItems[index];
-}
-
-MenuItem* MainMenuBar::Child(const QString& name) const {
-    for (MenuItem* item : mItems) {
-        if (item->Name() == name) {
-            return item;
-        }
-    }
-    return nullptr;
 }
 
 void MainMenuBar::AttachTo(QMenuBar* bar) {

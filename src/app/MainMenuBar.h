@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <vector>
-
 class QMenuBar;
 
 // The one menu bar of the program, shared by the application and every window: its menus are built once,
@@ -26,9 +24,9 @@ public:
     // The menu titles; the bar takes ownership of an added item and shows it as a menu.
     void Append(MenuItem* item);
     void Insert(int index, MenuItem* item);
-    int Count() const { return static_cast<int>(mItems.size()); }
-    MenuItem* Item(int index) const;
-    MenuItem* Child(const QString& name) const;
+    int Count() const { return mItems.Count(); }
+    MenuItem* Item(int index) const { return mItems.Item(index); }
+    MenuItem* Child(const QString& name) const { return mItems.Child(name); }
 
     // Shows the shared menus in a window's menu bar, including menus added later.
     void AttachTo(QMenuBar* bar);
@@ -39,6 +37,6 @@ public:
 private:
     void EditMenu();
 
-    std::vector<MenuItem*> mItems;
+    MenuItemList mItems;
     QList<QPointer<QMenuBar>> mBars;
 };

@@ -45,34 +45,10 @@ void MenuItem::Append(MenuItem* item) {
 }
 
 void MenuItem::Insert(int index, MenuItem* item) {
-    if (index < 0 || index > Count()) {
-        throw OutOfBoundsException(QStringLiteral("Menu index %1 of %2").arg(index).arg(Count()));
-    }
     MakeMenu();
+    QAction* before = mItems.Insert(index, item);
     item->setParent(this);
-    insertAction(index, item);
-    mItems.insert(mItems.begin() + index, item);
-}
-
-void MenuItem::insertAction(int index, MenuItem* item) {
-    QAction* before = index < Count() ? mItems[index]->action() : nullptr;
     mMenu->insertAction(before, item->action());
-}
-
-MenuItem* MenuItem::Item(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw OutOfBoundsException(QStringLiteral("Menu index %1 of %2").arg(index).arg(Count()));
-    }
-    return mItems[index];
-}
-
-MenuItem* MenuItem::Child(const QString& name) const {
-    for (MenuItem* item : mItems) {
-        if (item->Name() == name) {
-            return item;
-        }
-    }
-    return nullptr;
 }
 
 // Qt finds the shortcuts of a menu's actions through the menu's own action, so a submenu must be shown

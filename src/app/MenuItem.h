@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/MenuItemList.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -33,10 +34,10 @@ public:
     // Child items; the item takes ownership.
     void Append(MenuItem* item);
     void Insert(int index, MenuItem* item);
-    int Count() const { return static_cast<int>(mItems.size()); }
-    MenuItem* Item(int index) const;
+    int Count() const { return mItems.Count(); }
+    MenuItem* Item(int index) const { return mItems.Item(index); }
     // The child item with that name, or nullptr.
-    MenuItem* Child(const QString& name) const;
+    MenuItem* Child(const QString& name) const { return mItems.Child(name); }
 
     // The action menus and menu bars show for this item.
     QAction* action() const { return mAction; }
@@ -62,11 +63,10 @@ protected:
 
 private:
     void refreshMenusBeforeUse();
-    void insertAction(int index, MenuItem* item);
 
     QString mText;
     QString mKeyboardShortcut;
     QAction* mAction;
     std::unique_ptr<QMenu> mMenu;
-    std::vector<MenuItem*> mItems;
+    MenuItemList mItems;
 };
