@@ -3,21 +3,38 @@
 #include <QAction>
 #include <QMenu>
 
-QString menuTree(const QList<QAction*>& actions, bool withEnabling, int depth) {
+namespace {
+
+QString entryText(const QAction* action) {
+    return action->isSeparator() ? QStringLiteral("-") : action->text();
+}
+
+} // namespace
+
+QString menuTree(const QList<QAction*>& actions, int depth) {
     QString tree;
     for (const QAction* action : actions) {
-        QString line =
-            QString(depth * 2, u' ') + (action->isSeparator() ? QStringLiteral("-") : action->text());
+        tree += QString(depth * 2, u' ') + entryText(action);
         if (!action->shortcut().isEmpty()) {
-            line += QStringLiteral(" [") + action->shortcut().toString(QKeySequence::PortableText) + u']';
+            tree += QStringLiteral(" [") + action->shortcut().toString(QKeySequence::PortableText) + u']';
         }
-        if (withEnabling && !action->isEnabled()) {
-            line += QStringLiteral(" (off)");
-        }
-        tree += line + u'\n';
+        tree += u'\n';
         if (const QMenu* menu = action->menu<QMenu*>()) {
-            tree += menuTree(menu->actions(), withEnabling, depth + 1);
+            tree += menuTree(menu->actions(), depth + 1);
         }
     }
     return tree;
+}
+
+QStringList disabledEntries(const QList<QAction*>& actions) {
+    QStringList disabled;
+    for (const QAction* action : actions) {
+        if (!action->isEnabled()) {
+            disabled.append(entryText(action));
+        }
+        if (const QMenu* menu = action->menu<QMenu*>()) {
+            disabled += disabledEntries(menu->actions());
+        }
+    }
+    return disabled;
 }

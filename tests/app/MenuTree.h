@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 
 // The menus as a window's menu bar shows them, one line per entry, indented by level: the text ("-" for a
-// separator), the shortcut in brackets, and "(off)" for a disabled entry when withEnabling is set.
-QString menuTree(const QList<QAction*>& actions, bool withEnabling, int depth = 0);
+// separator) and the shortcut in brackets.
+QString menuTree(const QList<QAction*>& actions, int depth = 0);
+// The texts of the disabled entries, in menu order.
+QStringList disabledEntries(const QList<QAction*>& actions);

@@ -26,7 +26,7 @@ struct BuiltMenus {
         menus.Init(bar, defaultReadDataType);
         bar.AttachTo(window.menuBar());
     }
-    QString tree(bool withEnabling = false) { return menuTree(window.menuBar()->actions(), withEnabling); }
+    QString tree() { return menuTree(window.menuBar()->actions()); }
 };
 
 } // namespace
@@ -72,6 +72,7 @@ TEST(Menus, MenuBarShowsEveryMenuInOrderWithItsShortcuts) {
 
 // With the application's handler sets and no window serving an item: the window-served File items, the
 // empty Windows menu and the separator below About are disabled; the Edit items wait for a text field.
+// Everything else is enabled.
 TEST(Menus, ApplicationHandlerSetsGiveTheStartingEnabledStates) {
     ScopedPrefs prefs;
     MainMenuBar bar;
@@ -80,40 +81,9 @@ TEST(Menus, ApplicationHandlerSetsGiveTheStartingEnabledStates) {
     QMainWindow window;
     bar.AttachTo(window.menuBar());
     bar.RefreshEnabling();
-    EXPECT_EQ(menuTree(window.menuBar()->actions(), true),
-              QStringLiteral("File\n"
-                             "  Read Data\n"
-                             "    GTech Pro [Ctrl+I]\n"
-                             "    GPS\n"
-                             "  Open Session… [Ctrl+O]\n"
-                             "  Close Window [Ctrl+W] (off)\n"
-                             "  -\n"
-                             "  Compare with Session… [Ctrl+Alt+O] (off)\n"
-                             "  Close Comparison Session [Ctrl+Alt+W] (off)\n"
-                             "  -\n"
-                             "  &Quit [Ctrl+Q]\n"
-                             "Edit\n"
-                             "  Undo [Ctrl+Z] (off)\n"
-                             "  -\n"
-                             "  Cut [Ctrl+X] (off)\n"
-                             "  Copy [Ctrl+C] (off)\n"
-                             "  Paste [Ctrl+V] (off)\n"
-                             "  Clear (off)\n"
-                             "  -\n"
-                             "  Select All [Ctrl+A] (off)\n"
-                             "  -\n"
-                             "  &Preferences...\n"
-                             "Windows (off)\n"
-                             "Help\n"
-                             "  About Velmora...\n"
-                             "  - (off)\n"
-                             "  Velmora Help\n"
-                             "  Check for updates…\n"
-                             "  -\n"
-                             "  Tutorial Sessions\n"
-                             "    Comparison Tutorial\n"
-                             "    Advanced Review Tutorial Session 1\n"
-                             "    Advanced Review Tutorial Session 2\n"));
+    EXPECT_EQ(disabledEntries(window.menuBar()->actions()),
+              (QStringList{"Close Window", "Compare with Session…", "Close Comparison Session", "Undo", "Cut",
+                           "Copy", "Paste", "Clear", "Select All", "Windows", "-"}));
     // A missing "Application" section is created on the way.
     EXPECT_TRUE(prefs.source().GetPrefsFor(QStringLiteral("Application")));
 }
@@ -154,7 +124,7 @@ TEST(Menus, EveryWindowShowsTheSameMenus) {
     built.menus.mWindowsMenu->Append(new MenuItem(QStringLiteral("Session.grr")));
     built.bar.RefreshEnabling();
     EXPECT_TRUE(built.menus.mWindowsMenu->Enabled());
-    EXPECT_EQ(menuTree(second.menuBar()->actions(), false).count(QStringLiteral("Session.grr")), 1);
+    EXPECT_EQ(menuTree(second.menuBar()->actions()).count(QStringLiteral("Session.grr")), 1);
 }
 
 namespace {
