@@ -5,6 +5,7 @@
 #include "app/ShellController.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "platform/PluginLoader.h"
 #include "platform/widgets/WidgetPrompter.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,12 @@ int main(int argc, char* argv[]) {
     Prompter::install(&prompter);
 
     Startup::Steps steps;
+    steps.bindPluginMethods = [] {
+        if (!PluginLoader::instance().isBound()) {
+            qInfo("HTTP sockets go without the system proxy: %s",
+                  qUtf8Printable(PluginLoader::instance().errorString()));
+        }
+    };
     steps.createController = [](App& application) {
         return std::make_unique<ShellController>(application, application.SharedMenus(),
                                                  application.SharedMenuBar());
