@@ -1,0 +1,139 @@
+// Opening a one-hour file of each device format through its reader (recognition, load
+// and the closing steps), against reading the same file's bytes from disk.
+
+#include "fixtures/GrrFixture.h"
+#include "fixtures/TextFixtures.h"
+#include "platform/FolderItem.h"
+#include "readers/DeviceReaders.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+constexpr int kSeconds = 3600;
+
+double wave(int i, double period, double amplitude) { return amplitude * std::sin(i * 6.283185307179586 / period); }
+
+QByteArray gtpExportHour() {
+    GtpExportFixture f;
+    f.duration = "3600";
+    for (int i = 0; i < 20 * kSeconds; ++i) {
+        f.dataLines << GtpExportFixture::dataLine(i / 20.0, 3000 + wave(i, 400, 2000), wave(i, 300, 0.6),
+                                                  wave(i, 170, 0.9));
+    }
+    return joinLines(f.lines(), LineEnd::CRLF);
+}
+
+QByteArray grrHour() {
+    // The header's sample count is 16 bits: an hour fits at 18 samples per second.
+    GrrSession s;
+    s.samplesPerSecond = 18;
+    for (int i = 0; i < 18 * kSeconds; ++i) {
+        s.samples.push_back({int16_t(wave(i, 400, 600)), int16_t(wave(i, 170, 900)), int16_t(1000 + wave(i, 13, 50)),
+                             int16_t(3000 + wave(i, 400, 2000))});
+    }
+    return s.fileBytes();
+}
+
+QByteArray edelbrockHour() {
+    EdelbrockFixture f;
+    for (int i = 0; i < 20 * kSeconds; ++i) {
+        f.dataLines << EdelbrockFixture::dataLine(3000 + wave(i, 400, 2000), 60 + wave(i, 400, 30), wave(i, 300, 0.6),
+                                                  wave(i, 170, 0.9));
+    }
+    return joinLines(f.lines(), LineEnd::CRLF);
+}
+
+QByteArray traqmateHour(bool trackvision) {
+    TraqmateFixture f;
+    f.trackvision = trackvision;
+    f.samplesPerSecond = "20";
+    f.duration = "3600";
+    for (int i = 0; i < 20 * kSeconds; ++i) {
+        const double mph = 60 + wave(i, 400, 30);
+        const double heading = std::fmod(i * 0.5, 360.0);
+        f.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(i / 20.0, mph, heading, 3000 + wave(i, 400, 2000))
+                                    : TraqmateFixture::csvLine(mph * 1.4667 * std::sin(heading * 0.0174533),
+                                                               mph * 1.4667 * std::cos(heading * 0.0174533)));
+    }
+    return joinLines(f.lines(), LineEnd::CRLF);
+}
+
+QByteArray gtacHour() {
+    GtacFixture f;
+    for (int i = 0; i < 20 * kSeconds; ++i) {
+        f.accelRows << GtacFixture::accelRow(i / 20.0, int(3000 + wave(i, 400, 2000)), wave(i, 300, 0.6),
+                                             wave(i, 170, 0.9));
+    }
+    return joinLines(f.lines(), LineEnd::CRLF);
+}
+
+struct Format {
+    const char* name;
+    size_t reader;
+    QByteArray (*build)();
+};
+
+const Format kFormats[] = {
+    {"gtp_export", 0, gtpExportHour},
+    {"grr", 1, grrHour},
+    {"edelbrock", 2, edelbrockHour},
+    {"traqmate_csv", 3, [] { return traqmateHour(false); }},
+    {"trackvision", 3, [] { return traqmateHour(true); }},
+    {"gtac", 4, gtacHour},
+};
+
+double secondsToReadBytes(const QString& path) {
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kReads = 10;
+    for (int i = 0; i < kReads; ++i) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReads;
+}
+
+void openOneHour(benchmark::State& state, const Format& format) {
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath(QString::fromLatin1(format.name)));
+    const QByteArray bytes = format.build();
+    QFile out(file.AbsolutePath());
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    out.close();
+    const double diskSeconds = secondsToReadBytes(file.AbsolutePath());
+    const AccelDataFactory factory = DeviceReaderFactories()[format.reader];
+    double readerSeconds = 0;
+    int64_t samples = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto reader = factory();
+        bool cancelled = false;
+        if (!reader->IsMyFile(file, cancelled)) {
+            state.SkipWithError("not recognised");
+            return;
+        }
+        reader->ReadFile(file);
+        readerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        samples += reader->RawSampleCount();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["samples_per_s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / diskSeconds;
+}
+
+const bool registered = [] {
+    for (const Format& format : kFormats) {
+        benchmark::RegisterBenchmark((std::string("OpenOneHour/") + format.name).c_str(), openOneHour, format)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace

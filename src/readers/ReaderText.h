@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+class FileText;
+class FolderItem;
+
+// Helpers the text readers share: letter-case-blind comparisons of banners, labels,
+// markers and month names, header values, the parts of a session date, and checked
+// access to the parts of a line.
+
+bool equalsIgnoringCase(QStringView text, QStringView expected);
+// True when the text begins with one of the digits 0 to 9.
+bool startsWithDigit(QStringView text);
+bool startsWithIgnoringCase(QStringView text, QStringView label);
+
+// The value of a "label, value" header line: the text between the first and the
+// second comma (or the end of the line), trimmed.
+QString headerValue(QStringView line);
+
+// 1 to 12 for "Jan" to "Dec" in any letter case; 0 for any other word.
+int monthFromName(QStringView word);
+
+// The hour of a 12-hour clock reading: 12 counts as 0, and 12 is added unless the
+// marker is "AM".
+int hourOn12HourClock(int hour, QStringView marker);
+
+// Date parts as a file gives them; a month outside 1 to 12 keeps the month of the
+// date they are put into.
+struct DateParts {
+    int year = 2000;
+    int month = 0;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// `base` with the given parts, in local time. Out-of-range values roll over as a
+// calendar does (day 32 of a month is a day of the next), so any reading gives a valid
+// date; years are kept within 1 to 9999.
+QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts);
+
+// Part `index` of `parts`; a missing part means the file's `what` cannot be read, which
+// the user is told through a DataException naming the text.
+const QString& requiredPart(const QStringList& parts, int index, const QString& what, QStringView text);
+
+// The file's lines, or null when it cannot be opened (a test then answers False).
+std::unique_ptr<FileText> openLines(const FolderItem& file);
+// The file's lines for a load; a file that cannot be opened raises DataException.
+std::unique_ptr<FileText> openLinesForLoad(const FolderItem& file);

@@ -1,0 +1,54 @@
+#include "readers/edelbrock/EdelbrockQuikDataEntry.h"
+
+#include "core/IntegerMath.h"
+#include "data/DataException.h"
+#include "platform/NumberText.h"
+#include "readers/ReaderText.h"
+#include "readers/edelbrock/EdelbrockQuikDataColumns.h"
+
+#include <QList>
+
+namespace {
+
+constexpr qsizetype kFieldCount = 12;
+
+double channelValue(const QList<QStringView>& fields, int32_t column) {
+    if (column < 0) {
+        return 0.0;
+    }
+    if (column >= kFieldCount) {
+        throw DataException(QStringLiteral("The Edelbrock QuikData preferences name column %1, but the data "
+                                           "lines have only %2 columns.")
+                                .arg(column + 1)
+                                .arg(kFieldCount));
+    }
+    return leadingDouble(fields[column]);
+}
+
+} // namespace
+
+void EdelbrockQuikDataEntry::SetMPH(double mph) {
+    if (EdelbrockQuikDataColumns::SpeedDisabled()) {
+        mMPH = mph;
+    }
+}
+
+bool EdelbrockQuikDataEntry::ReadDataLine(QStringView line) {
+    if (!startsWithDigit(line)) {
+        return false;
+    }
+    const QList<QStringView> fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != kFieldCount) {
+        return false;
+    }
+    const auto columns = EdelbrockQuikDataColumns::FromSection(*EdelbrockQuikDataColumns::Section());
+    const double rpm = channelValue(fields, columns.rpm);
+    // With the RPM channel off every RPM reads 0, so only the line's shape decides.
+    if (columns.rpm >= 0 && rpm == 0.0) {
+        return false;
+    }
+    mRPM = IntegerMath::IRound(rpm);
+    InitAccels(channelValue(fields, columns.longAccel), channelValue(fields, columns.latAccel), 1.0);
+    mMPH = channelValue(fields, columns.speed);
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "readers/gtechpro/GTPExportAccelData.h"
+
+#include "core/FileText.h"
+#include "core/IntegerMath.h"
+#include "platform/FolderItem.h"
+#include "platform/NumberText.h"
+#include "platform/Yield.h"
+#include "readers/ReaderText.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<QStringView, 3> kBanner{
+    u"Telsa Electronics Inc. will not provide any technical support related to the use of exported data.",
+    u"Exported by G-tech PASS Version 2.0 RR released on June 2004.", u"----------------------------"};
+
+QString readLine(FileText& text) {
+    QString line = text.ReadLine();
+    yieldToFramework();
+    return line;
+}
+
+} // namespace
+
+bool GTPExportAccelData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
+    auto text = openLines(file);
+    if (!text) {
+        return false;
+    }
+    for (QStringView expected : kBanner) {
+        if (!equalsIgnoringCase(text->ReadLine(), expected)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GTPExportAccelData::LoadFile(const FolderItem& file) {
+    mTitle = file.Name();
+    auto text = openLinesForLoad(file);
+    SkipLines(3, *text);
+    mInternalTitle = headerValue(readLine(*text));
+    ReadDateAndTimeLine(*text);
+    mDurationInSeconds = leadingDouble(headerValue(readLine(*text)));
+    SkipLines(2, *text);
+    mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(*text)));
+    SkipLines(3, *text);
+    mMaxRPM = IntegerMath::CInt(headerValue(readLine(*text)));
+    SkipLines(8, *text);
+    while (!text->IsEOF() && !equalsIgnoringCase(readLine(*text), kBanner[2])) {
+    }
+    SkipLines(1, *text);
+    while (!text->IsEOF()) {
+        GTPExportAccelDataEntry entry;
+        if (entry.ReadDataLine(readLine(*text))) {
+            mEntries.push_back(entry);
+        }
+    }
+    FinishLoad();
+}
+
+void GTPExportAccelData::ReadDateAndTimeLine(FileText& text) {
+    const QString value = headerValue(readLine(text));
+    const QStringList parts = value.split(QLatin1Char(' '));
+    const QString what = QStringLiteral("date");
+    const QStringList clock = requiredPart(parts, 3, what, value).split(QLatin1Char(':'));
+    mSessionDate = composeSessionDate(
+        mSessionDate, {.year = IntegerMath::CInt(requiredPart(parts, 2, what, value)),
+                       .month = monthFromName(parts[0]),
+                       .day = IntegerMath::CInt(parts[1]),
+                       .hour = hourOn12HourClock(IntegerMath::CInt(requiredPart(clock, 0, what, value)),
+                                                 requiredPart(parts, 4, what, value)),
+                       .minute = IntegerMath::CInt(requiredPart(clock, 1, what, value)),
+                       .second = IntegerMath::CInt(requiredPart(clock, 2, what, value))});
+}
+
+void GTPExportAccelData::SkipLines(int count, FileText& text) {
+    for (int i = 0; i < count; ++i) {
+        readLine(text);
+    }
+}

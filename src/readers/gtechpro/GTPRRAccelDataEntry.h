@@ -1,0 +1,19 @@
+#pragma once
+
+#include "readers/gtechpro/GTPAccelDataEntry.h"
+
+#include <QDataStream>
+#include <cstdint>
+
+class GTPRRRotator;
+
+// One sample of a G-Tech Pro RR datafile.
+class GTPRRAccelDataEntry : public GTPAccelDataEntry {
+public:
+    // Reads one length-prefixed 13-byte sample block: the device-axis reading is turned
+    // into vehicle axes and scaled to g by the ranges (a reading of half the range is
+    // 1 g; vertical uses the longitudinal range). False, with the stream where it was,
+    // when the block is missing, cut short, of another length or fails its checksum.
+    bool ReadData(QDataStream& stream, const GTPRRRotator& rotator, int32_t longitudinalRange,
+                  int32_t lateralRange);
+};

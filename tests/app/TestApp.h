@@ -1,6 +1,0 @@
-#pragma once
-
-class App;
-
-// The suite's one application object, made before the first test.
-App& testApp();

@@ -1,0 +1,95 @@
+#include "ReaderTestSupport.h"
+
+#include "ScopedPrefs.h"
+#include "data/DataException.h"
+#include "fixtures/GrrFixture.h"
+#include "fixtures/TextFixtures.h"
+#include "readers/DeviceReaders.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One small valid file of each device format, in the order of the reader search.
+QList<QByteArray> sampleFiles() {
+    GtpExportFixture gtp;
+    gtp.dataLines << "0.00,3000,0.10,0.00" << "0.05,3100,0.20,0.01" << "0.10,3200,0.25,0.02";
+    GrrSession grr;
+    grr.samples = {{100, 0, 1000, 3000}, {200, 10, 1000, 3100}, {250, 20, 1000, 3200}};
+    EdelbrockFixture edelbrock;
+    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0) << EdelbrockFixture::dataLine(3100, 11, 0.2, 0);
+    TraqmateFixture traqmate;
+    traqmate.dataLines << TraqmateFixture::csvLine(0, 10) << TraqmateFixture::csvLine(0, 12);
+    GtacFixture gtac;
+    gtac.accelRows << "0.000,3000,0.100,0.000" << "0.050,3100,0.200,0.010" << "0.100,3200,0.250,0.020";
+    return {joinLines(gtp.lines()), grr.fileBytes(), joinLines(edelbrock.lines()), joinLines(traqmate.lines()),
+            joinLines(gtac.lines())};
+}
+
+// Tests and, when recognised, loads the file with the reader. Only a DataException may
+// come out of a load; nothing may come out of a test.
+bool testAndLoad(AccelData& reader, const FolderItem& file) {
+    bool cancelled = false;
+    bool mine = false;
+    EXPECT_NO_THROW(mine = reader.IsMyFile(file, cancelled)) << file.Name().toStdString();
+    EXPECT_FALSE(cancelled);
+    if (mine) {
+        try {
+            reader.ReadFile(file);
+            EXPECT_GE(reader.SamplesPerSecond(), 1.0);
+            EXPECT_GT(reader.RawSampleCount(), 0);
+        } catch (const DataException& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    return mine;
+}
+
+} // namespace
+
+TEST(AllReaders, EachReaderTakesOnlyItsOwnFormat) {
+    ScopedPrefs prefs;
+    const QList<QByteArray> files = sampleFiles();
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    ASSERT_EQ(factories.size(), size_t(files.size()));
+    for (int f = 0; f < files.size(); ++f) {
+        TempFile file(files[f]);
+        for (size_t r = 0; r < factories.size(); ++r) {
+            auto reader = factories[r]();
+            EXPECT_EQ(testAndLoad(*reader, file.item()), size_t(f) == r) << "file " << f << ", reader " << r;
+        }
+    }
+}
+
+TEST(AllReaders, EveryTruncatedTextFileIsRefusedOrReadWithoutACrash) {
+    ScopedPrefs prefs;
+    const QList<QByteArray> files = sampleFiles();
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    TempFile file({});
+    for (int f : {0, 2, 3, 4}) {
+        const QByteArray& bytes = files[f];
+        for (qsizetype length = 0; length <= bytes.size(); ++length) {
+            file.rewrite(bytes.left(length));
+            auto reader = factories[size_t(f)]();
+            testAndLoad(*reader, file.item());
+        }
+    }
+}
+
+TEST(AllReaders, RealFilesOfOtherProgramsAreRefusedWithoutACrash) {
+    ScopedPrefs prefs;
+    QDirIterator files(QStringLiteral(VELMORA_REALDATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const FolderItem file(files.next());
+        ++seen;
+        for (const AccelDataFactory& factory : DeviceReaderFactories()) {
+            auto reader = factory();
+            // The Traqmate-like export of another logger writes its header without the
+            // blanks after the commas, so no reader takes any of these files.
+            EXPECT_FALSE(testAndLoad(*reader, file)) << file.AbsolutePath().toStdString();
+        }
+    }
+    EXPECT_GT(seen, 0) << "the real data folder is missing";
+}

@@ -1,0 +1,179 @@
+#include "ReaderTestSupport.h"
+
+#include "data/DataException.h"
+#include "fixtures/TextFixtures.h"
+#include "readers/traqmate/TraqmateData.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kG = 32.174;
+
+std::unique_ptr<Exposed<TraqmateData>> load(const QByteArray& bytes) {
+    TempFile file(bytes, QStringLiteral("traqmate.csv"));
+    return loadFile<TraqmateData>(file);
+}
+
+std::unique_ptr<Exposed<TraqmateData>> load(const TraqmateFixture& f) { return load(joinLines(f.lines())); }
+
+TraqmateFixture csvOf(const QList<std::pair<double, double>>& eastNorth) {
+    TraqmateFixture f;
+    for (const auto& [east, north] : eastNorth) {
+        f.dataLines << TraqmateFixture::csvLine(east, north);
+    }
+    return f;
+}
+
+struct Velocity {
+    double mph, headingDeg;
+};
+
+TraqmateFixture trackvisionOf(const QList<Velocity>& velocities) {
+    TraqmateFixture f;
+    f.trackvision = true;
+    double t = 0;
+    for (const Velocity& v : velocities) {
+        f.dataLines << TraqmateFixture::trackvisionLine(t, v.mph, v.headingDeg, 3000);
+        t += 0.1;
+    }
+    return f;
+}
+
+} // namespace
+
+TEST(TraqmateData, RecognisesBothFormatsByTheirHeader) {
+    for (bool trackvision : {false, true}) {
+        TraqmateFixture f = csvOf({{0, 10}});
+        f.trackvision = trackvision;
+        QList<QByteArray> lines = f.lines();
+        EXPECT_TRUE(recognises<TraqmateData>(joinLines(lines, LineEnd::CRLF)));
+        EXPECT_TRUE(recognises<TraqmateData>(joinLines(lines.mid(0, 8))));
+        QList<QByteArray> lower = lines;
+        lower[0] = lower[0].toLower();
+        lower[6] = lower[6].toUpper();
+        EXPECT_TRUE(recognises<TraqmateData>(joinLines(lower)));
+        for (int index : {0, 1, 7}) {
+            QList<QByteArray> changed = lines;
+            changed[index].replace(", ", ",");
+            EXPECT_FALSE(recognises<TraqmateData>(joinLines(changed))) << index;
+        }
+        EXPECT_FALSE(recognises<TraqmateData>(joinLines(lines.mid(0, 7))));
+    }
+}
+
+TEST(TraqmateData, ReadsTheSharedHeader) {
+    TraqmateFixture f = csvOf({{0, 10}, {0, 11}});
+    f.vehicle = "";
+    f.samplesPerSecond = "10.7";
+    auto data = load(f);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Title(), "traqmate.csv");
+    EXPECT_EQ(data->mInternalTitle, "Thunderhill  Sam");
+    EXPECT_EQ(data->SessionDate(), QDateTime(QDate(2007, 6, 15), QTime(13, 5, 9)));
+    EXPECT_EQ(data->SamplesPerSecond(), 10.0);
+    EXPECT_DOUBLE_EQ(data->mDurationInSeconds, 12.5);
+    f.date = "06/15/07";
+    EXPECT_EQ(load(f)->SessionDate().date(), QDate(7, 6, 15));
+    for (const char* date : {"2007-06-15", "06/15"}) {
+        f.date = date;
+        EXPECT_THROW(load(f), DataException) << date;
+    }
+}
+
+TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
+    struct Case {
+        const char* what;
+        QList<std::pair<double, double>> eastNorth;
+        int sample;
+        double longG, latG;
+    };
+    const double turn = 0.05;
+    const Case cases[] = {
+        {"standing", {{0, 0}, {0, 0}}, 1, 0, 0},
+        {"first moving line", {{0, 0}, {3, 4}}, 1, 5 * 10 / kG, 0},
+        {"first data line moving", {{6, 8}}, 0, 10 * 10 / kG, 0},
+        {"steady straight", {{3, 4}, {3, 4}}, 1, 0, 0},
+        {"stop after motion", {{3, 4}, {0, 0}}, 1, -5 * 10 / kG, 0},
+        {"clockwise turn", {{0, 20}, {20 * std::sin(turn), 20 * std::cos(turn)}}, 1, (20 * std::cos(turn) - 20) * 10 / kG,
+         20 * std::sin(turn) * 10 / kG},
+        {"due south wobbling", {{1e-3, -20}, {-1e-3, -20}}, 1, (20 * std::cos(1e-4) - 20) * 10 / kG,
+         20 * std::sin(1e-4) * 10 / kG},
+    };
+    for (const Case& c : cases) {
+        auto data = load(csvOf(c.eastNorth));
+        ASSERT_TRUE(data) << c.what;
+        const AccelDataEntry& s = rawSample(*data, c.sample);
+        EXPECT_NEAR(s.LongG(), c.longG, 1e-6) << c.what;
+        EXPECT_NEAR(s.LatG(), c.latG, 1e-6) << c.what;
+        EXPECT_EQ(s.VertG(), 1.0);
+        EXPECT_EQ(s.RPM(), 0);
+    }
+}
+
+TEST(TraqmateData, CsvSpeedIsMeasuredAndLinesOfAnotherShapeAreSkippedOrEndTheData) {
+    TraqmateFixture f = csvOf({{0, 88}, {0, 88}});
+    f.dataLines.insert(1, TraqmateFixture::csvLine(0, 1, 28));
+    f.dataLines.insert(2, TraqmateFixture::csvLine(0, 1, 30));
+    f.dataLines << "-1,0" << TraqmateFixture::csvLine(0, 10);
+    auto data = load(f);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->RawSampleCount(), 2);
+    EXPECT_DOUBLE_EQ(rawSample(*data, 1).LongG(), 0.0);
+    EXPECT_DOUBLE_EQ(rawSample(*data, 1).MPH(), 60.0);
+    EXPECT_TRUE(data->HasTrueMPH());
+    EXPECT_EQ(data->GetMaxRPM(), 0);
+    data->GetSample(0).SetMPH(5);
+    EXPECT_DOUBLE_EQ(data->GetSample(0).MPH(), 60.0);
+}
+
+TEST(TraqmateData, DerivesGInThePreviousSamplesFrameInTrackvisionFiles) {
+    const double fts = 60 * 5280.0 / 3600;
+    const double degree = 0.017453292519943;
+    struct Case {
+        const char* what;
+        QList<Velocity> velocities;
+        int sample;
+        double longG, latG;
+    };
+    const Case cases[] = {
+        {"start from the zero vector", {{60, 30}}, 0, fts * std::cos(30 * degree) * 10 / kG,
+         fts * std::sin(30 * degree) * 10 / kG},
+        {"steady", {{60, 90}, {60, 90}}, 1, 0, 0},
+        {"across north", {{60, 359}, {60, 1}}, 1, (fts * std::cos(2 * degree) - fts) * 10 / kG,
+         fts * std::sin(2 * degree) * 10 / kG},
+        {"from standing", {{0, 90}, {60, 180}}, 1, 0, fts * 10 / kG},
+    };
+    for (const Case& c : cases) {
+        auto data = load(trackvisionOf(c.velocities));
+        ASSERT_TRUE(data) << c.what;
+        EXPECT_NEAR(rawSample(*data, c.sample).LongG(), c.longG, 1e-6) << c.what;
+        EXPECT_NEAR(rawSample(*data, c.sample).LatG(), c.latG, 1e-6) << c.what;
+    }
+}
+
+TEST(TraqmateData, TrackvisionTakesTimeSpeedAndRpmFromTheLine) {
+    TraqmateFixture f = trackvisionOf({{60, 90}});
+    f.dataLines << TraqmateFixture::trackvisionLine(0.1, 20, 90, 3000, "2")
+                << TraqmateFixture::trackvisionLine(0.1, 20, 90, 3000, "1", 27)
+                << TraqmateFixture::trackvisionLine(0.2, 60, 90, 3499.6);
+    QList<QByteArray> lines = f.lines();
+    lines[16] = TraqmateFixture::trackvisionLine(9, 99, 0, 9000);
+    auto data = load(joinLines(lines));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->RawSampleCount(), 2);
+    EXPECT_EQ(rawSample(*data, 1).RPM(), 3500);
+    EXPECT_DOUBLE_EQ(rawSample(*data, 1).MPH(), 60.0);
+    EXPECT_NEAR(rawSample(*data, 1).LongG(), 0.0, 1e-9);
+    EXPECT_EQ(data->GetMaxRPM(), 7000);
+    EXPECT_TRUE(data->HasTrueMPH());
+}
+
+TEST(TraqmateData, AHeaderWithoutDataGivesAMessage) {
+    TraqmateFixture f;
+    EXPECT_THROW(load(joinLines(f.lines().mid(0, 8))), DataException);
+    TraqmateFixture noRate = csvOf({{0, 10}});
+    noRate.samplesPerSecond = "0";
+    EXPECT_THROW(load(noRate), DataException);
+}
