@@ -12,9 +12,11 @@ public:
     double forceAngle = 0.0;   // never copied or interpolated: stays 0
     double fps = 0.0;          // feet per second
     double mph = 0.0;
-    int32_t rpm = 0;
     double time = 0.0; // seconds from the first cropped sample
     double vertical = 0.0;
+    // Last, so that a DataPoint's degAngle fills the padding after it: an hour at
+    // 100 Hz is several arrays of 360,000 points.
+    int32_t rpm = 0;
 
     // A blank point: every field 0.
     BareDataPoint() = default;

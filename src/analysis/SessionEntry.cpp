@@ -159,8 +159,8 @@ public:
         }
     }
     void End() {
-        mEnded = true;
         mEntry.UpdateCacheProcessEnd();
+        mEnded = true;
     }
 
 private:
