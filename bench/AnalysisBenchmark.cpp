@@ -43,7 +43,9 @@ rusage resourceUsage() {
     return usage;
 }
 
-double peakResidentBytes() { return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0; }
+double peakResidentBytes() {
+    return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0;
+}
 
 void PlainPass(benchmark::State& state) {
     const auto session = hourAt100Hz();
@@ -83,8 +85,8 @@ void FullCacheBuild(benchmark::State& state) {
     }
     state.counters["peak MB"] = peakResidentBytes() / 1e6;
     state.counters["bytes/sample"] = (peakResidentBytes() - residentBefore) / kSamples;
-    state.counters["page faults"] = benchmark::Counter(static_cast<double>(resourceUsage().ru_minflt - faultsBefore),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["page faults"] = benchmark::Counter(
+        static_cast<double>(resourceUsage().ru_minflt - faultsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(FullCacheBuild)->Unit(benchmark::kMillisecond);
 

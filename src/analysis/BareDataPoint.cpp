@@ -5,7 +5,9 @@
 #include <cmath>
 
 namespace {
-double interpolate(double a, double b, double f) { return a + f * (b - a); }
+double interpolate(double a, double b, double f) {
+    return a + f * (b - a);
+}
 } // namespace
 
 int32_t InterpolateHalfUp(int32_t a, int32_t b, double f) {
@@ -16,8 +18,9 @@ int32_t InterpolateHalfUp(int32_t a, int32_t b, double f) {
 BareDataPoint::BareDataPoint(const BareDataPoint& a, const BareDataPoint& b, double f)
     : acceleration(interpolate(a.acceleration, b.acceleration, f)),
       cornering(interpolate(a.cornering, b.cornering, f)), distance(interpolate(a.distance, b.distance, f)),
-      fps(interpolate(a.fps, b.fps, f)), mph(interpolate(a.mph, b.mph, f)), time(interpolate(a.time, b.time, f)),
-      vertical(interpolate(a.vertical, b.vertical, f)), rpm(InterpolateHalfUp(a.rpm, b.rpm, f)) {}
+      fps(interpolate(a.fps, b.fps, f)), mph(interpolate(a.mph, b.mph, f)),
+      time(interpolate(a.time, b.time, f)), vertical(interpolate(a.vertical, b.vertical, f)),
+      rpm(InterpolateHalfUp(a.rpm, b.rpm, f)) {}
 
 BareDataPoint BareDataPoint::CopyOf(const BareDataPoint& source) {
     BareDataPoint copy;

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-CacheUpdateHandshake::~CacheUpdateHandshake() { Shutdown(); }
+CacheUpdateHandshake::~CacheUpdateHandshake() {
+    Shutdown();
+}
 
 void CacheUpdateHandshake::Begin() {
     std::unique_lock lock(mMutex);
@@ -19,7 +21,8 @@ void CacheUpdateHandshake::End(Work work) {
         throw std::logic_error("CacheUpdateHandshake::End without Begin");
     }
     try {
-        mWorker = std::jthread([this, work = std::move(work)](std::stop_token token) { runWorker(work, token); });
+        mWorker =
+            std::jthread([this, work = std::move(work)](std::stop_token token) { runWorker(work, token); });
     } catch (...) {
         mState = State::Idle;
         mChanged.notify_all();

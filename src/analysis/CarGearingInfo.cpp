@@ -22,7 +22,9 @@ const QString kTireAspectKey = QStringLiteral("tireaspect");
 const QString kWheelDiameterKey = QStringLiteral("wheeldia");
 
 // Tyre width and aspect are whole numbers in the dictionary form.
-double wholeNumber(const Value& value) { return saturatingInt32(value.toDouble()); }
+double wholeNumber(const Value& value) {
+    return saturatingInt32(value.toDouble());
+}
 
 void setUnlessZero(Dictionary& dictionary, const QString& key, double value) {
     if (!MathExtras::IsZero(value)) {
@@ -34,8 +36,9 @@ void setUnlessZero(Dictionary& dictionary, const QString& key, double value) {
 CarGearingInfo::CarGearingInfo(const QString& name) : name(name), mUniqueID(NewUniqueID()) {}
 
 CarGearingInfo::CarGearingInfo(const CarGearingInfo& source, const QString& newName)
-    : finalDrive(source.finalDrive), gearRatios(source.gearRatios), name(newName), tireAspect(source.tireAspect),
-      tireWheelDiameter(source.tireWheelDiameter), tireWidth(source.tireWidth), mUniqueID(NewUniqueID()) {}
+    : finalDrive(source.finalDrive), gearRatios(source.gearRatios), name(newName),
+      tireAspect(source.tireAspect), tireWheelDiameter(source.tireWheelDiameter), tireWidth(source.tireWidth),
+      mUniqueID(NewUniqueID()) {}
 
 CarGearingInfo::CarGearingInfo(const QString& name, const std::vector<double>& ratios, double finalDrive,
                                double tireWidth, double tireAspect, double wheelDiameter)
@@ -47,7 +50,8 @@ CarGearingInfo::CarGearingInfo(const Dictionary& dictionary) : name(dictionary.V
     if (dictionary.HasKey(kGearKey)) {
         const DictionaryPtr gears = dictionary.Value(kGearKey).toDictionary();
         if (!gears) {
-            throw NilObjectException(QStringLiteral("The gear ratios of \"%1\" are not a dictionary").arg(name));
+            throw NilObjectException(
+                QStringLiteral("The gear ratios of \"%1\" are not a dictionary").arg(name));
         }
         // Positions 1 to the number of entries; a missing position is a ratio of 0.
         for (int position = 1; position <= gears->Count(); ++position) {
@@ -108,7 +112,8 @@ double CarGearingInfo::MPHInGear(double rpm, int32_t gear) const {
         return 0.0;
     }
     const double ratio = gearRatios[static_cast<size_t>(gear) - 1];
-    const double tireDiameter = tireWheelDiameter + 2.0 * (tireWidth * tireAspect / kMillimetrePercentPerInch);
+    const double tireDiameter =
+        tireWheelDiameter + 2.0 * (tireWidth * tireAspect / kMillimetrePercentPerInch);
     // Wheel revolutions per minute × 60 minutes × tyre circumference / inches per mile.
     return ((rpm / ratio) / finalDrive) * 60.0 * (tireDiameter * kPi / kInchesPerMile);
 }

@@ -43,8 +43,8 @@ public:
     static std::vector<std::shared_ptr<CarGearingInfo>> Defaults();
 
 private:
-    CarGearingInfo(const QString& name, const std::vector<double>& ratios, double finalDrive, double tireWidth,
-                   double tireAspect, double wheelDiameter);
+    CarGearingInfo(const QString& name, const std::vector<double>& ratios, double finalDrive,
+                   double tireWidth, double tireAspect, double wheelDiameter);
 
     // 16 hexadecimal digits: 8 from the date and time, 8 random.
     static QString NewUniqueID();

@@ -35,4 +35,6 @@ DataPoint& DataPoint::AdjustPoint(int32_t dx, int32_t dy) {
     return *this;
 }
 
-Point2D DataPoint::AsPoint2D() const { return Point2D(IntegerMath::IRound(X), IntegerMath::IRound(Y)); }
+Point2D DataPoint::AsPoint2D() const {
+    return Point2D(IntegerMath::IRound(X), IntegerMath::IRound(Y));
+}

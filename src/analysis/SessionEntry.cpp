@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -71,7 +71,9 @@ std::optional<double> axisFitScale(double room, double extent) {
     return std::isfinite(scale) ? std::optional<double>(scale) : std::nullopt;
 }
 
-DataPoint copyShifted(const DataPoint& point, double offset) { return DataPoint(point, 1.0, offset, offset); }
+DataPoint copyShifted(const DataPoint& point, double offset) {
+    return DataPoint(point, 1.0, offset, offset);
+}
 
 // From fine plot units to drawing units: k is (zoom / 100) / scale.
 void placeInDrawing(DataPoint& point, double k, int32_t left, int32_t top) {
@@ -143,7 +145,9 @@ struct SessionEntry::DisplayCaches {
     std::optional<DataPoint> sixtyFootPoint;
 
     bool samePlacement(const BuildInputs& inputs) const;
-    DataPoint timePoint(size_t index) const { return PlaceTimePoint((*allPoints)[index], kFinePlotScale, zoom); }
+    DataPoint timePoint(size_t index) const {
+        return PlaceTimePoint((*allPoints)[index], kFinePlotScale, zoom);
+    }
 };
 
 // Begin on construction, End on request; a change that throws before End gives the
@@ -170,7 +174,8 @@ private:
 
 SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
     : mPrepared(false), mCachedFullDataPoints(std::make_shared<const PointArray>()),
-      mCaches(std::make_shared<const DisplayCaches>()), mCachedSpeeds(std::make_shared<const std::vector<double>>()),
+      mCaches(std::make_shared<const DisplayCaches>()),
+      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = std::move(data);
@@ -179,8 +184,10 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
     change.End();
 }
 
-SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height, bool useLocationData)
-    : mCachedFullDataPoints(std::make_shared<const PointArray>()), mCaches(std::make_shared<const DisplayCaches>()),
+SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height,
+                           bool useLocationData)
+    : mCachedFullDataPoints(std::make_shared<const PointArray>()),
+      mCaches(std::make_shared<const DisplayCaches>()),
       mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
@@ -192,7 +199,8 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32
 }
 
 SessionEntry::SessionEntry(const SessionEntry& other)
-    : mCachedFullDataPoints(std::make_shared<const PointArray>()), mCaches(std::make_shared<const DisplayCaches>()),
+    : mCachedFullDataPoints(std::make_shared<const PointArray>()),
+      mCaches(std::make_shared<const DisplayCaches>()),
       mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
@@ -213,9 +221,13 @@ SessionEntry::SessionEntry(const SessionEntry& other)
     change.End();
 }
 
-SessionEntry::~SessionEntry() { mHandshake.Shutdown(); }
+SessionEntry::~SessionEntry() {
+    mHandshake.Shutdown();
+}
 
-void SessionEntry::Prepared(bool prepared) { mPrepared = prepared; }
+void SessionEntry::Prepared(bool prepared) {
+    mPrepared = prepared;
+}
 
 void SessionEntry::Recalculate() {
     CacheChange change(*this);
@@ -239,7 +251,9 @@ void SessionEntry::UpdateCacheProcessEnd() {
     mHandshake.End([this, inputs](std::stop_token stop) { UpdateCache(*inputs, stop); });
 }
 
-void SessionEntry::UpdateCacheProcessWait() { mHandshake.Wait(); }
+void SessionEntry::UpdateCacheProcessWait() {
+    mHandshake.Wait();
+}
 
 SessionEntry::BuildInputs SessionEntry::SnapshotBuildInputs() const {
     BuildInputs inputs;
@@ -280,8 +294,8 @@ SessionEntry::PointArray SessionEntry::FinePlotPoints(const BuildInputs& inputs,
 }
 
 bool SessionEntry::DisplayCaches::samePlacement(const BuildInputs& inputs) const {
-    return fullPoints == inputs.fullPoints && fullScale == inputs.fullScale && multiplier == inputs.multiplier &&
-           startX == inputs.startX && startY == inputs.startY;
+    return fullPoints == inputs.fullPoints && fullScale == inputs.fullScale &&
+           multiplier == inputs.multiplier && startX == inputs.startX && startY == inputs.startY;
 }
 
 // The worker: all points in fine plot units, then drawing points beside beacon points,
@@ -310,10 +324,13 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
     std::optional<PointArray> drawingPoints;
     std::optional<PointArray> beaconPoints;
     runSideBySide(
-        [&] { drawingPoints = CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom, stop); },
         [&] {
-            beaconPoints = CalcBeaconPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom,
-                                            inputs.beaconIndexes);
+            drawingPoints =
+                CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom, stop);
+        },
+        [&] {
+            beaconPoints = CalcBeaconPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale,
+                                            inputs.zoom, inputs.beaconIndexes);
         });
     if (stop.stop_requested() || !drawingPoints || !beaconPoints) {
         return;
@@ -327,7 +344,10 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
                           ? previous.samples
                           : std::make_shared<const std::vector<BareDataPoint>>(CalcSamples(allPoints, stop));
         },
-        [&] { sixtyFootPoint = Calc60FootPoint(allPoints, kFinePlotScale, inputs.zoom, inputs.rolloutFeet, stop); });
+        [&] {
+            sixtyFootPoint =
+                Calc60FootPoint(allPoints, kFinePlotScale, inputs.zoom, inputs.rolloutFeet, stop);
+        });
     if (stop.stop_requested() || !samples || !sixtyFootPoint) {
         return;
     }
@@ -390,7 +410,9 @@ void SessionEntry::UpdateArea(double minX, double minY, double maxX, double maxY
     mSessionRect.setBottom(maxY * m / 100.0);
 }
 
-void SessionEntry::UpdateAngle() { UpdateAreaFromPoints(); }
+void SessionEntry::UpdateAngle() {
+    UpdateAreaFromPoints();
+}
 
 // The fit for zoom 100 (the zoom plays no part in it), with the area moved to the origin.
 void SessionEntry::FitTo(double width, double height) {
@@ -522,7 +544,9 @@ void SessionEntry::SetZoom(double percent) {
 
 // ---- Cached items
 
-void SessionEntry::CacheClear() { mCacheDictionary->Clear(); }
+void SessionEntry::CacheClear() {
+    mCacheDictionary->Clear();
+}
 
 void SessionEntry::CachedItemClear(const QString& key) {
     if (mCacheDictionary->HasKey(key)) {
@@ -530,9 +554,13 @@ void SessionEntry::CachedItemClear(const QString& key) {
     }
 }
 
-Value SessionEntry::CachedItemGet(const QString& key) const { return mCacheDictionary->Lookup(key); }
+Value SessionEntry::CachedItemGet(const QString& key) const {
+    return mCacheDictionary->Lookup(key);
+}
 
-void SessionEntry::CachedItemSave(const QString& key, const Value& value) { mCacheDictionary->SetValue(key, value); }
+void SessionEntry::CachedItemSave(const QString& key, const Value& value) {
+    mCacheDictionary->SetValue(key, value);
+}
 
 // ---- Lookups
 
@@ -572,11 +600,17 @@ std::optional<DataPoint> SessionEntry::FindTimePoint(double wanted, bool byDista
     return copyShifted(caches->timePoint(found), kDrawingMargin);
 }
 
-std::optional<DataPoint> SessionEntry::GetTimePoint(double time) { return FindTimePoint(time, false, 0); }
+std::optional<DataPoint> SessionEntry::GetTimePoint(double time) {
+    return FindTimePoint(time, false, 0);
+}
 
-std::optional<DataPoint> SessionEntry::GetNextTimePoint(double time) { return FindTimePoint(time, false, 1); }
+std::optional<DataPoint> SessionEntry::GetNextTimePoint(double time) {
+    return FindTimePoint(time, false, 1);
+}
 
-std::optional<DataPoint> SessionEntry::GetDistancePoint(double distance) { return FindTimePoint(distance, true, 0); }
+std::optional<DataPoint> SessionEntry::GetDistancePoint(double distance) {
+    return FindTimePoint(distance, true, 0);
+}
 
 std::optional<DataPoint> SessionEntry::GetSampleTimePoint(int32_t index) {
     const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
@@ -595,9 +629,13 @@ std::optional<DataPoint> lastOf(const SessionEntry::PointArray& points) {
 }
 } // namespace
 
-std::optional<DataPoint> SessionEntry::GetFirstPoint() { return firstOf(*WaitForCaches()->points); }
+std::optional<DataPoint> SessionEntry::GetFirstPoint() {
+    return firstOf(*WaitForCaches()->points);
+}
 
-std::optional<DataPoint> SessionEntry::GetLastPoint() { return lastOf(*WaitForCaches()->points); }
+std::optional<DataPoint> SessionEntry::GetLastPoint() {
+    return lastOf(*WaitForCaches()->points);
+}
 
 std::optional<DataPoint> SessionEntry::Get60FootPoint() {
     const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
@@ -607,9 +645,13 @@ std::optional<DataPoint> SessionEntry::Get60FootPoint() {
     return copyShifted(*caches->sixtyFootPoint, 0.0);
 }
 
-SessionEntry::PointArrayPtr SessionEntry::GetPoints() { return WaitForCaches()->points; }
+SessionEntry::PointArrayPtr SessionEntry::GetPoints() {
+    return WaitForCaches()->points;
+}
 
-SessionEntry::SampleArrayPtr SessionEntry::GetSamples() { return WaitForCaches()->samples; }
+SessionEntry::SampleArrayPtr SessionEntry::GetSamples() {
+    return WaitForCaches()->samples;
+}
 
 SessionEntry::SampleArrayPtr SessionEntry::GetSamplesNoWait() const {
     std::lock_guard lock(mCacheCriticalSection);
@@ -709,23 +751,57 @@ SessionEntry::GearChangeArrayPtr SessionEntry::GetGearChanges() const {
 
 // ---- Readouts of the session data source
 
-int32_t SessionEntry::GetMaxRPM() const { return data().GetMaxRPM(); }
-SessionEntry::InfoPointPtr SessionEntry::GetMaxSpeed() const { return data().GetMaxSpeed(); }
-bool SessionEntry::HasLocationData() const { return data().HasTruePosition(); }
-bool SessionEntry::HasRPMData() const { return data().HasRPMData(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxAccel() const { return data().MaxAccel(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxBraking() const { return data().MaxBraking(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxLeft() const { return data().MaxLeft(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxRight() const { return data().MaxRight(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxRPM() const { return data().MaxRPM(); }
-SessionEntry::InfoPointPtr SessionEntry::MaxVertical() const { return data().MaxVertical(); }
-int32_t SessionEntry::RawSampleCount() const { return data().RawSampleCount(); }
-int32_t SessionEntry::RawSampleEnd() const { return data().RawSampleEnd(); }
-int32_t SessionEntry::RawSampleStart() const { return data().RawSampleStart(); }
-int32_t SessionEntry::SampleCount() const { return data().SampleCount(); }
-double SessionEntry::SamplesPerSecond() const { return data().SamplesPerSecond(); }
-QString SessionEntry::Title() const { return data().Title(); }
-void SessionEntry::SetTitle(const QString& title) { data().SetTitle(title); }
+int32_t SessionEntry::GetMaxRPM() const {
+    return data().GetMaxRPM();
+}
+SessionEntry::InfoPointPtr SessionEntry::GetMaxSpeed() const {
+    return data().GetMaxSpeed();
+}
+bool SessionEntry::HasLocationData() const {
+    return data().HasTruePosition();
+}
+bool SessionEntry::HasRPMData() const {
+    return data().HasRPMData();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxAccel() const {
+    return data().MaxAccel();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxBraking() const {
+    return data().MaxBraking();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxLeft() const {
+    return data().MaxLeft();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxRight() const {
+    return data().MaxRight();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxRPM() const {
+    return data().MaxRPM();
+}
+SessionEntry::InfoPointPtr SessionEntry::MaxVertical() const {
+    return data().MaxVertical();
+}
+int32_t SessionEntry::RawSampleCount() const {
+    return data().RawSampleCount();
+}
+int32_t SessionEntry::RawSampleEnd() const {
+    return data().RawSampleEnd();
+}
+int32_t SessionEntry::RawSampleStart() const {
+    return data().RawSampleStart();
+}
+int32_t SessionEntry::SampleCount() const {
+    return data().SampleCount();
+}
+double SessionEntry::SamplesPerSecond() const {
+    return data().SamplesPerSecond();
+}
+QString SessionEntry::Title() const {
+    return data().Title();
+}
+void SessionEntry::SetTitle(const QString& title) {
+    data().SetTitle(title);
+}
 
 // ---- The calculations
 
@@ -819,7 +895,8 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
             // Standing still (or a speed that is not a number): no speed, no turning.
             run.v = 0.0;
         } else if (!useLocationData) {
-            run.h = run.h + std::atan(SpeedConversions::G_Over_Time_To_Velocity(run.pc, c, dt, false, avg) / run.v);
+            run.h = run.h +
+                    std::atan(SpeedConversions::G_Over_Time_To_Velocity(run.pc, c, dt, false, avg) / run.v);
         }
         run.pc = c;
     }
@@ -933,7 +1010,7 @@ double SessionEntry::RolloutFeet(const Value& runoutInches) {
     if (runoutInches.isNil()) {
         return kDefaultRolloutFeet;
     }
-    const double inches =
-        runoutInches.isNumber() ? runoutInches.toDouble() : leadingDouble(QStringView(runoutInches.toString()));
+    const double inches = runoutInches.isNumber() ? runoutInches.toDouble()
+                                                  : leadingDouble(QStringView(runoutInches.toString()));
     return saturatingInt32(inches) / kInchesPerFoot;
 }

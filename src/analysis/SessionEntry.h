@@ -138,8 +138,8 @@ public:
                                          double scale);
     // Drawing points: one per run of consecutive points on one pixel of the zoom-100
     // plot, at plot × zoom / 100 plus the margins. Input in plot units × scale.
-    static PointArray CalcDataPoints(int32_t left, int32_t top, const PointArray& points, double scale, double zoom,
-                                     std::stop_token stop = {});
+    static PointArray CalcDataPoints(int32_t left, int32_t top, const PointArray& points, double scale,
+                                     double zoom, std::stop_token stop = {});
     // A time point: the point at plot × zoom / 100, without margin.
     static DataPoint PlaceTimePoint(const DataPoint& point, double scale, double zoom);
     // The points at the beacon indexes, placed like the time points;

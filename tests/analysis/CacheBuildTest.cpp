@@ -25,8 +25,8 @@ void expectOneCompleteBuild(SessionEntry& entry) {
     const auto segment = entry.FindSegmentBoundaryEntries(1e9);
     ASSERT_EQ(segment.size(), 2u);
     const auto lastDrawn = entry.GetLastPoint();
-    const auto drawnAsTimePoint =
-        entry.GetSampleTimePoint(static_cast<int32_t>(std::lround(lastDrawn->time * entry.SamplesPerSecond())));
+    const auto drawnAsTimePoint = entry.GetSampleTimePoint(
+        static_cast<int32_t>(std::lround(lastDrawn->time * entry.SamplesPerSecond())));
     EXPECT_EQ(lastDrawn->X, drawnAsTimePoint->X);
     EXPECT_EQ(lastDrawn->Y, drawnAsTimePoint->Y);
     EXPECT_EQ(entry.CacheState(), State::Idle);

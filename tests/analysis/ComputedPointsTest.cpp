@@ -132,8 +132,11 @@ std::vector<FakeSample> gpsTrack() {
     // Heading east from the westernmost point; east-west is the larger extent.
     std::vector<FakeSample> samples;
     for (int i = 0; i < 11; ++i) {
-        samples.push_back({.longG = i == 0 ? 0.0 : 0.2, .mph = 30, .north = 50.0 + 0.0002 * (i % 3),
-                           .east = 8.0 + 0.001 * i, .headingDeg = 90});
+        samples.push_back({.longG = i == 0 ? 0.0 : 0.2,
+                           .mph = 30,
+                           .north = 50.0 + 0.0002 * (i % 3),
+                           .east = 8.0 + 0.001 * i,
+                           .headingDeg = 90});
     }
     return samples;
 }

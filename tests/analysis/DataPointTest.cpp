@@ -53,8 +53,9 @@ TEST(DataPoint, InterpolatesRpmAndDegreesHalfUp) {
         double f;
         int32_t expected;
     };
-    for (const Case& c : {Case{2000, 3000, 0.25, 2250}, Case{3000, 2000, 0.25, 2750}, Case{3000, 2001, 0.5, 2501},
-                          Case{2000, 3000, 0.0, 2000}, Case{3000, 2000, 1.0, 2000}, Case{2000, 3000, 2.0, 4000}}) {
+    for (const Case& c :
+         {Case{2000, 3000, 0.25, 2250}, Case{3000, 2000, 0.25, 2750}, Case{3000, 2001, 0.5, 2501},
+          Case{2000, 3000, 0.0, 2000}, Case{3000, 2000, 1.0, 2000}, Case{2000, 3000, 2.0, 4000}}) {
         const DataPoint a = pointWith(0, c.a, 0, c.a, 0, 0);
         const DataPoint b = pointWith(0, c.b, 0, c.b, 0, 0);
         const DataPoint mid(a, b, c.f, 1.0, 0.0, 0.0);
@@ -94,8 +95,8 @@ TEST(DataPoint, AngleSetterRoundsToWholeDegreesWithoutWrapping) {
         double radians;
         int32_t degrees;
     };
-    for (const Case& c : {Case{std::numbers::pi, 180}, Case{-std::numbers::pi / 2, -90}, Case{7.0, 401},
-                          Case{-0.5, -29}}) {
+    for (const Case& c :
+         {Case{std::numbers::pi, 180}, Case{-std::numbers::pi / 2, -90}, Case{7.0, 401}, Case{-0.5, -29}}) {
         DataPoint p;
         p.setAngle(c.radians);
         EXPECT_EQ(p.degAngle, c.degrees) << c.radians;

@@ -21,7 +21,8 @@ void expectNear(const std::vector<double>& actual, const std::vector<double>& ex
     }
 }
 
-const PointArray kRow = pointsAt({{1000, 500}, {1040, 500}, {1049, 500}, {1051, 500}, {1160, 500}, {1160, 500}});
+const PointArray kRow =
+    pointsAt({{1000, 500}, {1040, 500}, {1049, 500}, {1051, 500}, {1160, 500}, {1160, 500}});
 
 TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
     const PointArray atZoom100 = SessionEntry::CalcDataPoints(20, 20, kRow, 100.0, 100.0);

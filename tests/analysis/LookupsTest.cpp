@@ -110,13 +110,17 @@ TEST(Lookups, NextBeaconsArePaddedWithTheLastPoint) {
 }
 
 TEST(Lookups, SegmentWithFewerThanTwoBeaconsIsTheWholeRun) {
-    // Straight ahead: the only beacon is the last sample.
-    auto entry = preparedEntry(makeSession(FakeAccelData::FromLongG(std::vector<double>(30, 0.4))));
-    const DataPoint first = *entry->GetFirstPoint();
+    // Straight ahead from rest: the only beacon is the last sample.
+    std::vector<double> longG(30, 0.4);
+    longG[0] = 0.0;
+    const auto session = makeSession(FakeAccelData::FromLongG(longG));
+    ASSERT_EQ(session->GetBeaconIndexes(), std::vector<int32_t>{29});
+    auto entry = preparedEntry(session);
     const DataPoint last = *entry->GetLastPoint();
+    EXPECT_DOUBLE_EQ(last.time, 2.9);
     const auto segment = entry->FindSegmentBoundaryEntries(5.0);
     ASSERT_EQ(segment.size(), 2u);
-    EXPECT_EQ(segment[0].time, first.time);
+    EXPECT_EQ(segment[0].time, 0.0);
     EXPECT_EQ(segment[1].time, last.time);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/FakeAccelData.h"
 #include "analysis/SessionEntry.h"
+#include "support/FakeAccelData.h"
 
 #include <memory>
 #include <vector>

@@ -69,9 +69,9 @@ TEST(SixtyFoot, RolloutPreferenceIsWholeInches) {
         Value text;
         double feet;
     };
-    for (const Case& c : {Case{Value(), 1.0}, Case{Value("12.00"), 1.0}, Case{Value("18"), 1.5},
-                          Case{Value("12.5"), 1.0}, Case{Value(""), 0.0}, Case{Value("0"), 0.0},
-                          Case{Value(24.9), 2.0}, Case{Value("abc"), 0.0}}) {
+    for (const Case& c :
+         {Case{Value(), 1.0}, Case{Value("12.00"), 1.0}, Case{Value("18"), 1.5}, Case{Value("12.5"), 1.0},
+          Case{Value(""), 0.0}, Case{Value("0"), 0.0}, Case{Value(24.9), 2.0}, Case{Value("abc"), 0.0}}) {
         EXPECT_EQ(SessionEntry::RolloutFeet(c.text), c.feet) << c.text.toString().toStdString();
     }
 }

@@ -98,8 +98,8 @@ TEST(TrackGeometry, CropRangeIsKeptWithinTheSamples) {
         int32_t start, end;
         int32_t keptStart, keptEnd;
     };
-    for (const Case& c : {Case{-5, 130, 0, 119}, Case{150, 160, 119, 119}, Case{60, 20, 60, 60},
-                          Case{10, 90, 10, 90}}) {
+    for (const Case& c :
+         {Case{-5, 130, 0, 119}, Case{150, 160, 119, 119}, Case{60, 20, 60, 60}, Case{10, 90, 10, 90}}) {
         entry.RawSampleSetStartEnd(c.start, c.end);
         EXPECT_EQ(entry.RawSampleStart(), c.keptStart) << c.start << ".." << c.end;
         EXPECT_EQ(entry.RawSampleEnd(), c.keptEnd) << c.start << ".." << c.end;
