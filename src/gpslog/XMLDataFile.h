@@ -26,6 +26,11 @@ public:
     // Reads the file; a file that fails to read leaves the content empty.
     XMLDataFile(const FolderItem& file, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs);
     virtual ~XMLDataFile() = default;
+    // The content is one shared dictionary: a copy would change the original.
+    XMLDataFile(const XMLDataFile&) = delete;
+    XMLDataFile& operator=(const XMLDataFile&) = delete;
+    XMLDataFile(XMLDataFile&&) = default;
+    XMLDataFile& operator=(XMLDataFile&&) = default;
 
     // Stores a copy of the entry under the next index ("0", "1", ...).
     void AddEntry(const Dictionary& entry);
