@@ -5,6 +5,7 @@
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ TEST(RecordedGpsFileTest, GoldenText) {
                "\t</entries>\n" + maxRPM + "</NMEAData>\n";
     };
     EXPECT_EQ(contents(folder.Item("run.gps")).toStdString(), golden("").toStdString());
+    // The safe write's temporary file has become the target: nothing else is left.
+    EXPECT_EQ(QDir(folder.Item("run.gps").Parent().AbsolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"run.gps"});
     // The maximum RPM has no element of its own.
     data.MaxRPM(8000);
     ASSERT_TRUE(data.WriteDataToFile(folder.Item("run.gps"), false));
