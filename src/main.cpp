@@ -1,13 +1,62 @@
-#include <QApplication>
-#include <QWidget>
+#include "app/App.h"
+#include "app/HomeWindow.h"
+#include "app/MainMenuBar.h"
+#include "app/Menus.h"
+#include "app/ShellController.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "app/Whoops.h"
+#include "platform/PluginLoader.h"
+#include "platform/widgets/WidgetPrompter.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    WidgetPrompter prompter;
+    App app(argc, argv);
 
-    QWidget home;
-    home.setWindowTitle(QStringLiteral("Velmora"));
-    home.resize(480, 120);
+    QStringList documents;
+    for (const QString& path : App::DocumentPaths(App::arguments())) {
+        documents.append(FolderItem(path).AbsolutePath());
+    }
+    SingleInstance instance;
+    if (instance.ForwardToRunning(documents)) {
+        return 0;
+    }
+    Prompter::install(&prompter);
+
+    Startup::Steps steps;
+    steps.bindPluginMethods = [] {
+        if (!PluginLoader::instance().isBound()) {
+            qInfo("HTTP sockets go without the system proxy: %s",
+                  qUtf8Printable(PluginLoader::instance().errorString()));
+        }
+    };
+    steps.createController = [](App& application) {
+        return std::make_unique<ShellController>(application, application.SharedMenus(),
+                                                 application.SharedMenuBar());
+    };
+    try {
+        Startup::Run(app, steps);
+    } catch (const std::exception& error) {
+        // Nothing can go on without the application controller; show why and stop.
+        Whoops(nullptr, [] {}).Show(error);
+        return 1;
+    }
+    if (app.QuitRequested()) {
+        return 0;
+    }
+
+    HomeWindow home(
+        app.SharedMenuBar(), [&app](const FolderItem& item) { app.Event_OpenDocument(item); },
+        [&app] { app.Quit(); });
     home.show();
-    return QApplication::exec();
+    if (!instance.Listen()) {
+        qWarning("Another Velmora cannot hand its documents to this one");
+    }
+    QObject::connect(&instance, &SingleInstance::pathsReceived, &app, [&app](const QStringList& paths) {
+        for (const QString& path : paths) {
+            app.Event_OpenDocument(FolderItem(path));
+        }
+    });
+    app.DeliverLaunchEvents(documents);
+    return App::exec();
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/AppController.h"
+#include "core/Delegate.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class MainMenuBar;
+class Menus;
+
+// The application object: the program's one QApplication. It hands the application events (Open, Close,
+// OpenDocument, unhandled exceptions) and the named menu commands to the application controller it owns,
+// and owns the shared menus. An exception that escapes any event handler ends in the controller's error
+// dialog instead of ending the process.
+class App : public QApplication {
+    Q_OBJECT
+public:
+    using ControllerFactory = std::function<std::unique_ptr<AppController>(App&)>;
+
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // The registered application object; nullptr until start-up has registered it.
+    static App* Get();
+
+    // Creates the application controller (which builds the run-time menus into the shared menu bar).
+    void Constructor(const ControllerFactory& createController);
+    AppController& GetAppProxy();
+    // Sets the menu bar that windows show; nullptr until start-up installs the shared one.
+    void SetMenuBar(MainMenuBar* bar);
+    MainMenuBar* MenuBar() const { return mMenuBar; }
+    // From here on Get() returns this object.
+    void Register() { sRegistered = this; }
+    // Registers the named application menu handlers.
+    void ApplicationAddMenuHandlers();
+
+    // The shared menus, created on first use; they live until the application object goes.
+    MainMenuBar& SharedMenuBar();
+    Menus& SharedMenus();
+
+    void Event_Open();
+    void Event_OpenDocument(const FolderItem& item);
+    bool Event_UnhandledException(const std::exception& error);
+
+    bool AboutVelmora_Action();
+    bool EditPreferences_Action();
+    bool FileOpenSessionItem_Action();
+    bool HelpVelmoraHelp_Action();
+    bool HelpCheckforupdates_Action();
+    bool ReadDataGTechPro_Action();
+    bool TutorialSessionsAdvancedReviewTutorial_Action();
+    bool TutorialSessionsAdvancedReviewTutorialSession2_Action();
+    bool TutorialSessionsComparisonTutorial_Action();
+
+    // The registered handler names, in registration order.
+    QStringList MenuHandlerNames() const;
+    // Runs the handler registered under name; false when there is none or it did not handle the command.
+    bool InvokeMenuHandler(const QString& name) const;
+
+    // After the event loop has started: the Open event, then one OpenDocument per path, in order.
+    void DeliverLaunchEvents(const QStringList& documentPaths);
+    // The document paths of the command line.
+    static QStringList DocumentPaths(const QStringList& arguments);
+
+    // Runs the close handling once and leaves the event loop. Asked before the loop runs, the loop is not
+    // entered at all (QuitRequested).
+    void Quit();
+    bool QuitRequested() const { return mClosed; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void Event_Close();
+    void handleEscapedException(const std::exception& error);
+
+    static App* sRegistered;
+
+    std::unique_ptr<MainMenuBar> mSharedMenuBar;
+    std::unique_ptr<Menus> mSharedMenus;
+    MainMenuBar* mMenuBar = nullptr;
+    std::unique_ptr<AppController> mAppProxy;
+    std::vector<std::pair<QString, Delegate<bool()>>> mMenuHandlers;
+    bool mClosed = false;
+    int mHandlingException = 0;
+};

@@ -1,0 +1,60 @@
+#include "app/HomeWindow.h"
+
+#include "app/MainMenuBar.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+
+namespace {
+
+QList<FolderItem> localFiles(const QMimeData* mime) {
+    QList<FolderItem> files;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            files.append(FolderItem(url.toLocalFile()));
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+HomeWindow::HomeWindow(MainMenuBar& menuBar, std::function<void(const FolderItem&)> openDocument,
+                       std::function<void()> quit)
+    : mOpenDocument(std::move(openDocument)), mQuit(std::move(quit)) {
+    setWindowTitle(QStringLiteral("Velmora"));
+    setAcceptDrops(true);
+    auto* hint =
+        new QLabel(QStringLiteral("Open a session with File > Open Session… or drop its file here."));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setMargin(24);
+    setCentralWidget(hint);
+    menuBar.AttachTo(this->menuBar());
+    resize(560, 160);
+}
+
+void HomeWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    mQuit();
+}
+
+void HomeWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void HomeWindow::dropEvent(QDropEvent* event) {
+    const QList<FolderItem> files = localFiles(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    for (const FolderItem& file : files) {
+        mOpenDocument(file);
+    }
+}

@@ -1,0 +1,122 @@
+#include "app/MenuItem.h"
+
+#include "app/MainMenuBar.h"
+#include "platform/RuntimeException.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QWidget>
+
+MenuItem::MenuItem(const QString& text) : mAction(new QAction(this)) {
+    connect(mAction, &QAction::triggered, this, &MenuItem::Choose);
+    SetText(text);
+}
+
+// The menu goes first, while the actions it shows still exist; child items go with QObject.
+MenuItem::~MenuItem() {
+    mMenu.reset();
+}
+
+void MenuItem::SetText(const QString& text) {
+    mText = text;
+    mAction->setText(text);
+    mAction->setSeparator(text == QStringLiteral("-"));
+    if (mMenu) {
+        mMenu->setTitle(text);
+    }
+}
+
+void MenuItem::SetKeyboardShortcut(const QString& shortcut) {
+    mKeyboardShortcut = shortcut;
+    mAction->setShortcut(ShortcutKeys(shortcut));
+}
+
+bool MenuItem::Enabled() const {
+    return mAction->isEnabled();
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+    mAction->setEnabled(enabled);
+}
+
+void MenuItem::Append(MenuItem* item) {
+    Insert(Count(), item);
+}
+
+void MenuItem::Insert(int index, MenuItem* item) {
+    MakeMenu();
+    QAction* before = mItems.Insert(index, item);
+    item->setParent(this);
+    mMenu->insertAction(before, item->action());
+}
+
+// Qt finds the shortcuts of a menu's actions through the menu's own action, so a submenu must be shown
+// through QMenu::menuAction(); the item's plain action is replaced by it wherever it is already shown.
+void MenuItem::MakeMenu() {
+    if (mMenu) {
+        return;
+    }
+    mMenu = std::make_unique<QMenu>(mText);
+    connect(mMenu.get(), &QMenu::aboutToShow, this, &MenuItem::refreshMenusBeforeUse);
+    QAction* menuAction = mMenu->menuAction();
+    menuAction->setEnabled(mAction->isEnabled());
+    menuAction->setShortcut(mAction->shortcut());
+    const auto shownIn = mAction->associatedObjects();
+    for (QObject* object : shownIn) {
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            widget->insertAction(mAction, menuAction);
+            widget->removeAction(mAction);
+        }
+    }
+    delete mAction;
+    mAction = menuAction;
+}
+
+void MenuItem::RefreshEnabling() {
+    Event_EnableMenu();
+    for (MenuItem* item : mItems) {
+        item->RefreshEnabling();
+    }
+}
+
+void MenuItem::Choose() {
+    refreshMenusBeforeUse();
+    if (!Enabled()) {
+        return;
+    }
+    if (!Event_Action()) {
+        FrameworkAction();
+    }
+}
+
+void MenuItem::refreshMenusBeforeUse() {
+    for (QObject* object = this; object; object = object->parent()) {
+        if (auto* bar = qobject_cast<MainMenuBar*>(object)) {
+            bar->RefreshEnabling();
+            return;
+        }
+    }
+    RefreshEnabling();
+}
+
+QKeySequence MenuItem::ShortcutKeys(const QString& shortcut) {
+    QString key = shortcut;
+    Qt::KeyboardModifiers modifiers;
+    const struct {
+        QLatin1String word;
+        Qt::KeyboardModifier modifier;
+    } words[] = {{QLatin1String("Cmd"), Qt::ControlModifier}, {QLatin1String("Opt"), Qt::AltModifier}};
+    for (const auto& w : words) {
+        if (key.contains(w.word)) {
+            modifiers |= w.modifier;
+            key.remove(w.word);
+        }
+    }
+    key.remove(QRegularExpression(QStringLiteral("[-+]")));
+    const QKeySequence keyOnly(key);
+    if (keyOnly.isEmpty()) {
+        return {};
+    }
+    return QKeySequence(QKeyCombination(modifiers, keyOnly[0].key()));
+}

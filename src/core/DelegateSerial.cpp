@@ -1,0 +1,26 @@
+#include "core/DelegateSerial.h"
+
+DelegateSerial::DelegateSerial(std::unique_ptr<SerialLink> link) : mLink(std::move(link)) {
+    connect(mLink.get(), &SerialLink::dataAvailable, this, &DelegateSerial::Event_DataAvailable);
+    connect(mLink.get(), &SerialLink::errorOccurred, this, &DelegateSerial::Event_Error);
+    connect(mLink.get(), &SerialLink::lineStateChanged, this, &DelegateSerial::Event_LineStateChanged);
+}
+
+// Without a delegate nothing is read: the received bytes stay in the port for whoever takes it over.
+void DelegateSerial::Event_DataAvailable() {
+    if (mDataAvailDelegate) {
+        mDataAvailDelegate(*this);
+    }
+}
+
+void DelegateSerial::Event_Error() {
+    if (mErrorDelegate) {
+        mErrorDelegate(*this);
+    }
+}
+
+void DelegateSerial::Event_LineStateChanged(const QList<qint32>& lines) {
+    if (mLineStateChangedDelegate) {
+        mLineStateChangedDelegate(*this, lines);
+    }
+}

@@ -1,0 +1,76 @@
+#include "platform/widgets/WidgetPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Caution:
+        return QMessageBox::Warning;
+    case PromptIcon::Stop:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Note:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+QString startPath(const PromptFileRequest& request) {
+    if (request.suggestedName.isEmpty()) {
+        return request.startFolder;
+    }
+    return QDir(request.startFolder).filePath(request.suggestedName);
+}
+
+} // namespace
+
+void WidgetPrompter::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+PromptChoice WidgetPrompter::ask(const PromptQuestion& question) {
+    QMessageBox box(boxIcon(question.icon), question.title, question.message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setInformativeText(question.explanation);
+    QPushButton* action = box.addButton(question.actionButton, QMessageBox::AcceptRole);
+    box.setDefaultButton(action);
+    if (!question.cancelButton.isEmpty()) {
+        box.setEscapeButton(box.addButton(question.cancelButton, QMessageBox::RejectRole));
+    }
+    QPushButton* alternate = nullptr;
+    if (!question.alternateButton.isEmpty()) {
+        alternate = box.addButton(question.alternateButton, QMessageBox::DestructiveRole);
+    }
+    box.exec();
+    if (box.clickedButton() == action) {
+        return PromptChoice::Action;
+    }
+    if (alternate && box.clickedButton() == alternate) {
+        return PromptChoice::Alternate;
+    }
+    return PromptChoice::Cancel;
+}
+
+QString WidgetPrompter::openFile(const PromptFileRequest& request) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.startFolder,
+                                        request.filters.join(QStringLiteral(";;")));
+}
+
+QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
+                                        request.filters.join(QStringLiteral(";;")));
+}
+
+QString WidgetPrompter::chooseFolder(const PromptFileRequest& request) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.startFolder);
+}

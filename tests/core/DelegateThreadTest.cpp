@@ -1,0 +1,64 @@
+#include "core/DelegateThread.h"
+
+#include "support/CoreApplication.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+TEST(DelegateThread, ProcedureWithParameterGetsTheParameterSetBeforeTheStart) {
+    Value received;
+    DelegateThread thread([&](const Value& param) { received = param; }, Value("P"));
+    thread.SetParam(Value("Q"));
+    thread.start();
+    ASSERT_TRUE(thread.wait(5000));
+    EXPECT_EQ(received, Value("Q"));
+}
+
+TEST(DelegateThread, ProcedureWithoutParameterIgnoresSetParam) {
+    int runs = 0;
+    DelegateThread thread([&] { ++runs; });
+    thread.SetParam(Value(3));
+    thread.start();
+    ASSERT_TRUE(thread.wait(5000));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(DelegateThread, DestroyingTheOwnerStopsAndJoinsTheWorker) {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    {
+        DelegateThread thread([&] {
+            started = true;
+            while (!QThread::currentThread()->isInterruptionRequested()) {
+                QThread::msleep(1);
+            }
+            finished = true;
+        });
+        thread.start();
+        while (!started) {
+            QThread::yieldCurrentThread();
+        }
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(DelegateThread, AnExceptionReachesTheMainThread) {
+    ensureCoreApplication();
+    DelegateThread thread([] { throw std::runtime_error("worker failed"); });
+    thread.start();
+    ASSERT_TRUE(thread.wait(5000));
+    // The queued rethrow surfaces from the main thread's event processing.
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    try {
+        loop.exec();
+        FAIL() << "the worker's exception was lost";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "worker failed");
+    }
+}
