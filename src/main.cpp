@@ -6,8 +6,25 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
+#include "gpslog/NMEAFileType.h"
 #include "platform/PluginLoader.h"
 #include "platform/widgets/WidgetPrompter.h"
+#include "readers/DeviceFileTypes.h"
+
+namespace {
+
+// The file types exist before anything else of the program, in this order; the delimited-text type joins
+// between g-tac and the recorded GPS file when its importer lands.
+void initFileTypes() {
+    GTPExportFileType::GTechProExport();
+    GTPRRFileType::GTechProRRDatafile();
+    EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
+    TraqmateFileType::TraqmateFile();
+    gtacFileType::gtacDataMessage();
+    NMEAFileType::NMEA_XMLDataFile();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     WidgetPrompter prompter;
@@ -30,6 +47,7 @@ int main(int argc, char* argv[]) {
                   qUtf8Printable(PluginLoader::instance().errorString()));
         }
     };
+    steps.initFileTypes = initFileTypes;
     steps.createController = [](App& application) {
         return std::make_unique<ShellController>(application, application.SharedMenus(),
                                                  application.SharedMenuBar());
