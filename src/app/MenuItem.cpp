@@ -20,8 +20,10 @@ MenuItem::~MenuItem() {
 
 void MenuItem::SetText(const QString& text) {
     mText = text;
-    mAction->setText(text);
-    mAction->setSeparator(text == QStringLiteral("-"));
+    // A separator shows no text: Qt would draw it as a section title.
+    const bool separator = text == QStringLiteral("-");
+    mAction->setSeparator(separator);
+    mAction->setText(separator ? QString() : text);
     if (mMenu) {
         mMenu->setTitle(text);
     }
