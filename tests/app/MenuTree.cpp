@@ -5,8 +5,9 @@
 
 namespace {
 
+// A separator is "-"; any text it carried would show beside the line.
 QString entryText(const QAction* action) {
-    return action->isSeparator() ? QStringLiteral("-") : action->text();
+    return action->isSeparator() ? QStringLiteral("-") + action->text() : action->text();
 }
 
 } // namespace
