@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -87,15 +88,18 @@ const Format kFormats[] = {
     {"gtac", 4, gtacHour},
 };
 
+// The best of several whole-file reads: the file is in the page cache, as it is for
+// the reader, so this is the cost of getting the bytes, not of the disk.
 double secondsToReadBytes(const QString& path) {
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int kReads = 10;
-    for (int i = 0; i < kReads; ++i) {
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReads;
+    return best;
 }
 
 void openOneHour(benchmark::State& state, const Format& format) {
@@ -128,7 +132,33 @@ void openOneHour(benchmark::State& state, const Format& format) {
     state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / diskSeconds;
 }
 
+// Every device reader is asked about every file before the GPS log readers are: the
+// cost of all five refusing a one-hour 10 Hz NMEA log (RMC and GGA).
+void refuseAnHourOfNMEA(benchmark::State& state) {
+    QByteArray log;
+    for (int i = 0; i < 10 * kSeconds; ++i) {
+        log += "$GPRMC,120000.00,A,3723.2475,N,12158.3416,W,42.1,123.4,080624,,,A*6A\r\n"
+               "$GPGGA,120000.00,3723.2475,N,12158.3416,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    }
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath(QStringLiteral("drive.nmea")));
+    QFile out(file.AbsolutePath());
+    out.open(QIODevice::WriteOnly);
+    out.write(log);
+    out.close();
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    for (auto _ : state) {
+        for (const AccelDataFactory& factory : factories) {
+            bool cancelled = false;
+            benchmark::DoNotOptimize(factory()->IsMyFile(file, cancelled));
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * log.size());
+    state.counters["MB"] = double(log.size()) / 1e6;
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("RefuseAnHourOfNMEA", refuseAnHourOfNMEA)->Unit(benchmark::kMillisecond);
     for (const Format& format : kFormats) {
         benchmark::RegisterBenchmark((std::string("OpenOneHour/") + format.name).c_str(), openOneHour, format)
             ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
+#include <QFile>
 #include <algorithm>
 #include <array>
 
@@ -59,6 +60,27 @@ const QString& requiredPart(const QStringList& parts, int index, const QString& 
         throw DataException(QStringLiteral("The %1 \"%2\" of this file cannot be read.").arg(what, text));
     }
     return parts[index];
+}
+
+std::optional<QStringList> leadingLines(const FolderItem& file, int count) {
+    // A header line longer than this cannot match any label or banner the readers look for.
+    constexpr qint64 kMostHeaderBytes = 64 * 1024;
+    QFile device(file.AbsolutePath());
+    if (file.IsNull() || !device.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray head;
+    QStringList lines;
+    // One line more than asked for (if only its start) shows that the first `count` are whole.
+    while (lines.size() <= count && head.size() < kMostHeaderBytes && !device.atEnd()) {
+        head += device.read(4096);
+        lines = FileText::SplitText(head);
+    }
+    lines = lines.mid(0, count);
+    while (lines.size() < count) {
+        lines << QString();
+    }
+    return lines;
 }
 
 std::unique_ptr<FileText> openLines(const FolderItem& file) {

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 class FileText;
 class FolderItem;
@@ -49,6 +50,11 @@ QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts);
 // Part `index` of `parts`; a missing part means the file's `what` cannot be read, which
 // the user is told through a DataException naming the text.
 const QString& requiredPart(const QStringList& parts, int index, const QString& what, QStringView text);
+
+// The first `count` lines of the file, read from its head only (a test that looks at a
+// fixed header need not read a long log whole); lines beyond the end read as empty.
+// Nothing when the file cannot be opened.
+std::optional<QStringList> leadingLines(const FolderItem& file, int count);
 
 // The file's lines, or null when it cannot be opened (a test then answers False).
 std::unique_ptr<FileText> openLines(const FolderItem& file);

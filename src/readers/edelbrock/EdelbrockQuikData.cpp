@@ -8,6 +8,7 @@
 #include "readers/ReaderText.h"
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -80,16 +81,8 @@ bool EdelbrockQuikData::SupportsRPM() const {
 }
 
 bool EdelbrockQuikData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
-    auto text = openLines(file);
-    if (!text) {
-        return false;
-    }
-    for (const HeaderLine& expected : kHeader) {
-        if (!headerLinePasses(expected, text->ReadLine())) {
-            return false;
-        }
-    }
-    return true;
+    const auto lines = leadingLines(file, int(kHeader.size()));
+    return lines && std::equal(kHeader.begin(), kHeader.end(), lines->begin(), headerLinePasses);
 }
 
 void EdelbrockQuikData::LoadFile(const FolderItem& file) {

@@ -7,6 +7,7 @@
 #include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,16 +25,9 @@ QString readLine(FileText& text) {
 } // namespace
 
 bool GTPExportAccelData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
-    auto text = openLines(file);
-    if (!text) {
-        return false;
-    }
-    for (QStringView expected : kBanner) {
-        if (!equalsIgnoringCase(text->ReadLine(), expected)) {
-            return false;
-        }
-    }
-    return true;
+    const auto lines = leadingLines(file, int(kBanner.size()));
+    return lines && std::equal(kBanner.begin(), kBanner.end(), lines->begin(),
+                               [](QStringView expected, const QString& line) { return equalsIgnoringCase(line, expected); });
 }
 
 void GTPExportAccelData::LoadFile(const FolderItem& file) {

@@ -10,6 +10,7 @@
 #include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -34,16 +35,10 @@ QString readLine(FileText& text) {
 }
 
 bool headerMatches(const FolderItem& file, QStringView formatLine) {
-    auto text = openLines(file);
-    if (!text || !equalsIgnoringCase(text->ReadLine(), formatLine)) {
-        return false;
-    }
-    for (QStringView key : kHeaderKeys) {
-        if (!startsWithIgnoringCase(text->ReadLine(), key)) {
-            return false;
-        }
-    }
-    return true;
+    const auto lines = leadingLines(file, 1 + int(kHeaderKeys.size()));
+    return lines && equalsIgnoringCase(lines->front(), formatLine) &&
+           std::equal(kHeaderKeys.begin(), kHeaderKeys.end(), lines->begin() + 1,
+                      [](QStringView key, const QString& line) { return startsWithIgnoringCase(line, key); });
 }
 
 // Heading in radians clockwise from north of the velocity (east, north); a standing
