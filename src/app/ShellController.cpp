@@ -11,11 +11,12 @@ namespace {
 
 std::optional<QString> defaultReadDataType() {
     const DictionaryPtr application = PrefsSource::instance().GetPrefsFor(QStringLiteral("Application"));
-    const QString key = QStringLiteral("DefaultReadDataType");
-    if (!application->HasKey(key)) {
+    // A nil value counts as no preference, as everywhere in the preferences.
+    const Value stored = application->Lookup(QStringLiteral("DefaultReadDataType"));
+    if (stored.isNil()) {
         return std::nullopt;
     }
-    return application->Value(key).toString();
+    return stored.toString();
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "TestApp.h"
 #include "support/ScopedPrefs.h"
 
-#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -184,4 +184,22 @@ TEST(Menus, EditItemsWorkOnTheFocusedTextField) {
     EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("12.5 mph"));
     edit->Child(QStringLiteral("EditClear"))->Choose();
     EXPECT_TRUE(field->toPlainText().isEmpty());
+}
+
+TEST(Menus, DefaultReadDataTypeComesFromTheApplicationPreferences) {
+    const QKeySequence commandI(Qt::CTRL | Qt::Key_I);
+    const struct {
+        Value stored;
+        bool gps;
+    } cases[] = {{Value("GPS"), true}, {Value(), false}};
+    for (const auto& c : cases) {
+        ScopedPrefs prefs;
+        prefs.section(QStringLiteral("Application"))
+            ->SetValue(QStringLiteral("DefaultReadDataType"), c.stored);
+        MainMenuBar bar;
+        Menus menus;
+        ShellController controller(testApp(), menus, bar);
+        EXPECT_EQ(menus.mReadDataNMEA->action()->shortcut() == commandI, c.gps);
+        EXPECT_EQ(menus.mReadDataGTechPro->action()->shortcut() == commandI, !c.gps);
+    }
 }
