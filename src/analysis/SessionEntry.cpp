@@ -141,7 +141,7 @@ struct SessionEntry::DisplayCaches {
     PointArrayPtr allPoints = std::make_shared<const PointArray>(); // fine plot units
     PointArrayPtr points = std::make_shared<const PointArray>();
     PointArrayPtr beacons = std::make_shared<const PointArray>();
-    SampleArrayPtr samples = std::make_shared<const std::vector<BareDataPoint>>();
+    SampleArrayPtr samples = std::make_shared<const SampleArray>();
     std::optional<DataPoint> sixtyFootPoint;
 
     bool samePlacement(const BuildInputs& inputs) const;
@@ -342,7 +342,7 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
         [&] {
             samples = previous.fullPoints == inputs.fullPoints
                           ? previous.samples
-                          : std::make_shared<const std::vector<BareDataPoint>>(CalcSamples(allPoints, stop));
+                          : std::make_shared<const SampleArray>(CalcSamples(allPoints, stop));
         },
         [&] {
             sixtyFootPoint =
@@ -992,8 +992,8 @@ std::optional<DataPoint> SessionEntry::Calc60FootPoint(const PointArray& points,
     return sixty;
 }
 
-std::vector<BareDataPoint> SessionEntry::CalcSamples(const PointArray& points, std::stop_token stop) {
-    std::vector<BareDataPoint> samples;
+SessionEntry::SampleArray SessionEntry::CalcSamples(const PointArray& points, std::stop_token stop) {
+    SampleArray samples;
     samples.reserve(points.size());
     for (const DataPoint& point : points) {
         if (stopRequested(stop, samples.size())) {

@@ -3,6 +3,7 @@
 #include "analysis/BareDataPoint.h"
 #include "analysis/CacheUpdateHandshake.h"
 #include "analysis/DataPoint.h"
+#include "analysis/LargeArrayAllocator.h"
 #include "core/RealRect.h"
 #include "platform/Dictionary.h"
 #include "platform/Value.h"
@@ -33,9 +34,10 @@ class InfoPoint;
 // and joins a running build.
 class SessionEntry {
 public:
-    using PointArray = std::vector<DataPoint>;
+    using PointArray = std::vector<DataPoint, LargeArrayAllocator<DataPoint>>;
+    using SampleArray = std::vector<BareDataPoint, LargeArrayAllocator<BareDataPoint>>;
     using PointArrayPtr = std::shared_ptr<const PointArray>;
-    using SampleArrayPtr = std::shared_ptr<const std::vector<BareDataPoint>>;
+    using SampleArrayPtr = std::shared_ptr<const SampleArray>;
     using SpeedArrayPtr = std::shared_ptr<const std::vector<double>>;
     // A gear change: time and gear. Nothing creates one yet.
     using GearChange = std::pair<double, int32_t>;
@@ -151,7 +153,7 @@ public:
     static std::optional<DataPoint> Calc60FootPoint(const PointArray& points, double scale, double zoom,
                                                     double rolloutFeet, std::stop_token stop = {});
     // The chart samples: the values of every point without its position.
-    static std::vector<BareDataPoint> CalcSamples(const PointArray& points, std::stop_token stop = {});
+    static SampleArray CalcSamples(const PointArray& points, std::stop_token stop = {});
     // The rollout distance in feet from the "RunoutDistanceInInches" preference: whole
     // inches ("12.00" is 12, "12.5" is 12) over 12; 1 foot when absent.
     static double RolloutFeet(const Value& runoutInches);
