@@ -135,6 +135,13 @@ TEST(TrackGeometry, TracksWithoutExtentStayFinite) {
     }
 }
 
+TEST(TrackGeometry, EntryFittedAtConstructionBuildsAtOnce) {
+    SessionEntry entry(wideTrack(), 540, 440, true);
+    EXPECT_TRUE(entry.UseLocationData());
+    expectRect(entry.Area(), 0, -100, 540, 240); // fitted, not yet moved to the origin
+    EXPECT_EQ(entry.GetSamples()->size(), 5u);
+}
+
 TEST(TrackGeometry, CopiedEntryStartsAtTheOrigin) {
     SessionEntry original(wideTrack());
     original.SetUseLocationData(true, 540, 440);
