@@ -8,8 +8,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 
@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kSeconds = 3600;
 
-double wave(int i, double period, double amplitude) { return amplitude * std::sin(i * 6.283185307179586 / period); }
+double wave(int i, double period, double amplitude) {
+    return amplitude * std::sin(i * 6.283185307179586 / period);
+}
 
 QByteArray gtpExportHour() {
     GtpExportFixture f;
@@ -34,8 +36,8 @@ QByteArray grrHour() {
     GrrSession s;
     s.samplesPerSecond = 18;
     for (int i = 0; i < 18 * kSeconds; ++i) {
-        s.samples.push_back({int16_t(wave(i, 400, 600)), int16_t(wave(i, 170, 900)), int16_t(1000 + wave(i, 13, 50)),
-                             int16_t(3000 + wave(i, 400, 2000))});
+        s.samples.push_back({int16_t(wave(i, 400, 600)), int16_t(wave(i, 170, 900)),
+                             int16_t(1000 + wave(i, 13, 50)), int16_t(3000 + wave(i, 400, 2000))});
     }
     return s.fileBytes();
 }
@@ -43,8 +45,8 @@ QByteArray grrHour() {
 QByteArray edelbrockHour() {
     EdelbrockFixture f;
     for (int i = 0; i < 20 * kSeconds; ++i) {
-        f.dataLines << EdelbrockFixture::dataLine(3000 + wave(i, 400, 2000), 60 + wave(i, 400, 30), wave(i, 300, 0.6),
-                                                  wave(i, 170, 0.9));
+        f.dataLines << EdelbrockFixture::dataLine(3000 + wave(i, 400, 2000), 60 + wave(i, 400, 30),
+                                                  wave(i, 300, 0.6), wave(i, 170, 0.9));
     }
     return joinLines(f.lines(), LineEnd::CRLF);
 }
@@ -57,7 +59,8 @@ QByteArray traqmateHour(bool trackvision) {
     for (int i = 0; i < 20 * kSeconds; ++i) {
         const double mph = 60 + wave(i, 400, 30);
         const double heading = std::fmod(i * 0.5, 360.0);
-        f.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(i / 20.0, mph, heading, 3000 + wave(i, 400, 2000))
+        f.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(i / 20.0, mph, heading,
+                                                                       3000 + wave(i, 400, 2000))
                                     : TraqmateFixture::csvLine(mph * 1.4667 * std::sin(heading * 0.0174533),
                                                                mph * 1.4667 * std::cos(heading * 0.0174533)));
     }
@@ -97,7 +100,8 @@ double secondsToReadBytes(const QString& path) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }

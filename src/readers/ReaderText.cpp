@@ -33,7 +33,7 @@ QString headerValue(QStringView line) {
 
 int monthFromName(QStringView word) {
     static constexpr std::array<const char16_t*, 12> kMonths{u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                            u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+                                                             u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
     for (size_t i = 0; i < kMonths.size(); ++i) {
         if (equalsIgnoringCase(word, QStringView(kMonths[i]))) {
             return int(i) + 1;
@@ -52,7 +52,9 @@ QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts) {
     const int month = parts.month >= 1 && parts.month <= 12 ? parts.month : base.date().month();
     const QDate day = QDate(year, month, 1).addDays(qint64(parts.day) - 1);
     const qint64 seconds = qint64(parts.hour) * 3600 + qint64(parts.minute) * 60 + parts.second;
-    return QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(seconds);
+    const QDateTime date = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(seconds);
+    // Parts far out of range roll past the calendar's end; such a file keeps the base date.
+    return date.isValid() ? date : base;
 }
 
 const QString& requiredPart(const QStringList& parts, int index, const QString& what, QStringView text) {

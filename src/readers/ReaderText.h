@@ -44,7 +44,7 @@ struct DateParts {
 
 // `base` with the given parts, in local time. Out-of-range values roll over as a
 // calendar does (day 32 of a month is a day of the next), so any reading gives a valid
-// date; years are kept within 1 to 9999.
+// date; years are kept within 1 to 9999, and parts that roll past the calendar's end give `base`.
 QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts);
 
 // Part `index` of `parts`; a missing part means the file's `what` cannot be read, which

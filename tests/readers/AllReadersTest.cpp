@@ -14,17 +14,22 @@ namespace {
 // One small valid file of each device format, in the order of the reader search.
 QList<QByteArray> sampleFiles() {
     GtpExportFixture gtp;
-    gtp.dataLines << "0.00,3000,0.10,0.00" << "0.05,3100,0.20,0.01" << "0.10,3200,0.25,0.02";
+    gtp.dataLines << "0.00,3000,0.10,0.00"
+                  << "0.05,3100,0.20,0.01"
+                  << "0.10,3200,0.25,0.02";
     GrrSession grr;
     grr.samples = {{100, 0, 1000, 3000}, {200, 10, 1000, 3100}, {250, 20, 1000, 3200}};
     EdelbrockFixture edelbrock;
-    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0) << EdelbrockFixture::dataLine(3100, 11, 0.2, 0);
+    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
+                        << EdelbrockFixture::dataLine(3100, 11, 0.2, 0);
     TraqmateFixture traqmate;
     traqmate.dataLines << TraqmateFixture::csvLine(0, 10) << TraqmateFixture::csvLine(0, 12);
     GtacFixture gtac;
-    gtac.accelRows << "0.000,3000,0.100,0.000" << "0.050,3100,0.200,0.010" << "0.100,3200,0.250,0.020";
-    return {joinLines(gtp.lines()), grr.fileBytes(), joinLines(edelbrock.lines()), joinLines(traqmate.lines()),
-            joinLines(gtac.lines())};
+    gtac.accelRows << "0.000,3000,0.100,0.000"
+                   << "0.050,3100,0.200,0.010"
+                   << "0.100,3200,0.250,0.020";
+    return {joinLines(gtp.lines()), grr.fileBytes(), joinLines(edelbrock.lines()),
+            joinLines(traqmate.lines()), joinLines(gtac.lines())};
 }
 
 // Tests and, when recognised, loads the file with the reader. Only a DataException may

@@ -22,7 +22,9 @@ std::unique_ptr<Exposed<EdelbrockQuikData>> load(const QByteArray& bytes) {
     return loadFile<EdelbrockQuikData>(file);
 }
 
-std::unique_ptr<Exposed<EdelbrockQuikData>> load(const EdelbrockFixture& f) { return load(joinLines(f.lines())); }
+std::unique_ptr<Exposed<EdelbrockQuikData>> load(const EdelbrockFixture& f) {
+    return load(joinLines(f.lines()));
+}
 
 } // namespace
 
@@ -34,8 +36,7 @@ TEST(EdelbrockQuikData, RecognisesItsFifteenHeaderLines) {
     EXPECT_TRUE(recognises<EdelbrockQuikData>(joinLines(quoted.lines(), LineEnd::CRLF)));
     EXPECT_TRUE(recognises<EdelbrockQuikData>(joinLines(withSamples(0).lines().mid(0, 14))));
     const QList<std::pair<int, QByteArray>> nearMisses{
-        {0, "Data File: run.qdf"},          {2, " "},
-        {3, "QuikData Export"},             {6, "\"Log Rate: 20"},
+        {0, "Data File: run.qdf"},          {2, " "},         {3, "QuikData Export"}, {6, "\"Log Rate: 20"},
         {11, "Second Digital Output: Off"}, {14, "Channels"},
     };
     for (const auto& [index, text] : nearMisses) {
@@ -113,9 +114,21 @@ TEST(EdelbrockQuikData, TakesEachChannelFromTheColumnThePreferencesName) {
     };
     const Case cases[] = {
         {"defaults", {}, 3000, 45.5, 0.25, -0.1, true, true},
-        {"custom columns", {{"RPMColumn", 3}, {"SpeedColumn", 4}, {"LongAccelColumn", 5}, {"LateralAccelColumn", 0}},
-         13, 180, 14.2, 0.05, true, true},
-        {"disable wins over a column", {{"SpeedColumn", 4}, {"DisableSpeed", true}}, 3000, -1, 0.25, -0.1, false,
+        {"custom columns",
+         {{"RPMColumn", 3}, {"SpeedColumn", 4}, {"LongAccelColumn", 5}, {"LateralAccelColumn", 0}},
+         13,
+         180,
+         14.2,
+         0.05,
+         true,
+         true},
+        {"disable wins over a column",
+         {{"SpeedColumn", 4}, {"DisableSpeed", true}},
+         3000,
+         -1,
+         0.25,
+         -0.1,
+         false,
          true},
         {"longitudinal off", {{"DisableLongAccel", true}}, 3000, 45.5, 0.0, -0.1, true, true},
         {"negative column is off", {{"LateralAccelColumn", -3}}, 3000, 45.5, 0.25, 0.0, true, true},
@@ -127,7 +140,8 @@ TEST(EdelbrockQuikData, TakesEachChannelFromTheColumnThePreferencesName) {
             prefs.section("EdelbrockQuikData")->SetValue(key, value);
         }
         EdelbrockFixture f;
-        f.dataLines = {EdelbrockFixture::dataLine(3000, 45.5, 0.25, -0.1), EdelbrockFixture::dataLine(3100, 46, 0.2, 0)};
+        f.dataLines = {EdelbrockFixture::dataLine(3000, 45.5, 0.25, -0.1),
+                       EdelbrockFixture::dataLine(3100, 46, 0.2, 0)};
         f.dataLines[0].replace("12.5", "13");
         auto data = load(f);
         ASSERT_TRUE(data) << c.settings;

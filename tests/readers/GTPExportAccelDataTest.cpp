@@ -11,7 +11,8 @@ namespace {
 GtpExportFixture withSamples(int count) {
     GtpExportFixture f;
     for (int i = 0; i < count; ++i) {
-        f.dataLines << GtpExportFixture::dataLine(i * 0.05, 2000 + 10 * i, 0.01 * (i % 50), -0.005 * (i % 30));
+        f.dataLines << GtpExportFixture::dataLine(i * 0.05, 2000 + 10 * i, 0.01 * (i % 50),
+                                                  -0.005 * (i % 30));
     }
     return f;
 }
@@ -38,7 +39,8 @@ TEST(GTPExportAccelData, RecognisesTheBannerInAnyLetterCaseAndLineEnd) {
     upper[1] = upper[1].toUpper();
     EXPECT_TRUE(recognises<GTPExportAccelData>(joinLines(upper)));
     const QList<std::pair<int, QByteArray>> nearMisses{
-        {0, "Tesla Electronics Inc. will not provide any technical support related to the use of exported data."},
+        {0, "Tesla Electronics Inc. will not provide any technical support related to the use of exported "
+            "data."},
         {0, lines[0] + ' '},
         {1, "Exported by G-tech PASS Version 2.1 RR released on June 2004."},
         {2, "---------------------------"},
@@ -73,10 +75,10 @@ TEST(GTPExportAccelData, DataLinesAreSamplesByTheirShape) {
         int rpm;
     };
     const Case cases[] = {
-        {"0.05,3250,0.42,-0.17", true, 3250},     {"0.05,3250.0004,0.42,-0.17", true, 3250},
-        {"0.05,3250.5,0.42,-0.17", false, 0},     {"0.05,3250,0.42", false, 0},
-        {"0.05,3250,0.42,-0.17,1", false, 0},     {" 0.05,3250,0.42,-0.17", false, 0},
-        {"-0.05,3250,0.42,-0.17", false, 0},      {"Lap 2", false, 0},
+        {"0.05,3250,0.42,-0.17", true, 3250}, {"0.05,3250.0004,0.42,-0.17", true, 3250},
+        {"0.05,3250.5,0.42,-0.17", false, 0}, {"0.05,3250,0.42", false, 0},
+        {"0.05,3250,0.42,-0.17,1", false, 0}, {" 0.05,3250,0.42,-0.17", false, 0},
+        {"-0.05,3250,0.42,-0.17", false, 0},  {"Lap 2", false, 0},
     };
     for (const Case& c : cases) {
         GtpExportFixture f;

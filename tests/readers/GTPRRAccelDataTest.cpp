@@ -46,8 +46,8 @@ TEST(GTPRRAccelData, RecognisesDatafilesByTheirBytesAlone) {
         {"start check 0x54", 8, QByteArray("\x54", 1), false},
         {"header length 275", kGrrHeaderLengthOffset + 3, QByteArray("\x13", 1), false},
         {"header block number 3", kGrrHeaderOffset + 1, QByteArray("\x03", 1), true},
-        {"header checksum off by one", kGrrHeaderOffset + 258, QByteArray(1, char(good[kGrrHeaderOffset + 258] + 1)),
-         false},
+        {"header checksum off by one", kGrrHeaderOffset + 258,
+         QByteArray(1, char(good[kGrrHeaderOffset + 258] + 1)), false},
         {"version text in other case", kGrrHeaderOffset + 259, "pass", false},
         {"version 2.1", kGrrHeaderOffset + 270, "1", false},
     };
@@ -59,7 +59,8 @@ TEST(GTPRRAccelData, RecognisesDatafilesByTheirBytesAlone) {
         }
         EXPECT_FALSE(recognises<GTPRRAccelData>(bytes)) << p.what;
     }
-    for (const QByteArray& other : {QByteArray(), QByteArray("\0\0\0", 3), QByteArray("Format, Traqmate CSV\n")}) {
+    for (const QByteArray& other :
+         {QByteArray(), QByteArray("\0\0\0", 3), QByteArray("Format, Traqmate CSV\n")}) {
         EXPECT_FALSE(recognises<GTPRRAccelData>(other));
     }
 }
@@ -94,11 +95,35 @@ TEST(GTPRRAccelData, TurnsReadingsIntoVehicleAxesAndScalesThemToG) {
         double longG, latG, vertG;
     };
     const Case cases[] = {
-        {"identity: y is negated", {1000, 0, 0}, {0, 1000, 0}, {0, 0, 1000}, 2000, 2000, {500, 250, 1000, 0}, 0.5,
-         -0.25, 1.0},
-        {"vertical uses the longitudinal range", {1000, 0, 0}, {0, 1000, 0}, {0, 0, 1000}, 4000, 2000,
-         {1000, -1000, 1000, 0}, 0.5, 1.0, 0.5},
-        {"turned a quarter", {0, 1000, 0}, {-1000, 0, 0}, {0, 0, 1000}, 2000, 2000, {100, 300, 1000, 0}, 0.3, 0.1,
+        {"identity: y is negated",
+         {1000, 0, 0},
+         {0, 1000, 0},
+         {0, 0, 1000},
+         2000,
+         2000,
+         {500, 250, 1000, 0},
+         0.5,
+         -0.25,
+         1.0},
+        {"vertical uses the longitudinal range",
+         {1000, 0, 0},
+         {0, 1000, 0},
+         {0, 0, 1000},
+         4000,
+         2000,
+         {1000, -1000, 1000, 0},
+         0.5,
+         1.0,
+         0.5},
+        {"turned a quarter",
+         {0, 1000, 0},
+         {-1000, 0, 0},
+         {0, 0, 1000},
+         2000,
+         2000,
+         {100, 300, 1000, 0},
+         0.3,
+         0.1,
          1.0},
     };
     for (const Case& c : cases) {
@@ -143,8 +168,8 @@ TEST(GTPRRAccelData, AFileThatCannotGiveSamplesIsRefusedWithAMessage) {
     putInt32(shortInfo, kGrrInfoLengthOffset, 1);
     GrrSession noRate = drive(10);
     noRate.samplesPerSecond = 0;
-    for (const QByteArray& bytes : {mismatched.fileBytes(), badInfo, shortInfo, drive(0).fileBytes(),
-                                    noRate.fileBytes()}) {
+    for (const QByteArray& bytes :
+         {mismatched.fileBytes(), badInfo, shortInfo, drive(0).fileBytes(), noRate.fileBytes()}) {
         EXPECT_THROW(load(bytes), DataException);
     }
 }

@@ -16,7 +16,9 @@ std::unique_ptr<Exposed<TraqmateData>> load(const QByteArray& bytes) {
     return loadFile<TraqmateData>(file);
 }
 
-std::unique_ptr<Exposed<TraqmateData>> load(const TraqmateFixture& f) { return load(joinLines(f.lines())); }
+std::unique_ptr<Exposed<TraqmateData>> load(const TraqmateFixture& f) {
+    return load(joinLines(f.lines()));
+}
 
 TraqmateFixture csvOf(const QList<std::pair<double, double>>& eastNorth) {
     TraqmateFixture f;
@@ -76,6 +78,8 @@ TEST(TraqmateData, ReadsTheSharedHeader) {
     EXPECT_DOUBLE_EQ(data->mDurationInSeconds, 12.5);
     f.date = "06/15/07";
     EXPECT_EQ(load(f)->SessionDate().date(), QDate(7, 6, 15));
+    f.date = "06/99999999999/2007";
+    EXPECT_TRUE(load(f)->SessionDate().isValid());
     for (const char* date : {"2007-06-15", "06/15"}) {
         f.date = date;
         EXPECT_THROW(load(f), DataException) << date;
@@ -96,9 +100,15 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
         {"first data line moving", {{6, 8}}, 0, 10 * 10 / kG, 0},
         {"steady straight", {{3, 4}, {3, 4}}, 1, 0, 0},
         {"stop after motion", {{3, 4}, {0, 0}}, 1, -5 * 10 / kG, 0},
-        {"clockwise turn", {{0, 20}, {20 * std::sin(turn), 20 * std::cos(turn)}}, 1, (20 * std::cos(turn) - 20) * 10 / kG,
+        {"clockwise turn",
+         {{0, 20}, {20 * std::sin(turn), 20 * std::cos(turn)}},
+         1,
+         (20 * std::cos(turn) - 20) * 10 / kG,
          20 * std::sin(turn) * 10 / kG},
-        {"due south wobbling", {{1e-3, -20}, {-1e-3, -20}}, 1, (20 * std::cos(1e-4) - 20) * 10 / kG,
+        {"due south wobbling",
+         {{1e-3, -20}, {-1e-3, -20}},
+         1,
+         (20 * std::cos(1e-4) - 20) * 10 / kG,
          20 * std::sin(1e-4) * 10 / kG},
     };
     for (const Case& c : cases) {
@@ -138,10 +148,16 @@ TEST(TraqmateData, DerivesGInThePreviousSamplesFrameInTrackvisionFiles) {
         double longG, latG;
     };
     const Case cases[] = {
-        {"start from the zero vector", {{60, 30}}, 0, fts * std::cos(30 * degree) * 10 / kG,
+        {"start from the zero vector",
+         {{60, 30}},
+         0,
+         fts * std::cos(30 * degree) * 10 / kG,
          fts * std::sin(30 * degree) * 10 / kG},
         {"steady", {{60, 90}, {60, 90}}, 1, 0, 0},
-        {"across north", {{60, 359}, {60, 1}}, 1, (fts * std::cos(2 * degree) - fts) * 10 / kG,
+        {"across north",
+         {{60, 359}, {60, 1}},
+         1,
+         (fts * std::cos(2 * degree) - fts) * 10 / kG,
          fts * std::sin(2 * degree) * 10 / kG},
         {"from standing", {{0, 90}, {60, 180}}, 1, 0, fts * 10 / kG},
     };

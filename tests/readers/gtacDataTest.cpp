@@ -19,7 +19,9 @@ GtacFixture withRows(const QList<QByteArray>& rows) {
     return f;
 }
 
-bool recognised(const GtacFixture& f) { return recognises<gtacData>(joinLines(f.lines())); }
+bool recognised(const GtacFixture& f) {
+    return recognises<gtacData>(joinLines(f.lines()));
+}
 
 struct Sample {
     int rpm;
@@ -59,7 +61,8 @@ TEST(gtacData, RecognisesTheSectionsInTheirOrder) {
     EXPECT_FALSE(changedLine("Date: Aug 3 2009 12:15 PM", "Date:Aug 3 2009 12:15 PM"));
     EXPECT_FALSE(changedLine("Max Brake G: 0.81", "Max Left G: 0.81"));
     EXPECT_FALSE(changedLine("", "not empty"));
-    EXPECT_FALSE(changedLine("0.000,37.123456,-122.123456,5,12.50,90.0", "0.000,37.123456,-122.123456,5.0,12.50,90.0"));
+    EXPECT_FALSE(changedLine("0.000,37.123456,-122.123456,5,12.50,90.0",
+                             "0.000,37.123456,-122.123456,5.0,12.50,90.0"));
     EXPECT_FALSE(changedLine("0.050,3100,0.200,0.010", "0.050,3100.0,0.200,0.010"));
     EXPECT_FALSE(changedLine("time (sec),RPM,Longitudinal Gs,Lateral Gs", "time (sec),RPM,Long Gs,Lat Gs"));
 
@@ -75,15 +78,21 @@ TEST(gtacData, ResamplesTheRowsOntoATwentyPerSecondGrid) {
         QList<Sample> samples;
     };
     const Case cases[] = {
-        {"rows on the grid", {"0.000,3000,0.100,0.0", "0.050,3101,0.200,0.0", "0.100,3200,0.300,0.0"},
+        {"rows on the grid",
+         {"0.000,3000,0.100,0.0", "0.050,3101,0.200,0.0", "0.100,3200,0.300,0.0"},
          {{3000, 0.1}, {3101, 0.2}, {3200, 0.3}}},
-        {"interpolated between rows", {"0.000,3000,0.000,0.0", "0.120,3120,0.120,0.0"},
+        {"interpolated between rows",
+         {"0.000,3000,0.000,0.0", "0.120,3120,0.120,0.0"},
          {{3000, 0.0}, {3050, 0.05}, {3100, 0.1}}},
-        {"a late first row ramps from zero", {"0.030,3000,0.300,0.0", "0.050,3000,0.300,0.0"},
+        {"a late first row ramps from zero",
+         {"0.030,3000,0.300,0.0", "0.050,3000,0.300,0.0"},
          {{0, 0.0}, {3000, 0.3}}},
-        {"fast rows are thinned", {"0.000,3000,0.0,0.0", "0.010,9000,0.9,0.0", "0.020,9000,0.9,0.0", "0.050,3050,0.5,0.0"},
+        {"fast rows are thinned",
+         {"0.000,3000,0.0,0.0", "0.010,9000,0.9,0.0", "0.020,9000,0.9,0.0", "0.050,3050,0.5,0.0"},
          {{3000, 0.0}, {3050, 0.5}}},
-        {"the last row waits for the grid", {"0.000,3000,0.0,0.0", "0.100,3100,0.1,0.0"}, {{3000, 0.0}, {3050, 0.05}}},
+        {"the last row waits for the grid",
+         {"0.000,3000,0.0,0.0", "0.100,3100,0.1,0.0"},
+         {{3000, 0.0}, {3050, 0.05}}},
     };
     for (const Case& c : cases) {
         auto data = load(joinLines(withRows(c.rows).lines()));
@@ -114,7 +123,8 @@ TEST(gtacData, ReadsTheHeader) {
     EXPECT_FALSE(data->HasRPMData());
     EXPECT_FALSE(data->HasTrueMPH());
     EXPECT_FALSE(data->HasTruePosition());
-    EXPECT_GT(rawSample(*data, data->RawSampleEnd()).MPH(), 0.0) << "speed integrated from the longitudinal g";
+    EXPECT_GT(rawSample(*data, data->RawSampleEnd()).MPH(), 0.0)
+        << "speed integrated from the longitudinal g";
 }
 
 TEST(gtacData, ReadsTheDateText) {

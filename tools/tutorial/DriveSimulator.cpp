@@ -15,7 +15,9 @@ constexpr double kShiftRPM = 6300.0;
 constexpr double kIdleRPM = 900.0;
 constexpr double kShiftSeconds = 0.35;
 
-int16_t counts(double g) { return int16_t(std::lround(std::clamp(g * kCountsPerG, -32000.0, 32000.0))); }
+int16_t counts(double g) {
+    return int16_t(std::lround(std::clamp(g * kCountsPerG, -32000.0, 32000.0)));
+}
 
 } // namespace
 

@@ -13,9 +13,9 @@
 class DriveSimulator {
 public:
     struct Style {
-        double pace = 1.0;        // scales the speeds the driver aims for
-        double grip = 1.0;        // scales the braking and launch g
-        uint32_t seed = 1;        // for the noise
+        double pace = 1.0; // scales the speeds the driver aims for
+        double grip = 1.0; // scales the braking and launch g
+        uint32_t seed = 1; // for the noise
     };
 
     DriveSimulator(int samplesPerSecond, Style style);

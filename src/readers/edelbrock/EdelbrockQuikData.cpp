@@ -74,7 +74,9 @@ QString readLine(FileText& text) {
 
 } // namespace
 
-bool EdelbrockQuikData::HasMPHData() const { return !EdelbrockQuikDataColumns::SpeedDisabled(); }
+bool EdelbrockQuikData::HasMPHData() const {
+    return !EdelbrockQuikDataColumns::SpeedDisabled();
+}
 
 bool EdelbrockQuikData::SupportsRPM() const {
     return EdelbrockQuikDataColumns::FromSection(*EdelbrockQuikDataColumns::Section()).rpm >= 0;
@@ -117,12 +119,13 @@ void EdelbrockQuikData::ReadDateAndTimeLine(FileText& text) {
     const QString what = QStringLiteral("upload date");
     const QStringList clock = requiredPart(words, 4, what, value).split(QLatin1Char(':'));
     mSessionDate = composeSessionDate(
-        mSessionDate, {.year = IntegerMath::CInt(words[3]),
-                       .month = monthFromName(words[1]),
-                       .day = IntegerMath::CInt(words[2]),
-                       .hour = hourOn12HourClock(IntegerMath::CInt(clock[0]), requiredPart(words, 5, what, value)),
-                       .minute = IntegerMath::CInt(requiredPart(clock, 1, what, value)),
-                       .second = 0});
+        mSessionDate,
+        {.year = IntegerMath::CInt(words[3]),
+         .month = monthFromName(words[1]),
+         .day = IntegerMath::CInt(words[2]),
+         .hour = hourOn12HourClock(IntegerMath::CInt(clock[0]), requiredPart(words, 5, what, value)),
+         .minute = IntegerMath::CInt(requiredPart(clock, 1, what, value)),
+         .second = 0});
 }
 
 void EdelbrockQuikData::SkipLines(int count, FileText& text) {

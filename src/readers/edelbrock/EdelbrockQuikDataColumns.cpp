@@ -16,10 +16,18 @@ int32_t columnOf(const Dictionary& section, const char* columnKey, const char* d
 
 } // namespace
 
-int32_t EdelbrockQuikDataColumns::DefaultRPMColumn() { return 1; }
-int32_t EdelbrockQuikDataColumns::DefaultSpeedColumn() { return 2; }
-int32_t EdelbrockQuikDataColumns::DefaultLongAccelColumn() { return 6; }
-int32_t EdelbrockQuikDataColumns::DefaultLatAccelColumn() { return 7; }
+int32_t EdelbrockQuikDataColumns::DefaultRPMColumn() {
+    return 1;
+}
+int32_t EdelbrockQuikDataColumns::DefaultSpeedColumn() {
+    return 2;
+}
+int32_t EdelbrockQuikDataColumns::DefaultLongAccelColumn() {
+    return 6;
+}
+int32_t EdelbrockQuikDataColumns::DefaultLatAccelColumn() {
+    return 7;
+}
 
 EdelbrockQuikDataColumns::Columns EdelbrockQuikDataColumns::FromSection(const Dictionary& section) {
     return {columnOf(section, "RPMColumn", "DisableRPM", DefaultRPMColumn()),
@@ -28,6 +36,10 @@ EdelbrockQuikDataColumns::Columns EdelbrockQuikDataColumns::FromSection(const Di
             columnOf(section, "SpeedColumn", "DisableSpeed", DefaultSpeedColumn())};
 }
 
-DictionaryPtr EdelbrockQuikDataColumns::Section() { return PrefsSource::instance().GetPrefsFor(kPrefsKey); }
+DictionaryPtr EdelbrockQuikDataColumns::Section() {
+    return PrefsSource::instance().GetPrefsFor(kPrefsKey);
+}
 
-bool EdelbrockQuikDataColumns::SpeedDisabled() { return Section()->HasKey(QStringLiteral("DisableSpeed")); }
+bool EdelbrockQuikDataColumns::SpeedDisabled() {
+    return Section()->HasKey(QStringLiteral("DisableSpeed"));
+}

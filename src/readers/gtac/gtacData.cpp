@@ -14,11 +14,12 @@
 
 namespace {
 
-constexpr std::array<QStringView, 9> kHeaderLabels{
-    u"Description:",      u"Date: ",        u"Elapsed Time: ", u"Top Speed (GPS): ", u"Max Accel. G: ",
-    u"Max Brake G: ",     u"Max Left G: ",  u"Max Right G: ",  u"Notes:"};
+constexpr std::array<QStringView, 9> kHeaderLabels{u"Description:",      u"Date: ",         u"Elapsed Time: ",
+                                                   u"Top Speed (GPS): ", u"Max Accel. G: ", u"Max Brake G: ",
+                                                   u"Max Left G: ",      u"Max Right G: ",  u"Notes:"};
 constexpr QStringView kGpsMarker = u"========= GPS Data =========";
-constexpr QStringView kGpsHeading = u"time (sec),Latitude,Longitude,Accuracy (m),Speed (m/s),Course (deg from N)";
+constexpr QStringView kGpsHeading =
+    u"time (sec),Latitude,Longitude,Accuracy (m),Speed (m/s),Course (deg from N)";
 constexpr QStringView kGpsEndMarker = u"======= End GPS Data =======";
 constexpr QStringView kAccelMarker = u"==== Accelerometer Data ====";
 constexpr QStringView kAccelHeading = u"time (sec),RPM,Longitudinal Gs,Lateral Gs";
@@ -46,7 +47,9 @@ QString readLine(FileText& text) {
 }
 
 // The last line of a file that ends with a line end is empty; it is no row.
-bool atEnd(FileText& text, const QString& line) { return line.isEmpty() && text.IsEOF(); }
+bool atEnd(FileText& text, const QString& line) {
+    return line.isEmpty() && text.IsEOF();
+}
 
 // Walks the lines for nine consecutive header lines; a line that breaks a partial
 // header starts the search afresh without being tried as its first line.
@@ -210,12 +213,12 @@ QDateTime gtacData::ReadDateAndTime(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '));
     const QString what = QStringLiteral("date");
     const QStringList clock = requiredPart(words, 3, what, text).split(QLatin1Char(':'));
-    return composeSessionDate(QDateTime::currentDateTime(),
-                              {.year = IntegerMath::CInt(words[2]),
-                               .month = monthFromName(words[0]),
-                               .day = IntegerMath::CInt(words[1]),
-                               .hour = hourOn12HourClock(IntegerMath::CInt(clock[0]),
-                                                         requiredPart(words, 4, what, text)),
-                               .minute = IntegerMath::CInt(requiredPart(clock, 1, what, text)),
-                               .second = 0});
+    return composeSessionDate(
+        QDateTime::currentDateTime(),
+        {.year = IntegerMath::CInt(words[2]),
+         .month = monthFromName(words[0]),
+         .day = IntegerMath::CInt(words[1]),
+         .hour = hourOn12HourClock(IntegerMath::CInt(clock[0]), requiredPart(words, 4, what, text)),
+         .minute = IntegerMath::CInt(requiredPart(clock, 1, what, text)),
+         .second = 0});
 }

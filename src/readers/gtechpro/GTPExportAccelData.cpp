@@ -27,7 +27,9 @@ QString readLine(FileText& text) {
 bool GTPExportAccelData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
     const auto lines = leadingLines(file, int(kBanner.size()));
     return lines && std::equal(kBanner.begin(), kBanner.end(), lines->begin(),
-                               [](QStringView expected, const QString& line) { return equalsIgnoringCase(line, expected); });
+                               [](QStringView expected, const QString& line) {
+                                   return equalsIgnoringCase(line, expected);
+                               });
 }
 
 void GTPExportAccelData::LoadFile(const FolderItem& file) {

@@ -58,7 +58,8 @@ QString sessionName(const QByteArray& header) {
 }
 
 // Sets up the stream over the file for reading, or nothing when it cannot be opened.
-template <class Use> auto withFileStream(const FolderItem& file, Use use) -> decltype(use(std::declval<QDataStream&>())) {
+template <class Use>
+auto withFileStream(const FolderItem& file, Use use) -> decltype(use(std::declval<QDataStream&>())) {
     QFile device(file.AbsolutePath());
     if (!device.open(QIODevice::ReadOnly)) {
         return {};
@@ -93,14 +94,17 @@ void GTPRRAccelData::LoadFile(const FolderItem& file) {
     LoadStream(mTitle, stream);
 }
 
-void GTPRRAccelData::LoadData(const QString& name, QDataStream& stream) { LoadStream(name, stream); }
+void GTPRRAccelData::LoadData(const QString& name, QDataStream& stream) {
+    LoadStream(name, stream);
+}
 
 void GTPRRAccelData::LoadStream(const QString& name, QDataStream& stream) {
     mTitle = name;
     QByteArray header;
-    if (stream.skipRawData(kStartRecordSize) != kStartRecordSize || !readLengthPrefixedBlock(stream, header) ||
-        header.size() < kHeaderMinimumSize) {
-        throw DataException(QStringLiteral("The session header of \"%1\" is missing or cut short.").arg(name));
+    if (stream.skipRawData(kStartRecordSize) != kStartRecordSize ||
+        !readLengthPrefixedBlock(stream, header) || header.size() < kHeaderMinimumSize) {
+        throw DataException(
+            QStringLiteral("The session header of \"%1\" is missing or cut short.").arg(name));
     }
     ReadHeader(header);
     if (mMaxLongitudinalGRange == 0 || mMaxLateralGRange == 0) {

@@ -12,8 +12,8 @@ constexpr int kSampleBlockSize = 13;
 
 } // namespace
 
-bool GTPRRAccelDataEntry::ReadData(QDataStream& stream, const GTPRRRotator& rotator, int32_t longitudinalRange,
-                                   int32_t lateralRange) {
+bool GTPRRAccelDataEntry::ReadData(QDataStream& stream, const GTPRRRotator& rotator,
+                                   int32_t longitudinalRange, int32_t lateralRange) {
     QIODevice* device = stream.device();
     const qint64 start = device->pos();
     QByteArray block;
@@ -23,7 +23,8 @@ bool GTPRRAccelDataEntry::ReadData(QDataStream& stream, const GTPRRRotator& rota
         stream.resetStatus();
         return false;
     }
-    const Point3D vehicle = rotator.Transform(Point3D(int16At(block, 4), int16At(block, 6), int16At(block, 8)));
+    const Point3D vehicle =
+        rotator.Transform(Point3D(int16At(block, 4), int16At(block, 6), int16At(block, 8)));
     const double longitudinalHalf = longitudinalRange / 2.0;
     const double lateralHalf = lateralRange / 2.0;
     InitAccels(vehicle.X / longitudinalHalf, vehicle.Y / lateralHalf, vehicle.Z / longitudinalHalf);

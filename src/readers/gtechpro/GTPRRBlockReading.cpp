@@ -32,9 +32,13 @@ uint16_t uint16At(const QByteArray& block, int offset) {
     return uint16_t((uint8_t(block[offset]) << 8) | uint8_t(block[offset + 1]));
 }
 
-int16_t int16At(const QByteArray& block, int offset) { return int16_t(uint16At(block, offset)); }
+int16_t int16At(const QByteArray& block, int offset) {
+    return int16_t(uint16At(block, offset));
+}
 
-uint8_t uint8At(const QByteArray& block, int offset) { return uint8_t(block[offset]); }
+uint8_t uint8At(const QByteArray& block, int offset) {
+    return uint8_t(block[offset]);
+}
 
 bool blockChecksumMatches(const QByteArray& block) {
     const auto size = int32_t(block.size());

@@ -22,11 +22,10 @@ constexpr double kPi = 3.141592653589793;
 
 constexpr QStringView kCSVFormatLine = u"Format, Traqmate CSV";
 constexpr QStringView kTrackvisionFormatLine = u"Format, Traqmate Trackvision, V2";
-constexpr std::array<QStringView, 7> kHeaderKeys{
-    u"Track, ",          u"Vehicle, ",
-    u"Driver, ",         u"Starting Date, ",
-    u"Starting Time, ",  u"Sample Rate (samps/sec), ",
-    u"Duration (secs), "};
+constexpr std::array<QStringView, 7> kHeaderKeys{u"Track, ",          u"Vehicle, ",
+                                                 u"Driver, ",         u"Starting Date, ",
+                                                 u"Starting Time, ",  u"Sample Rate (samps/sec), ",
+                                                 u"Duration (secs), "};
 
 QString readLine(FileText& text) {
     QString line = text.ReadLine();
@@ -157,7 +156,8 @@ void TraqmateData::V2LoadFile(FileText& text) {
             continue;
         }
         const double mph = leadingDouble(fields[13]);
-        const Vector2D current(leadingDouble(fields[14]) * kRadiansPerDegree, SpeedConversions::MPHToFtPerSec(mph));
+        const Vector2D current(leadingDouble(fields[14]) * kRadiansPerDegree,
+                               SpeedConversions::MPHToFtPerSec(mph));
         const double frame = -previous.Angle();
         const Vector2D change = current.RotatedBy(frame) - previous.RotatedBy(frame);
         mEntries.emplace_back(leadingDouble(fields[3]), change.Y() * rate / kFeetPerSecondSquaredPerG,
