@@ -157,7 +157,11 @@ QStringList App::DocumentPaths(const QStringList& arguments) {
     return arguments.mid(1);
 }
 
+// Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
 void App::Quit() {
+    if (mClosed) {
+        return;
+    }
     Event_Close();
     QCoreApplication::exit(0);
 }

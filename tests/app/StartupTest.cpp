@@ -111,11 +111,16 @@ TEST(Startup, RunsInOrderAndHandsEveryEventToTheController) {
     EXPECT_EQ(log, QStringList{"Unhandled no session"});
     EXPECT_FALSE(app.QuitRequested());
 
-    // Not going on quits, and the close handling runs once however often quitting is asked for.
+    // Not going on leaves the main event loop, and the close handling runs once however often quitting is
+    // asked for (here also by the loop's own end).
     log.clear();
     controller->goOnAfterErrors = false;
     QTimer::singleShot(0, &app, [] { throw std::runtime_error("disk full"); });
-    runEventLoopUntil([&] { return app.QuitRequested(); });
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, &app, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(App::exec(), 0);
+    EXPECT_TRUE(app.QuitRequested());
     app.Quit();
     EXPECT_EQ(log, (QStringList{"Unhandled disk full", "Close"}));
 }
