@@ -1,0 +1,71 @@
+#include "app/FileTypes.h"
+
+#include "readers/DeviceFileTypes.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The file types of the GPS log import and of the delimited text import.
+const FileType kNMEADatafile{"NMEA Datafile", ".gps", "Nmea", "CvVm"};
+const FileType kCSVFile{"CSV File", "csv", "TEXT", "VmVm"};
+
+// "*.grr" for each extension of the type; an extension may be written with its dot (".gps").
+QStringList patternsOf(const FileType& type) {
+    QStringList patterns;
+    for (const QString& extension : type.Extensions.split(QRegularExpression(QStringLiteral("[;, ]+")),
+                                                          Qt::SkipEmptyParts)) {
+        QString bare = extension;
+        while (bare.startsWith(QLatin1Char('.'))) {
+            bare.remove(0, 1);
+        }
+        patterns.append(QStringLiteral("*.") + bare);
+    }
+    return patterns;
+}
+
+QString filterText(const QString& name, const QStringList& patterns) {
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+namespace FileTypes {
+
+std::vector<FileType> GetAllFileTypes() {
+    return {GTPRRFileType::GTechProRRDatafile(), GTPExportFileType::GTechProExport(),
+            EdelbrockQuikDataFileType::EdelbrockQuikDataExport(), TraqmateFileType::TraqmateFile(),
+            gtacFileType::gtacDataMessage(), kNMEADatafile, kCSVFile};
+}
+
+std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName) {
+    std::vector<FileType> types = GetAllFileTypes();
+    if (ignoreDefault || preferredName.isNil()) {
+        return types;
+    }
+    const QString name = preferredName.toString();
+    const auto preferred =
+        std::find_if(types.begin(), types.end(), [&name](const FileType& type) { return type.Name == name; });
+    if (preferred != types.end()) {
+        std::rotate(types.begin(), preferred, preferred + 1);
+    }
+    return types;
+}
+
+QStringList GetFileOpenTypes(const std::vector<FileType>& types) {
+    QStringList all;
+    QStringList filters;
+    for (const FileType& type : types) {
+        const QStringList patterns = patternsOf(type);
+        filters.append(filterText(type.Name, patterns));
+        for (const QString& pattern : patterns) {
+            if (!all.contains(pattern)) {
+                all.append(pattern);
+            }
+        }
+    }
+    filters.prepend(filterText(QStringLiteral("All supported files"), all));
+    return filters;
+}
+
+} // namespace FileTypes

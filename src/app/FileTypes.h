@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Value.h"
+#include "readers/FileType.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// The kinds of session file the open dialogs offer, in their list order: "GTechPro RR Datafile" first,
+// "CSV File" last. The extension never decides which reader reads a file; the reader search does.
+namespace FileTypes {
+
+// The seven types in list order.
+std::vector<FileType> GetAllFileTypes();
+// The types with the one named by preferredName (the "DefaultFileType" preference) moved to the front,
+// unless ignoreDefault is set; a nil or unknown name leaves the list order.
+std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName);
+// The open dialog's filters for those types: "All supported files (...)" first, since the dialog shows one
+// filter at a time, then one filter per type in their order.
+QStringList GetFileOpenTypes(const std::vector<FileType>& types);
+
+} // namespace FileTypes

@@ -1,0 +1,57 @@
+#include "app/ReaderRegistry.h"
+
+#include "gpslog/NMEADataFile.h"
+#include "gpslog/NMEA_XMLAccelData.h"
+#include "platform/Prompter.h"
+#include "platform/RuntimeException.h"
+#include "platform/Yield.h"
+#include "readers/DeviceReaders.h"
+
+ReaderRegistry::ReaderRegistry(std::vector<Factory> readers) : mReaders(std::move(readers)) {}
+
+ReaderRegistry ReaderRegistry::Standard() {
+    // The search order: the device readers, the NMEA text log, the recorded GPS file, and, once it exists,
+    // the delimited-text import, which asks the user and so comes last.
+    std::vector<Factory> readers = DeviceReaderFactories();
+    readers.emplace_back([] { return std::make_unique<NMEADataFile>(); });
+    readers.emplace_back([] { return std::make_unique<NMEA_XMLAccelData>(); });
+    return ReaderRegistry(std::move(readers));
+}
+
+std::vector<std::unique_ptr<AccelData>> ReaderRegistry::GetAvailAccelDataTypes() const {
+    std::vector<std::unique_ptr<AccelData>> readers;
+    readers.reserve(mReaders.size());
+    for (const Factory& make : mReaders) {
+        readers.push_back(make());
+    }
+    return readers;
+}
+
+std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderItem& file, bool& cancelled) const {
+    for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
+        if (!reader->IsMyFile(file, cancelled)) {
+            yieldToFramework();
+            continue;
+        }
+        try {
+            reader->ReadFile(file);
+            return std::move(reader);
+        } catch (const RuntimeException& error) {
+            Prompter::current().message(error.message());
+            cancelled = true;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const QString& name, const QByteArray& data) const {
+    for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
+        if (reader->IsMyData(data)) {
+            reader->ReadData(name, data);
+            return std::move(reader);
+        }
+        yieldToFramework();
+    }
+    return nullptr;
+}

@@ -1,0 +1,58 @@
+#include "app/SettingsFile.h"
+
+#include "core/XMLDocumentToFormattedString.h"
+#include "core/XmlDocument.h"
+#include "platform/RuntimeException.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
+    QSaveFile copy(file.AbsolutePath() + QStringLiteral(".bad"));
+    if (copy.open(QIODevice::WriteOnly)) {
+        copy.write(text);
+        copy.commit();
+    }
+}
+
+} // namespace
+
+namespace SettingsFile {
+
+DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemResolutionDelegate& resolver) {
+    QFile input(file.AbsolutePath());
+    if (file.IsNull() || !input.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    const QByteArray text = input.readAll();
+    try {
+        return XmlDictionaryExt::ToDictionary(text, resolver);
+    } catch (const RuntimeException&) {
+        keepDamagedCopy(file, text);
+        return nullptr;
+    }
+}
+
+QByteArray Text(const Dictionary& dictionary) {
+    XmlDocument document;
+    XmlDictionaryExt::ToXmlNode(dictionary, document);
+    return XMLDocumentToFormattedString::ToFormattedString(document);
+}
+
+bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
+    QFile existing(file.AbsolutePath());
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text) {
+        return true;
+    }
+    existing.close();
+    QSaveFile output(file.AbsolutePath());
+    if (!output.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    output.write(text);
+    return output.commit();
+}
+
+} // namespace SettingsFile

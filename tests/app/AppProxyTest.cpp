@@ -1,0 +1,405 @@
+#include "app/AppProxy.h"
+
+#include "app/App.h"
+#include "app/HomeWindow.h"
+#include "app/MainMenuBar.h"
+#include "app/Menus.h"
+#include "app/SettingsFile.h"
+#include "core/FolderLoc.h"
+#include "core/NotificationCenter.h"
+#include "core/SerialPortLister.h"
+
+#include "FakeReader.h"
+#include "TestApp.h"
+#include "fixtures/GrrFixture.h"
+#include "support/GTestPrinters.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNotSupported = QStringLiteral("This was not a file that Velmora supports!");
+
+class FakePortLister final : public SerialPortLister {
+public:
+    explicit FakePortLister(QStringList names) : mNames(std::move(names)) { SerialPortLister::install(this); }
+    ~FakePortLister() override { SerialPortLister::install(nullptr); }
+    QStringList portNames() const override { return mNames; }
+
+private:
+    QStringList mNames;
+};
+
+// What the commands asked of the windows of other subsystems.
+struct WindowLog {
+    QStringList calls;
+    std::vector<std::vector<LoadedSession>> sessionWindows;
+    std::vector<GPSPortSettings> gpsRuns;
+    DictionaryPtr sentReports;
+
+    AppWindows windows() {
+        AppWindows installed;
+        installed.showSessionWindow = [this](const std::vector<LoadedSession>& sessions) {
+            sessionWindows.push_back(sessions);
+        };
+        installed.showPreferences = [this](const QString& key) { calls.append("preferences " + key); };
+        installed.runGPSStatus = [this](const GPSPortSettings& settings) { gpsRuns.push_back(settings); };
+        installed.sendReports = [this](const DictionaryPtr& reports) { sentReports = reports; };
+        return installed;
+    }
+};
+
+// One run of the controller over a temporary home: made when the test asks, closed like the program quits.
+class AppProxyTest : public ::testing::Test {
+protected:
+    ~AppProxyTest() override { quit(); }
+
+    AppProxy& start(ReaderRegistry readers = ReaderRegistry({})) {
+        quit();
+        bar = std::make_unique<MainMenuBar>();
+        menus = std::make_unique<Menus>();
+        AppProxy::Services services;
+        services.readers = std::move(readers);
+        services.resources = &resources;
+        services.windows = log.windows();
+        services.updateDownloadFolder = FolderItem(home.path() + "/updates");
+        proxy = std::make_unique<AppProxy>(testApp(), *menus, *bar, std::move(services));
+        return *proxy;
+    }
+    void quit() {
+        if (proxy) {
+            proxy->EventClose();
+            proxy.reset();
+        }
+    }
+
+    QString prefsPath(const QString& name) const { return home.path() + "/.config/Velmora/" + name; }
+    QByteArray read(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString makeFile(const QString& relativePath, const QByteArray& bytes = "12:00 hello\n") {
+        const QString path = home.path() + "/" + relativePath;
+        write(path, bytes);
+        return path;
+    }
+    void backdate(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    QDateTime modified(const QString& path) const { return QFileInfo(path).lastModified(); }
+
+    TempHome home;
+    ScriptedPrompter prompter;
+    BundleResources resources{FolderItem(home.path() + "/Resources")};
+    WindowLog log;
+    std::unique_ptr<MainMenuBar> bar;
+    std::unique_ptr<Menus> menus;
+    std::unique_ptr<AppProxy> proxy;
+};
+
+} // namespace
+
+TEST_F(AppProxyTest, FirstStartWritesThePreferencesAndAnUnchangedQuitRewritesNothing) {
+    AppProxy& proxy = start();
+    EXPECT_EQ(AppProxy::instance(), &proxy);
+    quit();
+    const QString prefs = prefsPath("Velmora.prefs");
+    ASSERT_TRUE(QFileInfo::exists(prefs));
+    EXPECT_FALSE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
+    EXPECT_TRUE(SettingsFile::Load(FolderItem(prefs))->Value("PrefUpgrades").toDictionary()->HasKey("FolderItems-5"));
+
+    backdate(prefs);
+    const QDateTime before = modified(prefs);
+    start();
+    quit();
+    EXPECT_EQ(modified(prefs), before);
+
+    // A change of letter case alone is a change.
+    start().Prefs().SetStripTop("Speed");
+    quit();
+    backdate(prefs);
+    const QDateTime beforeCaseChange = modified(prefs);
+    start().Prefs().SetStripTop("speed");
+    quit();
+    EXPECT_NE(modified(prefs), beforeCaseChange);
+    EXPECT_TRUE(read(prefs).contains("speed"));
+}
+
+TEST_F(AppProxyTest, DamagedPreferencesStartEmptyAndAreKeptAsBadCopy) {
+    const QByteArray damaged = "<?xml version=\"1.0\"?><Dictionary><Dictionary Key=\"NMEA\">";
+    write(prefsPath("Velmora.prefs"), damaged);
+    AppProxy& proxy = start();
+    EXPECT_EQ(proxy.GetPrefsFor("NMEA", false), nullptr);
+    EXPECT_EQ(read(prefsPath("Velmora.prefs.bad")), damaged);
+    quit();
+    EXPECT_NE(SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs"))), nullptr);
+    EXPECT_TRUE(prompter.questions().empty());
+}
+
+TEST_F(AppProxyTest, ObsoleteAndDamagedSectionsDoNotSurviveTheFirstRun) {
+    const DictionaryPtr old = Dictionary::Create();
+    const DictionaryPtr gearing = Dictionary::Create();
+    gearing->SetValue("car", "350Z");
+    old->SetValue("gearing_prefs", gearing);
+    old->SetValue("Application", "not a section");
+    write(prefsPath("Velmora.prefs"), SettingsFile::Text(*old));
+
+    AppProxy& proxy = start();
+    // The menus were built from a fresh "Application" section.
+    ASSERT_NE(menus->mFileOpenSessionItem, nullptr);
+    EXPECT_EQ(menus->mReadDataGTechPro->KeyboardShortcut(), "CmdI");
+    EXPECT_NE(proxy.GetPrefsFor("Application", false), nullptr);
+    quit();
+    const DictionaryPtr written = SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs")));
+    EXPECT_FALSE(written->HasKey("gearing_prefs"));
+    EXPECT_FALSE(written->HasKey("Application"));
+}
+
+TEST_F(AppProxyTest, PreferencesFolderThatCannotBeMadeStillGivesPreferencesAndMenus) {
+    write(home.path() + "/blocked", "a file where the configuration folder should be");
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/blocked").toUtf8());
+
+    AppProxy& proxy = start();
+    ASSERT_NE(proxy.GetAppPrefs(), nullptr);
+    proxy.GetAppPrefs()->SetValue("DocumentFolder", FolderItem(home.path()));
+    ASSERT_NE(menus->mFileQuit, nullptr);
+    EXPECT_FALSE(menus->mFileQuit->Event_Action());
+    quit();
+    EXPECT_TRUE(prompter.questions().empty());
+}
+
+TEST_F(AppProxyTest, SavedReportsStayOnDiskUntilTheStoreIsWrittenAgain) {
+    Dictionary reports;
+    reports.SetValue("2008-06-14 13:05:09", "Error report\r\nNilObjectException (0) at Run");
+    write(prefsPath("DeferredCrashLogs.xml"), SettingsFile::Text(reports));
+
+    struct Case {
+        PromptChoice answer;
+        bool fileAfterQuit;
+        bool sent;
+    };
+    for (const Case c : {Case{PromptChoice::Alternate, true, false}, // No: offered again next time
+                         Case{PromptChoice::Action, true, true},     // Yes: the report window keeps them
+                         Case{PromptChoice::Cancel, false, false}}) { // Cancel: dropped
+        log.sentReports.reset();
+        prompter.answerAsk(c.answer);
+        AppProxy& proxy = start();
+        EXPECT_TRUE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
+        proxy.EventOpen();
+        if (c.sent) {
+            ASSERT_NE(log.sentReports, nullptr);
+            EXPECT_EQ(*log.sentReports, reports);
+            // The report window puts each report back before sending it.
+            proxy.DeferredCrashReportAdd(reports.Key(0), reports.Value(0).toString());
+        }
+        quit();
+        EXPECT_EQ(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")), c.fileAfterQuit);
+    }
+    EXPECT_EQ(prompter.questions().back().message,
+              "You have saved error reports that you wanted to send, send them now?");
+
+    // Reports sent and answered leave no file behind.
+    AppProxy& proxy = start();
+    proxy.DeferredCrashReportAdd("2008-06-15 10:00:00", "report");
+    EXPECT_TRUE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
+    proxy.DeferredCrashReportRemove("2008-06-15 10:00:00");
+    EXPECT_FALSE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
+}
+
+TEST_F(AppProxyTest, LeftOverUpdateFilesAreDeletedOnlyInsideTheDownloadFolder) {
+    const QString archive = makeFile("updates/Velmora 2.1.zip");
+    const QString unpacked = makeFile("updates/Velmora 2.1/Contents/Velmora");
+    const QString elsewhere = makeFile("Documents/keep me.txt");
+    QFile::link(home.path() + "/Documents", home.path() + "/updates/link to documents");
+    const DictionaryPtr urls = Dictionary::Create();
+    urls->SetValue("1", FolderItem(archive).URLPath());
+    urls->SetValue("2", FolderItem(home.path() + "/updates/Velmora 2.1").URLPath());
+    urls->SetValue("3", FolderItem(elsewhere).URLPath());
+    urls->SetValue("4", FolderItem(home.path() + "/updates/link to documents/keep me.txt").URLPath());
+    urls->SetValue("5", FolderItem(home.path() + "/updates/gone.zip").URLPath());
+
+    AppProxy& proxy = start();
+    proxy.GetAppPrefs()->SetValue("TemporaryFileURLs", urls);
+    proxy.EventOpen();
+
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/updates/Velmora 2.1"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_FALSE(proxy.GetAppPrefs()->HasKey("TemporaryFileURLs"));
+}
+
+TEST_F(AppProxyTest, ReadDataGPSChecksItsSettingsFirst) {
+    FakePortLister ports({"ttyS0", "ttyUSB0"});
+    const QString folder = home.path() + "/GPS";
+    const QString file = makeFile("not a folder");
+    struct Case {
+        const char* name;
+        Value port;
+        Value baud;
+        Value saveFolder;
+        int32_t expectedBaud; // 0: the preferences open on the GPS tab instead
+    };
+    const Case cases[] = {
+        {"nothing set", Value(), Value(), Value(), 0},
+        {"port not attached", "ttyACM0", "4,800", FolderItem(folder), 0},
+        {"no baud rate", "ttyUSB0", Value(), FolderItem(folder), 0},
+        {"baud rate not a rate", "ttyUSB0", "fast", FolderItem(folder), 0},
+        {"baud rate zero", "ttyUSB0", "0", FolderItem(folder), 0},
+        {"folder is a file", "ttyUSB0", "4,800", FolderItem(file), 0},
+        {"no folder", "ttyUSB0", "4,800", Value(), 0},
+        {"thousands separator", "ttyUSB0", "115,200", FolderItem(folder), 115200},
+        {"plain number", "ttyS0", "4800", FolderItem(folder), 4800},
+    };
+    AppProxy& proxy = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        log.gpsRuns.clear();
+        proxy.SetPrefsFor("NMEA", Value());
+        const DictionaryPtr gps = proxy.GetPrefsFor("NMEA", true);
+        for (const auto& [key, value] : {std::pair{"Port", c.port}, std::pair{"Baudrate", c.baud},
+                                         std::pair{"NMEA_XMLSavedFolder", c.saveFolder}}) {
+            if (!value.isNil()) {
+                gps->SetValue(key, value);
+            }
+        }
+        EXPECT_TRUE(menus->mReadDataNMEA->Event_Action());
+        if (c.expectedBaud == 0) {
+            EXPECT_EQ(log.calls, QStringList{"preferences NMEA"});
+            EXPECT_TRUE(log.gpsRuns.empty());
+        } else {
+            ASSERT_EQ(log.gpsRuns.size(), 1u);
+            EXPECT_EQ(log.gpsRuns[0].port, c.port.toString());
+            EXPECT_EQ(log.gpsRuns[0].baudRate, c.expectedBaud);
+            EXPECT_TRUE(QFileInfo(folder).isDir()); // a missing folder is made
+        }
+    }
+}
+
+TEST_F(AppProxyTest, HelpListsTheFixedTopicsThenThoseOfThePanes) {
+    AppProxy& proxy = start();
+    EXPECT_EQ(proxy.GetVisibleHelpTopics(),
+              (QStringList{"index", "session_window", "setting_time", "app_prefs_nmea", "autocrop", "reading_data",
+                           "recording_gps", "loading_runs", "reviewing_data", "comparing_runs", "advanced_review",
+                           "support"}));
+}
+
+TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
+    QStringList readerLog;
+    AppProxy& proxy = start(ReaderRegistry({FakeReader::factory("A", {}, readerLog)}));
+    const QString unsupported = makeFile("Downloads/notes.txt");
+
+    // A document named on the command line.
+    for (const QString& path : App::DocumentPaths({"Velmora", unsupported})) {
+        proxy.EventOpenDocument(FolderItem(path));
+    }
+    // "Open Session…", which remembers the folder whatever the outcome.
+    prompter.answerOpenFile(unsupported);
+    EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
+    ASSERT_EQ(prompter.fileRequests().size(), 1u);
+    const PromptFileRequest& request = prompter.fileRequests()[0];
+    EXPECT_EQ(request.title, "Open Session");
+    EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
+    EXPECT_TRUE(request.filters.value(0).startsWith("All supported files ("));
+    EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(), FolderItem(home.path() + "/Downloads"));
+    // A file dropped on the home window.
+    HomeWindow window(*bar, [&proxy](const FolderItem& item) { proxy.EventOpenDocument(item); }, [] {});
+    window.show();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(unsupported)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+
+    EXPECT_EQ(prompter.messages(), QStringList(3, kNotSupported));
+    EXPECT_EQ(readerLog, QStringList(3, "A test"));
+    EXPECT_TRUE(log.sessionWindows.empty());
+
+    // The next dialog starts in the remembered folder; cancelling it changes nothing.
+    prompter.answerOpenFile(QString());
+    menus->mFileOpenSessionItem->Event_Action();
+    EXPECT_EQ(prompter.fileRequests().back().startFolder, home.path() + "/Downloads");
+}
+
+TEST_F(AppProxyTest, RecognisedFileOpensOneWindowAndCancelledImportSaysNothing) {
+    QStringList readerLog;
+    AppProxy& proxy = start(ReaderRegistry({FakeReader::factory("Device", {.claimsFiles = true}, readerLog)}));
+    const FolderItem run(makeFile("run.grr"));
+    proxy.EventOpenDocument(run);
+    proxy.EventOpenDocument(run);
+    ASSERT_EQ(log.sessionWindows.size(), 2u); // no window is reused
+    ASSERT_EQ(log.sessionWindows[0].size(), 1u);
+    EXPECT_EQ(log.sessionWindows[0][0].file, run);
+    EXPECT_EQ(log.sessionWindows[0][0].data->Title(), "run.grr");
+
+    AppProxy& cancelling = start(ReaderRegistry({FakeReader::factory("CSV", {.cancels = true}, readerLog)}));
+    cancelling.EventOpenDocument(run);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(AppProxyTest, ComparisonTutorialReadsBothSessionsIntoOneWindow) {
+    GrrSession session;
+    for (int i = 0; i < 200; ++i) {
+        session.samples.push_back({int16_t(i < 50 ? 0 : 300), 0, 1000, 2000});
+    }
+    write(home.path() + "/Resources/Advanced Review Tutorial.grr", session.fileBytes());
+    write(home.path() + "/Resources/Comparison Review Tutorial Last Run.grr", session.fileBytes());
+
+    AppProxy& proxy = start(ReaderRegistry::Standard());
+    EXPECT_TRUE(menus->mTutorialSessionsComparisonTutorial->Event_Action());
+    ASSERT_EQ(log.sessionWindows.size(), 1u);
+    ASSERT_EQ(log.sessionWindows[0].size(), 2u);
+    EXPECT_EQ(log.sessionWindows[0][0].data->Title(), "Comparison Session 1");
+    EXPECT_EQ(log.sessionWindows[0][1].data->Title(), "Comparison Session 2");
+    EXPECT_TRUE(log.sessionWindows[0][1].file.IsNull());
+
+    proxy.MenuHandlerTutorialSessionsAdvancedReviewTutorialSession2();
+    ASSERT_EQ(log.sessionWindows.size(), 2u);
+    EXPECT_EQ(log.sessionWindows[1][0].data->Title(), "Advanced Review Tutorial Session 2");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(AppProxyTest, MissingTutorialGivesOneMessageAndNoWindow) {
+    write(home.path() + "/Resources/Advanced Review Tutorial.grr", "not a datafile");
+    start(ReaderRegistry::Standard());
+    EXPECT_TRUE(menus->mTutorialSessionsComparisonTutorial->Event_Action());
+    EXPECT_TRUE(menus->mTutorialSessionsAdvancedReviewTutorialSession1->Event_Action());
+    EXPECT_EQ(prompter.messages(), QStringList(2, kNotSupported));
+    EXPECT_TRUE(log.sessionWindows.empty());
+}
+
+TEST_F(AppProxyTest, RenamedSessionFileKeepsItsSettings) {
+    AppProxy& proxy = start();
+    const FolderItem before(makeFile("before.grr"));
+    const DictionaryPtr settings = Dictionary::Create();
+    settings->SetValue("startAngle", 0.25);
+    proxy.SetSettingsForSessionFile(before, settings);
+    QFile::rename(before.AbsolutePath(), home.path() + "/after.grr");
+
+    const DictionaryPtr info = Dictionary::Create();
+    info->SetValue("FileMovedOldFileURL", before.URLPath());
+    info->SetValue("FileMovedNewFileURL", FolderItem(home.path() + "/after.grr").URLPath());
+    NotificationCenter::Common().Post("FileMovedNotification", info);
+    ASSERT_NE(proxy.GetSettingsForSessionFile(FolderItem(home.path() + "/after.grr")), nullptr);
+    EXPECT_EQ(*proxy.GetSettingsForSessionFile(FolderItem(home.path() + "/after.grr")), *settings);
+}
