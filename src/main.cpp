@@ -1,8 +1,8 @@
 #include "app/App.h"
+#include "app/AppProxy.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
-#include "app/ShellController.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
@@ -49,8 +49,7 @@ int main(int argc, char* argv[]) {
     };
     steps.initFileTypes = initFileTypes;
     steps.createController = [](App& application) {
-        return std::make_unique<ShellController>(application, application.SharedMenus(),
-                                                 application.SharedMenuBar());
+        return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar());
     };
     try {
         Startup::Run(app, steps);

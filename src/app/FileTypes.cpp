@@ -1,13 +1,15 @@
 #include "app/FileTypes.h"
 
+#include "gpslog/NMEAFileType.h"
 #include "readers/DeviceFileTypes.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
-// The file types of the GPS log import and of the delimited text import.
-const FileType kNMEADatafile{"NMEA Datafile", ".gps", "Nmea", "CvVm"};
+// The file type of the delimited text import, which has no module of its own yet.
 const FileType kCSVFile{"CSV File", "csv", "TEXT", "VmVm"};
 
 // "*.grr" for each extension of the type; an extension may be written with its dot (".gps").
@@ -35,7 +37,7 @@ namespace FileTypes {
 std::vector<FileType> GetAllFileTypes() {
     return {GTPRRFileType::GTechProRRDatafile(), GTPExportFileType::GTechProExport(),
             EdelbrockQuikDataFileType::EdelbrockQuikDataExport(), TraqmateFileType::TraqmateFile(),
-            gtacFileType::gtacDataMessage(), kNMEADatafile, kCSVFile};
+            gtacFileType::gtacDataMessage(), NMEAFileType::NMEA_XMLDataFile(), kCSVFile};
 }
 
 std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName) {

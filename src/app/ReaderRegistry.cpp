@@ -1,7 +1,6 @@
 #include "app/ReaderRegistry.h"
 
-#include "gpslog/NMEADataFile.h"
-#include "gpslog/NMEA_XMLAccelData.h"
+#include "gpslog/GpsLogReaders.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
@@ -13,8 +12,9 @@ ReaderRegistry ReaderRegistry::Standard() {
     // The search order: the device readers, the NMEA text log, the recorded GPS file, and, once it exists,
     // the delimited-text import, which asks the user and so comes last.
     std::vector<Factory> readers = DeviceReaderFactories();
-    readers.emplace_back([] { return std::make_unique<NMEADataFile>(); });
-    readers.emplace_back([] { return std::make_unique<NMEA_XMLAccelData>(); });
+    for (Factory& gpsLogReader : GpsLogReaderFactories()) {
+        readers.push_back(std::move(gpsLogReader));
+    }
     return ReaderRegistry(std::move(readers));
 }
 
