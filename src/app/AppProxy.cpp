@@ -40,7 +40,8 @@ void RecursiveDelete(const FolderItem& item) {
 bool isInside(const FolderItem& item, const FolderItem& folder) {
     const QString parent = QFileInfo(item.Parent().AbsolutePath()).canonicalFilePath();
     const QString root = QFileInfo(folder.AbsolutePath()).canonicalFilePath();
-    return !parent.isEmpty() && !root.isEmpty() && (parent == root || parent.startsWith(root + QLatin1Char('/')));
+    return !parent.isEmpty() && !root.isEmpty() &&
+           (parent == root || parent.startsWith(root + QLatin1Char('/')));
 }
 
 } // namespace
@@ -129,10 +130,13 @@ void AppProxy::pushMenuHandlers() {
 std::optional<QString> AppProxy::defaultReadDataType() {
     const DictionaryPtr application = mPrefs.GetPrefsFor(PrefsStore::kApplicationSection, true);
     const QString key = QStringLiteral("DefaultReadDataType");
-    return application->HasKey(key) ? std::optional<QString>(application->Value(key).toString()) : std::nullopt;
+    return application->HasKey(key) ? std::optional<QString>(application->Value(key).toString())
+                                    : std::nullopt;
 }
 
-void AppProxy::moveReadDataShortcut() { mMenus.SetDefaultReadDataShortcut(defaultReadDataType()); }
+void AppProxy::moveReadDataShortcut() {
+    mMenus.SetDefaultReadDataShortcut(defaultReadDataType());
+}
 
 bool AppProxy::whoops(const std::exception& error) {
     return Whoops(mServices.windows.sendReport, [this] { mApp.Quit(); }).Show(error);
@@ -206,7 +210,9 @@ void AppProxy::EventClose() {
     saveDeferredCrashLogs();
 }
 
-bool AppProxy::EventUnhandledException(const std::exception& error) { return whoops(error); }
+bool AppProxy::EventUnhandledException(const std::exception& error) {
+    return whoops(error);
+}
 
 void AppProxy::DeferredCrashReportAdd(const QString& key, const QString& report) {
     mDeferredCrashLogs.DeferredCrashReportAdd(key, report);
@@ -270,7 +276,8 @@ bool AppProxy::openTutorial(const std::vector<std::pair<QString, QByteArray>>& s
 }
 
 bool AppProxy::MenuHandlerTutorialSessionsAdvancedReviewTutorial() {
-    return openTutorial({{QStringLiteral("Advanced Review Tutorial Session 1"), resources().AdvancedReviewTutorial()}});
+    return openTutorial(
+        {{QStringLiteral("Advanced Review Tutorial Session 1"), resources().AdvancedReviewTutorial()}});
 }
 
 bool AppProxy::MenuHandlerTutorialSessionsAdvancedReviewTutorialSession2() {
@@ -279,8 +286,9 @@ bool AppProxy::MenuHandlerTutorialSessionsAdvancedReviewTutorialSession2() {
 }
 
 bool AppProxy::MenuHandlerTutorialSessionsComparisonTutorial() {
-    return openTutorial({{QStringLiteral("Comparison Session 1"), resources().AdvancedReviewTutorial()},
-                         {QStringLiteral("Comparison Session 2"), resources().ComparisonReviewTutorialLastSession()}});
+    return openTutorial(
+        {{QStringLiteral("Comparison Session 1"), resources().AdvancedReviewTutorial()},
+         {QStringLiteral("Comparison Session 2"), resources().ComparisonReviewTutorialLastSession()}});
 }
 
 bool AppProxy::MenuHandlerAboutVelmora() {
@@ -360,8 +368,8 @@ std::vector<std::unique_ptr<SubprefsPrefsPanel>> AppProxy::GetPrefsPanels() cons
 }
 
 QStringList AppProxy::GetVisibleHelpTopics() const {
-    QStringList topics = {"index",          "session_window", "setting_time",   "app_prefs_nmea",
-                          "autocrop",       "reading_data",   "recording_gps",  "loading_runs",
+    QStringList topics = {"index",          "session_window", "setting_time",    "app_prefs_nmea",
+                          "autocrop",       "reading_data",   "recording_gps",   "loading_runs",
                           "reviewing_data", "comparing_runs", "advanced_review", "support"};
     for (const std::unique_ptr<SubprefsPrefsPanel>& panel : GetPrefsPanels()) {
         if (panel->HasHelp()) {

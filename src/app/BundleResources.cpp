@@ -38,7 +38,8 @@ BundleResources::Picture BundleResources::maskedPicture(const QString& name, con
     for (int y = 0; y < masked.height() && y < mask->height(); ++y) {
         auto* pixels = reinterpret_cast<QRgb*>(masked.scanLine(y));
         for (int x = 0; x < masked.width() && x < mask->width(); ++x) {
-            pixels[x] = qRgba(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x]), 255 - qGray(mask->pixel(x, y)));
+            pixels[x] =
+                qRgba(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x]), 255 - qGray(mask->pixel(x, y)));
         }
     }
     Picture result = std::make_shared<const QImage>(std::move(masked));

@@ -43,7 +43,9 @@ public:
     Picture SliderMacMask() { return picture(QStringLiteral("SliderMacMask.png")); }
 
     // The files' bytes as they stand; empty when the file could not be read.
-    const QByteArray& AdvancedReviewTutorial() { return text(QStringLiteral("Advanced Review Tutorial.grr")); }
+    const QByteArray& AdvancedReviewTutorial() {
+        return text(QStringLiteral("Advanced Review Tutorial.grr"));
+    }
     const QByteArray& ComparisonReviewTutorialLastSession() {
         return text(QStringLiteral("Comparison Review Tutorial Last Run.grr"));
     }

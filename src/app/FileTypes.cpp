@@ -15,8 +15,8 @@ const FileType kCSVFile{"CSV File", "csv", "TEXT", "VmVm"};
 // "*.grr" for each extension of the type; an extension may be written with its dot (".gps").
 QStringList patternsOf(const FileType& type) {
     QStringList patterns;
-    for (const QString& extension : type.Extensions.split(QRegularExpression(QStringLiteral("[;, ]+")),
-                                                          Qt::SkipEmptyParts)) {
+    for (const QString& extension :
+         type.Extensions.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts)) {
         QString bare = extension;
         while (bare.startsWith(QLatin1Char('.'))) {
             bare.remove(0, 1);
@@ -35,9 +35,13 @@ QString filterText(const QString& name, const QStringList& patterns) {
 namespace FileTypes {
 
 std::vector<FileType> GetAllFileTypes() {
-    return {GTPRRFileType::GTechProRRDatafile(), GTPExportFileType::GTechProExport(),
-            EdelbrockQuikDataFileType::EdelbrockQuikDataExport(), TraqmateFileType::TraqmateFile(),
-            gtacFileType::gtacDataMessage(), NMEAFileType::NMEA_XMLDataFile(), kCSVFile};
+    return {GTPRRFileType::GTechProRRDatafile(),
+            GTPExportFileType::GTechProExport(),
+            EdelbrockQuikDataFileType::EdelbrockQuikDataExport(),
+            TraqmateFileType::TraqmateFile(),
+            gtacFileType::gtacDataMessage(),
+            NMEAFileType::NMEA_XMLDataFile(),
+            kCSVFile};
 }
 
 std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName) {

@@ -42,7 +42,9 @@ void PrefsStore::SetPrefsFor(const QString& key, const Value& value) {
     }
 }
 
-void PrefsStore::SetPrefsFor(const QString& key, const DictionaryPtr& section) { SetPrefsFor(key, Value(section)); }
+void PrefsStore::SetPrefsFor(const QString& key, const DictionaryPtr& section) {
+    SetPrefsFor(key, Value(section));
+}
 
 Value PrefsStore::GetAppUserPref(const QString& key) {
     const DictionaryPtr section = GetPrefsFor(kApplicationSection, false);
@@ -90,7 +92,7 @@ bool PrefsStore::CleanDict(Dictionary& dictionary) {
 
 void PrefsStore::PrefsChangeHandlerAdd(PrefsChangeHandler* handler) {
     if (handler && std::find(mPrefsChangeHandlers.begin(), mPrefsChangeHandlers.end(), handler) ==
-        mPrefsChangeHandlers.end()) {
+                       mPrefsChangeHandlers.end()) {
         mPrefsChangeHandlers.push_back(handler);
     }
 }

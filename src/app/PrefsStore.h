@@ -53,7 +53,9 @@ public:
     QString GetStripTop() { return stripChannel(QStringLiteral("TopStrip"), QStringLiteral("RPM")); }
     QString GetStripMid() { return stripChannel(QStringLiteral("MidStrip"), QStringLiteral("Cornering")); }
     QString GetStripBot() { return stripChannel(QStringLiteral("BotStrip"), QStringLiteral("Acceleration")); }
-    QString GetEditStripTop() { return stripChannel(QStringLiteral("EditorTopStrip"), QStringLiteral("RPM")); }
+    QString GetEditStripTop() {
+        return stripChannel(QStringLiteral("EditorTopStrip"), QStringLiteral("RPM"));
+    }
     QString GetEditStripMid() {
         return stripChannel(QStringLiteral("EditorMidStrip"), QStringLiteral("Cornering"));
     }

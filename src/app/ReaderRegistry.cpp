@@ -27,7 +27,8 @@ std::vector<std::unique_ptr<AccelData>> ReaderRegistry::GetAvailAccelDataTypes()
     return readers;
 }
 
-std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderItem& file, bool& cancelled) const {
+std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderItem& file,
+                                                                  bool& cancelled) const {
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
         if (!reader->IsMyFile(file, cancelled)) {
             yieldToFramework();
@@ -45,7 +46,8 @@ std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderIt
     return nullptr;
 }
 
-std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const QString& name, const QByteArray& data) const {
+std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const QString& name,
+                                                                  const QByteArray& data) const {
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
         if (reader->IsMyData(data)) {
             reader->ReadData(name, data);

@@ -29,6 +29,7 @@ FolderItem SavedFolderResolver::recreateFolder(const FolderItem& folder) const {
 }
 
 bool SavedFolderResolver::IsSystemMountContainer(const FolderItem& folder) {
-    static const QRegularExpression containers(QStringLiteral("^/(mnt|media|Volumes|media/[^/]+|run/media/[^/]+)$"));
+    static const QRegularExpression containers(
+        QStringLiteral("^/(mnt|media|Volumes|media/[^/]+|run/media/[^/]+)$"));
     return containers.match(folder.AbsolutePath()).hasMatch();
 }

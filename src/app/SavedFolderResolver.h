@@ -11,7 +11,8 @@
 // lived on a volume that is not mounted now is not made again on the system disk; the user chooses anew.
 class SavedFolderResolver {
 public:
-    // Whether a folder holds the mount points of removable and network volumes ("/media/<user>", "/mnt", ...).
+    // Whether a folder holds the mount points of removable and network volumes ("/media/<user>", "/mnt",
+    // ...).
     using MountContainerTest = std::function<bool(const FolderItem& folder)>;
 
     explicit SavedFolderResolver(MountContainerTest isMountContainer = IsSystemMountContainer);

@@ -15,10 +15,11 @@ bool askToRemoveMissing() {
     PromptQuestion question;
     question.icon = PromptIcon::Question;
     question.title = QStringLiteral("Delete Saved Session Settings");
-    question.message = QStringLiteral("It appears that you've deleted or moved some session files on your disk. "
-                                      "Would you like to also remove their saved settings?\n"
-                                      "(If you click on 'No' now, we won't ask again about these files for 30 "
-                                      "days.)");
+    question.message =
+        QStringLiteral("It appears that you've deleted or moved some session files on your disk. "
+                       "Would you like to also remove their saved settings?\n"
+                       "(If you click on 'No' now, we won't ask again about these files for 30 "
+                       "days.)");
     question.actionButton = QStringLiteral("No");
     question.alternateButton = QStringLiteral("Yes");
     return Prompter::current().ask(question) == PromptChoice::Alternate;

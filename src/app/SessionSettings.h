@@ -22,7 +22,8 @@ public:
     using ErrorReporter = std::function<void(const std::exception& error)>;
 
     // `settingsFile` is where the entries are kept; `now` gives the current time for the sweep.
-    SessionSettings(FolderItem settingsFile, ErrorReporter reportError, Clock now = &QDateTime::currentDateTime);
+    SessionSettings(FolderItem settingsFile, ErrorReporter reportError,
+                    Clock now = &QDateTime::currentDateTime);
 
     // The file's entry as a new dictionary; null for a nil or missing file, or a file without an entry.
     DictionaryPtr GetSettingsForSessionFile(const FolderItem& file) const;

@@ -13,7 +13,8 @@ namespace SettingsFile {
 
 // The dictionary in the file; null when the file does not exist or cannot be read or parsed. A file that
 // exists but cannot be parsed is first copied to "<name>.bad" (replacing an older copy).
-DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemResolutionDelegate& resolver = {});
+DictionaryPtr Load(const FolderItem& file,
+                   const XmlDictionaryExt::FolderItemResolutionDelegate& resolver = {});
 
 // The printed text of the dictionary, as it is stored.
 QByteArray Text(const Dictionary& dictionary);

@@ -40,6 +40,23 @@ private:
     QStringList mNames;
 };
 
+// A device pane of which the help window needs only its topic.
+class HelpOnlyPane final : public SubprefsPrefsPanel {
+public:
+    explicit HelpOnlyPane(QString topic) : mTopic(std::move(topic)) {}
+    QString GetHelpFileName() override { return mTopic; }
+    QString GetPanelTitle() override { return mTopic; }
+    QString GetPrefsKey() override { return mTopic; }
+    bool HasHelp() override { return true; }
+    void InitPanel(const DictionaryPtr&, PrefsWindow&) override {}
+    bool IsValid() override { return true; }
+    DictionaryPtr SavePanel(const DictionaryPtr& prefs) override { return prefs; }
+    QString ValidationFailureMsg() override { return {}; }
+
+private:
+    QString mTopic;
+};
+
 // What the commands asked of the windows of other subsystems.
 struct WindowLog {
     QStringList calls;
@@ -55,6 +72,13 @@ struct WindowLog {
         installed.showPreferences = [this](const QString& key) { calls.append("preferences " + key); };
         installed.runGPSStatus = [this](const GPSPortSettings& settings) { gpsRuns.push_back(settings); };
         installed.sendReports = [this](const DictionaryPtr& reports) { sentReports = reports; };
+        installed.showAbout = [this] { calls.append("about"); };
+        installed.showHelp = [this](const QString& topic) { calls.append("help " + topic); };
+        installed.checkForUpdates = [this] { calls.append("updates"); };
+        installed.runGTechProDownload = [this] { calls.append("download"); };
+        for (const char* topic : {"gtp_prefs", "gps_prefs", "quikdata_prefs"}) {
+            installed.prefsPanels.push_back([topic] { return std::make_unique<HelpOnlyPane>(topic); });
+        }
         return installed;
     }
 };
@@ -102,7 +126,8 @@ protected:
     void backdate(const QString& path) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::Append));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
     QDateTime modified(const QString& path) const { return QFileInfo(path).lastModified(); }
 
@@ -124,7 +149,8 @@ TEST_F(AppProxyTest, FirstStartWritesThePreferencesAndAnUnchangedQuitRewritesNot
     const QString prefs = prefsPath("Velmora.prefs");
     ASSERT_TRUE(QFileInfo::exists(prefs));
     EXPECT_FALSE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
-    EXPECT_TRUE(SettingsFile::Load(FolderItem(prefs))->Value("PrefUpgrades").toDictionary()->HasKey("FolderItems-5"));
+    EXPECT_TRUE(
+        SettingsFile::Load(FolderItem(prefs))->Value("PrefUpgrades").toDictionary()->HasKey("FolderItems-5"));
 
     backdate(prefs);
     const QDateTime before = modified(prefs);
@@ -196,8 +222,8 @@ TEST_F(AppProxyTest, SavedReportsStayOnDiskUntilTheStoreIsWrittenAgain) {
         bool fileAfterQuit;
         bool sent;
     };
-    for (const Case c : {Case{PromptChoice::Alternate, true, false}, // No: offered again next time
-                         Case{PromptChoice::Action, true, true},     // Yes: the report window keeps them
+    for (const Case c : {Case{PromptChoice::Alternate, true, false},  // No: offered again next time
+                         Case{PromptChoice::Action, true, true},      // Yes: the report window keeps them
                          Case{PromptChoice::Cancel, false, false}}) { // Cancel: dropped
         log.sentReports.reset();
         prompter.answerAsk(c.answer);
@@ -296,11 +322,27 @@ TEST_F(AppProxyTest, ReadDataGPSChecksItsSettingsFirst) {
 }
 
 TEST_F(AppProxyTest, HelpListsTheFixedTopicsThenThoseOfThePanes) {
-    AppProxy& proxy = start();
-    EXPECT_EQ(proxy.GetVisibleHelpTopics(),
-              (QStringList{"index", "session_window", "setting_time", "app_prefs_nmea", "autocrop", "reading_data",
-                           "recording_gps", "loading_runs", "reviewing_data", "comparing_runs", "advanced_review",
-                           "support"}));
+    EXPECT_EQ(
+        start().GetVisibleHelpTopics(),
+        (QStringList{"index", "session_window", "setting_time", "app_prefs_nmea", "autocrop", "reading_data",
+                     "recording_gps", "loading_runs", "reviewing_data", "comparing_runs", "advanced_review",
+                     "support", "gtp_prefs", "gps_prefs", "quikdata_prefs"}));
+}
+
+TEST_F(AppProxyTest, ApplicationMenuItemsReachTheirCommands) {
+    start();
+    const std::pair<DynMenuItem*, const char*> commands[] = {
+        {menus->mAboutVelmora, "about"},         {menus->mEditPreferences, "preferences Application"},
+        {menus->mHelpVelmoraHelp, "help index"}, {menus->mHelpCheckforupdates, "updates"},
+        {menus->mReadDataGTechPro, "download"},
+    };
+    for (const auto& [item, call] : commands) {
+        log.calls.clear();
+        EXPECT_TRUE(item->Event_Action()) << call;
+        EXPECT_EQ(log.calls, QStringList{call});
+    }
+    // Quitting is left to the application.
+    EXPECT_FALSE(menus->mFileQuit->Event_Action());
 }
 
 TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
@@ -320,9 +362,11 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     EXPECT_EQ(request.title, "Open Session");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
     EXPECT_TRUE(request.filters.value(0).startsWith("All supported files ("));
-    EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(), FolderItem(home.path() + "/Downloads"));
+    EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
+              FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.
-    HomeWindow window(*bar, [&proxy](const FolderItem& item) { proxy.EventOpenDocument(item); }, [] {});
+    HomeWindow window(
+        *bar, [&proxy](const FolderItem& item) { proxy.EventOpenDocument(item); }, [] {});
     window.show();
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(unsupported)});
@@ -343,7 +387,8 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
 
 TEST_F(AppProxyTest, RecognisedFileOpensOneWindowAndCancelledImportSaysNothing) {
     QStringList readerLog;
-    AppProxy& proxy = start(ReaderRegistry({FakeReader::factory("Device", {.claimsFiles = true}, readerLog)}));
+    AppProxy& proxy =
+        start(ReaderRegistry({FakeReader::factory("Device", {.claimsFiles = true}, readerLog)}));
     const FolderItem run(makeFile("run.grr"));
     proxy.EventOpenDocument(run);
     proxy.EventOpenDocument(run);

@@ -71,8 +71,8 @@ TEST(BundleResources, ProgramPicturesAreShippedBesideTheExecutable) {
     BundleResources resources{FolderItem(VELMORA_SOURCE_DIR "/resources/files")};
     for (const BundleResources::Picture& picture :
          {resources.Icon(), resources.IconMask(), resources.Preliminary(), resources.PreliminaryMask(),
-          resources.StartFlag(), resources.EndFlag(), resources.SliderMacImage(), resources.SliderMacDisabled(),
-          resources.SliderMacMask()}) {
+          resources.StartFlag(), resources.EndFlag(), resources.SliderMacImage(),
+          resources.SliderMacDisabled(), resources.SliderMacMask()}) {
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->isNull());
     }

@@ -14,8 +14,13 @@ QStringList namesOf(const std::vector<FileType>& types) {
     return names;
 }
 
-const QStringList kListOrder = {"GTechPro RR Datafile", "GTechPro Export", "Edelbrock QuikData Export",
-                                "Traqmate File", "g-tac Data Message", "NMEA Datafile", "CSV File"};
+const QStringList kListOrder = {"GTechPro RR Datafile",
+                                "GTechPro Export",
+                                "Edelbrock QuikData Export",
+                                "Traqmate File",
+                                "g-tac Data Message",
+                                "NMEA Datafile",
+                                "CSV File"};
 
 } // namespace
 
@@ -29,10 +34,12 @@ TEST(FileTypes, PreferredTypeComesFirst) {
         {Value(), false, kListOrder},
         {Value("CSV File"), true, kListOrder},
         {Value("No Such Type"), false, kListOrder},
-        {Value("CSV File"), false,
+        {Value("CSV File"),
+         false,
          {"CSV File", "GTechPro RR Datafile", "GTechPro Export", "Edelbrock QuikData Export", "Traqmate File",
           "g-tac Data Message", "NMEA Datafile"}},
-        {Value("Traqmate File"), false,
+        {Value("Traqmate File"),
+         false,
          {"Traqmate File", "GTechPro RR Datafile", "GTechPro Export", "Edelbrock QuikData Export",
           "g-tac Data Message", "NMEA Datafile", "CSV File"}},
     };

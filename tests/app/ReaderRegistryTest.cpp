@@ -45,7 +45,8 @@ TEST(ReaderRegistry, NoClaimantLeavesTheFlagAsTheReadersSetIt) {
     EXPECT_FALSE(cancelled);
 
     // A reader whose dialog the user cancelled.
-    EXPECT_EQ(ReaderRegistry({FakeReader::factory("A", {}, log), FakeReader::factory("CSV", {.cancels = true}, log)})
+    EXPECT_EQ(ReaderRegistry(
+                  {FakeReader::factory("A", {}, log), FakeReader::factory("CSV", {.cancels = true}, log)})
                   .GetFileAccelDataObject(kFile, cancelled),
               nullptr);
     EXPECT_TRUE(cancelled);
@@ -62,8 +63,9 @@ TEST(ReaderRegistry, ExceptionWhileTestingAFilePasses) {
 
 TEST(ReaderRegistry, InMemoryDataIsOfferedOnlyToReadersThatTakeBytes) {
     QStringList log;
-    const ReaderRegistry registry({FakeReader::factory("Text", {.claimsData = true}, log),
-                                   FakeReader::factory("RR", {.acceptsBytes = true, .claimsData = true}, log)});
+    const ReaderRegistry registry(
+        {FakeReader::factory("Text", {.claimsData = true}, log),
+         FakeReader::factory("RR", {.acceptsBytes = true, .claimsData = true}, log)});
     const std::unique_ptr<AccelData> session = registry.GetFileAccelDataObject("Comparison Session 1", "GRR");
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->Title(), "Comparison Session 1");

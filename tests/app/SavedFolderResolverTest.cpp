@@ -8,7 +8,9 @@
 
 namespace {
 
-QString urlOf(const QString& path) { return FolderItem(path).URLPath(); }
+QString urlOf(const QString& path) {
+    return FolderItem(path).URLPath();
+}
 
 } // namespace
 
@@ -20,14 +22,14 @@ TEST(SavedFolderResolver, RecreatesMissingSavedFoldersFromTheTopDown) {
     const FolderItem folder = resolver.XMLFolderItemResolver("GTPRRSavedFolder", urlOf(wanted));
     EXPECT_EQ(folder, FolderItem(wanted));
     EXPECT_TRUE(folder.IsFolder());
-    EXPECT_TRUE(resolver.XMLFolderItemResolver("NMEA_XMLSavedFolder", urlOf(dir.filePath("GPS/"))).IsFolder());
+    EXPECT_TRUE(
+        resolver.XMLFolderItemResolver("NMEA_XMLSavedFolder", urlOf(dir.filePath("GPS/"))).IsFolder());
 }
 
 TEST(SavedFolderResolver, AnswersNilWithoutMakingAnything) {
     QTemporaryDir dir;
-    const SavedFolderResolver resolver([&dir](const FolderItem& folder) {
-        return folder.AbsolutePath() == dir.filePath("media");
-    });
+    const SavedFolderResolver resolver(
+        [&dir](const FolderItem& folder) { return folder.AbsolutePath() == dir.filePath("media"); });
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -37,9 +39,10 @@ TEST(SavedFolderResolver, AnswersNilWithoutMakingAnything) {
         const char* key;
         const char* path;
     };
-    for (const Case& c : {Case{"DocumentFolder", "Elsewhere/Docs"}, // not a saved download or recording folder
-                          Case{"GTPRRSavedFolder", "file/Downloads"}, // a file stands in the way
-                          Case{"NMEA_XMLSavedFolder", "media/Disk/GPS"}}) { // a volume that is not mounted
+    for (const Case& c :
+         {Case{"DocumentFolder", "Elsewhere/Docs"},         // not a saved download or recording folder
+          Case{"GTPRRSavedFolder", "file/Downloads"},       // a file stands in the way
+          Case{"NMEA_XMLSavedFolder", "media/Disk/GPS"}}) { // a volume that is not mounted
         SCOPED_TRACE(c.path);
         EXPECT_TRUE(resolver.XMLFolderItemResolver(c.key, urlOf(dir.filePath(c.path))).IsNull());
     }

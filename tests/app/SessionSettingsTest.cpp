@@ -17,7 +17,8 @@ class SessionSettingsTest : public ::testing::Test {
 protected:
     SessionSettingsTest()
         : settingsFile(dir.filePath("SessionSettings.prefs")),
-          settings(settingsFile, [this](const std::exception&) { ++errorsShown; }, [this] { return now; }) {}
+          settings(
+              settingsFile, [this](const std::exception&) { ++errorsShown; }, [this] { return now; }) {}
 
     FolderItem makeSession(const QString& name) {
         QFile file(dir.filePath(name));
@@ -34,7 +35,8 @@ protected:
     void backdateSettingsFile() {
         QFile file(settingsFile.AbsolutePath());
         ASSERT_TRUE(file.open(QIODevice::Append));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     }
     QDateTime settingsFileTime() const { return QFileInfo(settingsFile.AbsolutePath()).lastModified(); }
 

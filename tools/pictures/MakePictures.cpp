@@ -26,7 +26,8 @@ QImage draw(int width, int height, QColor background, const Drawing& drawing) {
 
 // The mask of a shape: the shape in black on white.
 QImage maskOf(int width, int height, const QPainterPath& shape) {
-    return draw(width, height, Qt::white, [&shape](QPainter& painter) { painter.fillPath(shape, Qt::black); });
+    return draw(width, height, Qt::white,
+                [&shape](QPainter& painter) { painter.fillPath(shape, Qt::black); });
 }
 
 QPainterPath circle(QRectF bounds) {
@@ -99,7 +100,8 @@ void drawFlag(QPainter& painter, bool chequered) {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 5; ++column) {
             if ((row + column) % 2 == 0) {
-                painter.fillRect(QRectF(cloth.left() + column * 3, cloth.top() + row * 2.75, 3, 2.75), Qt::black);
+                painter.fillRect(QRectF(cloth.left() + column * 3, cloth.top() + row * 2.75, 3, 2.75),
+                                 Qt::black);
             }
         }
     }
@@ -141,12 +143,15 @@ int main(int argc, char* argv[]) {
         save(folder, "IconMask.png", maskOf(128, 128, circle(QRectF(2, 2, 124, 124)))) &&
         save(folder, "Preliminary.png", draw(96, 32, Qt::white, drawPreliminary)) &&
         save(folder, "PreliminaryMask.png", maskOf(96, 32, badgeShape())) &&
-        save(folder, "StartFlag.png", draw(20, 24, Qt::transparent, [](QPainter& p) { drawFlag(p, false); })) &&
+        save(folder, "StartFlag.png",
+             draw(20, 24, Qt::transparent, [](QPainter& p) { drawFlag(p, false); })) &&
         save(folder, "EndFlag.png", draw(20, 24, Qt::transparent, [](QPainter& p) { drawFlag(p, true); })) &&
         save(folder, "SliderMacImage.png",
-             draw(15, 15, Qt::white, [](QPainter& p) { drawThumb(p, QColor(150, 190, 250), QColor(30, 90, 200)); })) &&
+             draw(15, 15, Qt::white,
+                  [](QPainter& p) { drawThumb(p, QColor(150, 190, 250), QColor(30, 90, 200)); })) &&
         save(folder, "SliderMacDisabled.png",
-             draw(15, 15, Qt::white, [](QPainter& p) { drawThumb(p, QColor(235, 235, 235), QColor(160, 160, 160)); })) &&
+             draw(15, 15, Qt::white,
+                  [](QPainter& p) { drawThumb(p, QColor(235, 235, 235), QColor(160, 160, 160)); })) &&
         save(folder, "SliderMacMask.png", maskOf(15, 15, thumb));
     return saved ? 0 : 1;
 }
