@@ -171,7 +171,8 @@ void AppProxy::deleteTemporaryFiles() {
 }
 
 void AppProxy::offerSavedReports() {
-    if (!mDeferredCrashLogs.Snapshot()) {
+    // Without a report window there is nothing to offer; the reports wait for a program that can send them.
+    if (!mDeferredCrashLogs.Snapshot() || !mServices.windows.sendReports) {
         return;
     }
     PromptQuestion question;
@@ -182,16 +183,10 @@ void AppProxy::offerSavedReports() {
     question.alternateButton = QStringLiteral("No");
     question.cancelButton = QStringLiteral("Cancel");
     switch (Prompter::current().ask(question)) {
-    case PromptChoice::Action: {
+    case PromptChoice::Action:
         // The report window puts each report back into the store until the service has answered it.
-        const DictionaryPtr reports = mDeferredCrashLogs.Take();
-        if (mServices.windows.sendReports) {
-            mServices.windows.sendReports(reports);
-        } else {
-            mDeferredCrashLogs.Load(reports);
-        }
+        mServices.windows.sendReports(mDeferredCrashLogs.Take());
         break;
-    }
     case PromptChoice::Cancel:
         mDeferredCrashLogs.Take();
         saveDeferredCrashLogs();

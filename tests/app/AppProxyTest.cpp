@@ -96,6 +96,9 @@ protected:
         services.readers = std::move(readers);
         services.resources = &resources;
         services.windows = log.windows();
+        if (!reportWindow) {
+            services.windows.sendReports = nullptr;
+        }
         services.updateDownloadFolder = FolderItem(home.path() + "/updates");
         proxy = std::make_unique<AppProxy>(testApp(), *menus, *bar, std::move(services));
         return *proxy;
@@ -138,6 +141,7 @@ protected:
     std::unique_ptr<MainMenuBar> bar;
     std::unique_ptr<Menus> menus;
     std::unique_ptr<AppProxy> proxy;
+    bool reportWindow = true;
 };
 
 } // namespace
@@ -242,7 +246,16 @@ TEST_F(AppProxyTest, SavedReportsStayOnDiskUntilTheStoreIsWrittenAgain) {
     EXPECT_EQ(prompter.questions().back().message,
               "You have saved error reports that you wanted to send, send them now?");
 
+    // Without a report window nothing is offered and nothing is lost.
+    reportWindow = false;
+    write(prefsPath("DeferredCrashLogs.xml"), SettingsFile::Text(reports));
+    start().EventOpen();
+    quit();
+    EXPECT_EQ(*SettingsFile::Load(FolderItem(prefsPath("DeferredCrashLogs.xml"))), reports);
+    EXPECT_EQ(prompter.questions().size(), 3u);
+
     // Reports sent and answered leave no file behind.
+    QFile::remove(prefsPath("DeferredCrashLogs.xml"));
     AppProxy& proxy = start();
     proxy.DeferredCrashReportAdd("2008-06-15 10:00:00", "report");
     EXPECT_TRUE(QFileInfo::exists(prefsPath("DeferredCrashLogs.xml")));
