@@ -129,9 +129,9 @@ void AppProxy::pushMenuHandlers() {
 
 std::optional<QString> AppProxy::defaultReadDataType() {
     const DictionaryPtr application = mPrefs.GetPrefsFor(PrefsStore::kApplicationSection, true);
-    const QString key = QStringLiteral("DefaultReadDataType");
-    return application->HasKey(key) ? std::optional<QString>(application->Value(key).toString())
-                                    : std::nullopt;
+    // A nil value counts as no preference, as everywhere in the preferences.
+    const Value stored = application->Lookup(QStringLiteral("DefaultReadDataType"));
+    return stored.isNil() ? std::nullopt : std::optional<QString>(stored.toString());
 }
 
 void AppProxy::moveReadDataShortcut() {

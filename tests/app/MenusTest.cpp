@@ -1,11 +1,11 @@
 #include "app/Menus.h"
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "app/ShellController.h"
+#include "app/AppProxy.h"
 
 #include "MenuTree.h"
 #include "TestApp.h"
-#include "support/ScopedPrefs.h"
+#include "support/TempHome.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -74,10 +74,10 @@ TEST(Menus, MenuBarShowsEveryMenuInOrderWithItsShortcuts) {
 // empty Windows menu and the separator below About are disabled; the Edit items wait for a text field.
 // Everything else is enabled.
 TEST(Menus, ApplicationHandlerSetsGiveTheStartingEnabledStates) {
-    ScopedPrefs prefs;
+    TempHome home;
     MainMenuBar bar;
     Menus menus;
-    ShellController controller(testApp(), menus, bar);
+    AppProxy controller(testApp(), menus, bar);
     QMainWindow window;
     bar.AttachTo(window.menuBar());
     bar.RefreshEnabling();
@@ -85,7 +85,7 @@ TEST(Menus, ApplicationHandlerSetsGiveTheStartingEnabledStates) {
               (QStringList{"Close Window", "Compare with Session…", "Close Comparison Session", "Undo", "Cut",
                            "Copy", "Paste", "Clear", "Select All", "Windows", "-"}));
     // A missing "Application" section is created on the way.
-    EXPECT_TRUE(prefs.source().GetPrefsFor(QStringLiteral("Application")));
+    EXPECT_TRUE(controller.GetPrefsFor(QStringLiteral("Application"), false));
 }
 
 TEST(Menus, DefaultReadDataItemGetsCommandI) {
@@ -186,19 +186,20 @@ TEST(Menus, EditItemsWorkOnTheFocusedTextField) {
     EXPECT_TRUE(field->toPlainText().isEmpty());
 }
 
-TEST(Menus, DefaultReadDataTypeComesFromTheApplicationPreferences) {
+TEST(Menus, DefaultReadDataTypeFollowsTheApplicationPreferences) {
     const QKeySequence commandI(Qt::CTRL | Qt::Key_I);
     const struct {
         Value stored;
         bool gps;
     } cases[] = {{Value("GPS"), true}, {Value(), false}};
     for (const auto& c : cases) {
-        ScopedPrefs prefs;
-        prefs.section(QStringLiteral("Application"))
-            ->SetValue(QStringLiteral("DefaultReadDataType"), c.stored);
+        TempHome home;
         MainMenuBar bar;
         Menus menus;
-        ShellController controller(testApp(), menus, bar);
+        AppProxy controller(testApp(), menus, bar);
+        controller.GetPrefsFor(QStringLiteral("Application"), true)
+            ->SetValue(QStringLiteral("DefaultReadDataType"), c.stored);
+        controller.PrefsChangeHandlerNotify(nullptr);
         EXPECT_EQ(menus.mReadDataNMEA->action()->shortcut() == commandI, c.gps);
         EXPECT_EQ(menus.mReadDataGTechPro->action()->shortcut() == commandI, !c.gps);
     }
