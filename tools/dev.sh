@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev libqt6serialport6-dev zlib1g-dev
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev zlib1g-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth imagemagick)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
