@@ -62,7 +62,7 @@ void PluginLoader::registerPluginVersion(void* context, int32_t version) {
 }
 
 void PluginLoader::registerMethod(void* context, const TavelinMethodRecord* record) {
-    if (record->declaration != nullptr &&
+    if (record != nullptr && record->declaration != nullptr && record->entry != nullptr &&
         qstrcmp(record->declaration, TAVELIN_FILL_HTTP_ADDRESS_DECLARATION) == 0) {
         static_cast<PluginLoader*>(context)->mFillHTTPForAddress =
             reinterpret_cast<TavelinFillAddressMethod>(record->entry);

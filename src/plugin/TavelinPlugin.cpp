@@ -14,9 +14,16 @@ constexpr std::uint32_t kExtensionMethodFlags = 36;
 constexpr char kVersionText[] = "1.2.1";
 
 // The settings are read afresh on every call, so a change of the user's proxy applies to the next one.
-void fill(ProxyProtocol protocol, const TavelinSocket* socket, std::optional<std::string_view> address) {
-    if (socket != nullptr) {
+// Nothing may unwind into the host through the C interface: a failure (out of memory) leaves the socket as
+// it is, as an unset proxy does.
+void fill(ProxyProtocol protocol, const TavelinSocket* socket,
+          std::optional<std::string_view> address) noexcept {
+    if (socket == nullptr) {
+        return;
+    }
+    try {
         FillProxySettings(EnvironmentProxySource(), protocol, *socket, address);
+    } catch (...) {
     }
 }
 
@@ -56,7 +63,8 @@ static void PluginEntry(const TavelinHost* host) {
     if (host->registerMethod == nullptr) {
         return;
     }
-    const TavelinMethodRecord records[] = {
+    // Static, like the declaration texts: a host may keep the records for as long as the library is loaded.
+    static const TavelinMethodRecord records[] = {
         {reinterpret_cast<TavelinMethodEntry>(&CorvaneWebProxyVersion), nullptr, TAVELIN_VERSION_DECLARATION,
          kFunctionFlags},
         {reinterpret_cast<TavelinMethodEntry>(&FillHTTPProxySettings), nullptr, TAVELIN_FILL_HTTP_DECLARATION,

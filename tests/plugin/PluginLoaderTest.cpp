@@ -9,6 +9,10 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -84,14 +88,65 @@ TEST(PluginLoader, BuiltLibraryRegistersItsMethods) {
     const char* first = version();
     EXPECT_STREQ(first, "1.2.1");
     EXPECT_EQ(version(), first);
+}
 
-    // The HTTPS forms read https_proxy; a null address means no exception test.
+TavelinMethodEntry entryFor(const Registration& registration, std::string_view declaration) {
+    for (const TavelinMethodRecord& record : registration.records) {
+        if (record.declaration == declaration) {
+            return record.entry;
+        }
+    }
+    ADD_FAILURE() << "not registered: " << declaration;
+    return nullptr;
+}
+
+TEST(PluginLoader, EachBuiltFormFillsFromItsProtocol) {
+    QLibrary library(testFolder() + "/" + PluginLoader::kLibraryFileName);
+    const Registration registration = registerFromBuiltLibrary(library);
+    const ScopedVariable http("http_proxy", "http://plain.example:3128");
     const ScopedVariable https("https_proxy", "http://secure.example:8443");
-    const ScopedVariable noProxy("no_proxy", "*");
-    FakeProxySocket socket;
-    reinterpret_cast<TavelinFillAddressMethod>(registration.records[4].entry)(&socket.socket(), nullptr, 0);
-    EXPECT_EQ(socket.address(), "secure.example");
-    EXPECT_EQ(socket.port(), 8443);
+    const ScopedVariable noProxy("no_proxy", "internal.example");
+    const std::optional<std::string> plain = "plain.example";
+    const std::optional<std::string> secure = "secure.example";
+
+    const struct {
+        const char* declaration;
+        bool takesAddress;
+        const char* address; // null: the address string is missing, as in the form without one
+        std::optional<std::string> proxyHost;
+        std::optional<int> proxyPort;
+    } cases[] = {
+        {TAVELIN_FILL_HTTP_DECLARATION, false, nullptr, plain, 3128},
+        {TAVELIN_FILL_HTTP_ADDRESS_DECLARATION, true, "reports.example.com", plain, 3128},
+        {TAVELIN_FILL_HTTP_ADDRESS_DECLARATION, true, "internal.example", std::nullopt, std::nullopt},
+        {TAVELIN_FILL_HTTP_ADDRESS_DECLARATION, true, nullptr, plain, 3128},
+        {TAVELIN_FILL_HTTPS_DECLARATION, false, nullptr, secure, 8443},
+        {TAVELIN_FILL_HTTPS_ADDRESS_DECLARATION, true, "reports.example.com", secure, 8443},
+        {TAVELIN_FILL_HTTPS_ADDRESS_DECLARATION, true, "internal.example", std::nullopt, std::nullopt},
+        {TAVELIN_FILL_HTTPS_ADDRESS_DECLARATION, true, nullptr, secure, 8443},
+    };
+    for (const auto& c : cases) {
+        const TavelinMethodEntry entry = entryFor(registration, c.declaration);
+        ASSERT_NE(entry, nullptr);
+        FakeProxySocket socket;
+        if (c.takesAddress) {
+            const std::size_t length = c.address == nullptr ? 0 : std::strlen(c.address);
+            reinterpret_cast<TavelinFillAddressMethod>(entry)(&socket.socket(), c.address, length);
+        } else {
+            reinterpret_cast<TavelinFillMethod>(entry)(&socket.socket());
+        }
+        EXPECT_EQ(socket.address(), c.proxyHost) << c.declaration << " " << (c.address ? c.address : "");
+        EXPECT_EQ(socket.port(), c.proxyPort) << c.declaration << " " << (c.address ? c.address : "");
+    }
+
+    // Nothing unwinds back into the host through the C interface, not even the host's own failure.
+    FakeProxySocket host;
+    TavelinSocket failing = host.socket();
+    failing.setStringProperty = [](void*, const char*, const char*, size_t) {
+        throw std::runtime_error("host");
+    };
+    EXPECT_NO_THROW(
+        reinterpret_cast<TavelinFillMethod>(entryFor(registration, TAVELIN_FILL_HTTP_DECLARATION))(&failing));
 }
 
 TEST(PluginLoader, BindsFillProxySettingsBesideTheExecutable) {
