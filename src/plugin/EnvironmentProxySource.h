@@ -19,6 +19,7 @@
 //   "*", "*.example.com"   a wildcard pattern, kept as it is
 //   "<local>"              no exception entry: sets the exclude-simple-host-names flag
 //   "[::1]", "host:8080"   brackets and a port are dropped (the target address carries no port)
+// Entries are separated by commas or blanks. Matching stays byte-wise, so names are case-sensitive.
 class EnvironmentProxySource : public SystemProxySource {
 public:
     // Gives the value of an environment variable, or nothing when it is not set.
