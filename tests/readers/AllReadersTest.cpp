@@ -136,3 +136,30 @@ TEST(AllReaders, RealFilesOfOtherProgramsAreRefusedWithoutACrash) {
     }
     EXPECT_GT(seen, 0) << "the real data folder is missing";
 }
+
+// A text file may state any sample rate; the largest ones saturate at the largest Int32,
+// and the closing steps must still do their arithmetic on it without overflow.
+TEST(AllReaders, AnAbsurdSampleRateIsReadWithoutOverflow) {
+    ScopedPrefs prefs;
+    const QByteArray rate = "1e12";
+    GtpExportFixture gtp;
+    gtp.samplesPerSecond = rate;
+    gtp.dataLines << "0.00,3000,0.10,0.00"
+                  << "0.05,3100,0.30,0.12";
+    EdelbrockFixture edelbrock;
+    edelbrock.logRate = rate;
+    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
+                        << EdelbrockFixture::dataLine(3100, 11, 0.3, 0.12);
+    TraqmateFixture traqmate;
+    traqmate.samplesPerSecond = rate;
+    traqmate.dataLines << TraqmateFixture::csvLine(0, 10) << TraqmateFixture::csvLine(1, 12);
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    const std::pair<size_t, QByteArray> files[] = {
+        {0, joinLines(gtp.lines())}, {2, joinLines(edelbrock.lines())}, {3, joinLines(traqmate.lines())}};
+    for (const auto& [r, bytes] : files) {
+        TempFile file(bytes);
+        auto reader = factories[r]();
+        ASSERT_TRUE(testAndLoad(*reader, file.item())) << "reader " << r;
+        EXPECT_EQ(reader->SamplesPerSecond(), 2147483647.0) << "reader " << r;
+    }
+}
