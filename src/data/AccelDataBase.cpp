@@ -238,7 +238,8 @@ void AccelDataBase::UpdateBeacons() {
     // A sample is on a straight while its lateral g stays strictly inside this band.
     constexpr double kStraightBand = 0.1;
     const int32_t n = SampleCount();
-    const int32_t minimumSpacing = (mSamplesPerSecond + 1) / 2;
+    // In 64 bits: a text file may state any rate up to the largest Int32.
+    const int64_t minimumSpacing = (int64_t{mSamplesPerSecond} + 1) / 2;
     mBeaconIndexes.clear();
 
     // The scan begins inside a straight without a start, so the opening straight gets
@@ -342,7 +343,7 @@ double AccelDataBase::RiseAt(int32_t rawIndex, double baseline) const {
 // than 0.2 g above the baseline at least two seconds after it. Samples from `scanEnd`
 // on are not examined.
 int32_t AccelDataBase::FindRunStart(double baseline, int32_t scanEnd) const {
-    const int32_t wait = 2 * mSamplesPerSecond;
+    const int64_t wait = 2 * int64_t{mSamplesPerSecond};
     int32_t candidate = kNone;
     int32_t quietCount = 0;
     for (int32_t i = 0; i < scanEnd; ++i) {
@@ -370,7 +371,7 @@ int32_t AccelDataBase::FindRunStart(double baseline, int32_t scanEnd) const {
 // decelerates by at least threshold x 0.0075), or at once when the recording ends below
 // the baseline. One quiet count serves the whole scan.
 std::optional<int32_t> AccelDataBase::FindRunEnd(double baseline, double threshold) const {
-    const int32_t wait = 2 * mSamplesPerSecond;
+    const int64_t wait = 2 * int64_t{mSamplesPerSecond};
     const double fall = threshold * 0.0075;
     const int32_t last = EntryCount() - 1;
     const bool endsBelowBaseline = RiseAt(last, baseline) < 0;

@@ -11,8 +11,9 @@
 
 namespace {
 
-// One small valid file of each device format, in the order of the reader search.
-QList<QByteArray> sampleFiles() {
+// One small valid file of each device format, in the order of the reader search; the
+// text formats end their lines as asked.
+QList<QByteArray> sampleFiles(LineEnd end = LineEnd::LF) {
     GtpExportFixture gtp;
     gtp.dataLines << "0.00,3000,0.10,0.00"
                   << "0.05,3100,0.20,0.01"
@@ -28,8 +29,22 @@ QList<QByteArray> sampleFiles() {
     gtac.accelRows << "0.000,3000,0.100,0.000"
                    << "0.050,3100,0.200,0.010"
                    << "0.100,3200,0.250,0.020";
-    return {joinLines(gtp.lines()), grr.fileBytes(), joinLines(edelbrock.lines()),
-            joinLines(traqmate.lines()), joinLines(gtac.lines())};
+    return {joinLines(gtp.lines(), end), grr.fileBytes(), joinLines(edelbrock.lines(), end),
+            joinLines(traqmate.lines(), end), joinLines(gtac.lines(), end)};
+}
+
+// Each text format with the first letter of a line its reader looks for dropped: a
+// file that comes close to a format but is not it, which no reader may take.
+QList<QByteArray> nearMisses() {
+    const QList<QByteArray> files = sampleFiles();
+    const std::pair<int, int> fileAndLine[] = {{0, 0}, {2, 0}, {3, 0}, {4, 9}};
+    QList<QByteArray> changed;
+    for (const auto& [f, line] : fileAndLine) {
+        QList<QByteArray> lines = files[f].split('\n');
+        lines[line].remove(0, 1);
+        changed << lines.join('\n');
+    }
+    return changed;
 }
 
 // Tests and, when recognised, loads the file with the reader. Only a DataException may
@@ -53,17 +68,40 @@ bool testAndLoad(AccelData& reader, const FolderItem& file) {
 
 } // namespace
 
-TEST(AllReaders, EachReaderTakesOnlyItsOwnFormat) {
+TEST(AllReaders, EachReaderTakesOnlyItsOwnFormatWhateverTheLineEnds) {
+    ScopedPrefs prefs;
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    for (LineEnd end : {LineEnd::LF, LineEnd::CRLF, LineEnd::CR}) {
+        const QList<QByteArray> files = sampleFiles(end);
+        ASSERT_EQ(factories.size(), size_t(files.size()));
+        for (int f = 0; f < files.size(); ++f) {
+            TempFile file(files[f]);
+            for (size_t r = 0; r < factories.size(); ++r) {
+                auto reader = factories[r]();
+                EXPECT_EQ(testAndLoad(*reader, file.item()), size_t(f) == r)
+                    << "file " << f << ", reader " << r << ", line end " << int(end);
+            }
+        }
+    }
+    for (const QByteArray& nearMiss : nearMisses()) {
+        TempFile file(nearMiss);
+        for (const AccelDataFactory& factory : factories) {
+            EXPECT_FALSE(testAndLoad(*factory(), file.item())) << nearMiss.left(40).constData();
+        }
+    }
+}
+
+TEST(AllReaders, AFileGoneBetweenTestAndLoadGivesAMessage) {
     ScopedPrefs prefs;
     const QList<QByteArray> files = sampleFiles();
     const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
-    ASSERT_EQ(factories.size(), size_t(files.size()));
-    for (int f = 0; f < files.size(); ++f) {
-        TempFile file(files[f]);
-        for (size_t r = 0; r < factories.size(); ++r) {
-            auto reader = factories[r]();
-            EXPECT_EQ(testAndLoad(*reader, file.item()), size_t(f) == r) << "file " << f << ", reader " << r;
-        }
+    for (size_t r = 0; r < factories.size(); ++r) {
+        TempFile file(files[qsizetype(r)]);
+        auto reader = factories[r]();
+        bool cancelled = false;
+        ASSERT_TRUE(reader->IsMyFile(file.item(), cancelled)) << "reader " << r;
+        QFile::remove(file.item().AbsolutePath());
+        EXPECT_THROW(reader->ReadFile(file.item()), DataException) << "reader " << r;
     }
 }
 
@@ -97,4 +135,31 @@ TEST(AllReaders, RealFilesOfOtherProgramsAreRefusedWithoutACrash) {
         }
     }
     EXPECT_GT(seen, 0) << "the real data folder is missing";
+}
+
+// A text file may state any sample rate; the largest ones saturate at the largest Int32,
+// and the closing steps must still do their arithmetic on it without overflow.
+TEST(AllReaders, AnAbsurdSampleRateIsReadWithoutOverflow) {
+    ScopedPrefs prefs;
+    const QByteArray rate = "1e12";
+    GtpExportFixture gtp;
+    gtp.samplesPerSecond = rate;
+    gtp.dataLines << "0.00,3000,0.10,0.00"
+                  << "0.05,3100,0.30,0.12";
+    EdelbrockFixture edelbrock;
+    edelbrock.logRate = rate;
+    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
+                        << EdelbrockFixture::dataLine(3100, 11, 0.3, 0.12);
+    TraqmateFixture traqmate;
+    traqmate.samplesPerSecond = rate;
+    traqmate.dataLines << TraqmateFixture::csvLine(0, 10) << TraqmateFixture::csvLine(1, 12);
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    const std::pair<size_t, QByteArray> files[] = {
+        {0, joinLines(gtp.lines())}, {2, joinLines(edelbrock.lines())}, {3, joinLines(traqmate.lines())}};
+    for (const auto& [r, bytes] : files) {
+        TempFile file(bytes);
+        auto reader = factories[r]();
+        ASSERT_TRUE(testAndLoad(*reader, file.item())) << "reader " << r;
+        EXPECT_EQ(reader->SamplesPerSecond(), 2147483647.0) << "reader " << r;
+    }
 }

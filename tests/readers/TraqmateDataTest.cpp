@@ -4,6 +4,7 @@
 #include "fixtures/TextFixtures.h"
 #include "readers/traqmate/TraqmateData.h"
 
+#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -192,4 +193,18 @@ TEST(TraqmateData, AHeaderWithoutDataGivesAMessage) {
     TraqmateFixture noRate = csvOf({{0, 10}});
     noRate.samplesPerSecond = "0";
     EXPECT_THROW(load(noRate), DataException);
+}
+
+// Another logger writes a relative of the Trackvision file (no blanks after the
+// header's commas, six fields a line). Given the blanks, its header passes the test;
+// its lines are no samples, so it is refused with a message, not opened empty.
+TEST(TraqmateData, ARelativeWrittenByAnotherLoggerIsRefusedWithAMessage) {
+    QFile real(QStringLiteral(VELMORA_REALDATA_DIR "/traqmate/exit-speed_parking-lot_2020-06-11.csv"));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = real.readAll().split('\n');
+    ASSERT_GT(lines.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        lines[i].replace(",", ", ");
+    }
+    EXPECT_THROW(load(lines.join('\n')), DataException);
 }

@@ -39,6 +39,15 @@ TEST(gtacData, RecognisesTheSectionsInTheirOrder) {
     EXPECT_TRUE(recognised(noEnd));
     EXPECT_TRUE(recognises<gtacData>(joinLines(noEnd.lines(), LineEnd::CRLF).chopped(2)));
 
+    QList<QByteArray> shouted = good.lines();
+    for (QByteArray& line : shouted) {
+        line = line.toUpper();
+    }
+    auto upperCase = load(joinLines(shouted));
+    ASSERT_TRUE(upperCase) << "labels and markers in any letter case";
+    EXPECT_EQ(upperCase->RawSampleCount(), 2);
+    EXPECT_EQ(upperCase->SessionDate(), QDateTime(QDate(2009, 8, 3), QTime(12, 15)));
+
     const QByteArray heading = kGtacGpsHeading;
     for (qsizetype i = heading.indexOf(' '); i >= 0; i = heading.indexOf(' ', i + 1)) {
         GtacFixture broken = good;
