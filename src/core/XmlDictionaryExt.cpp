@@ -286,7 +286,9 @@ public:
         if (type == kDictionary) {
             return readDictionary(name);
         }
-        const QString key = mIn.attributes().value(kKeyAttribute).toString();
+        // Only a file reference needs its key (for the resolver); the attribute is gone
+        // once the text has been read.
+        const QString key = type == kDiskURL ? mIn.attributes().value(kKeyAttribute).toString() : QString();
         bool hasText = false;
         const QString text = readText(hasText);
         if (!hasText) {
