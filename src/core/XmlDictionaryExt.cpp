@@ -432,9 +432,13 @@ std::array<int64_t, 3> threeNumbers(QStringView text, QChar separator, const cha
 }
 
 // Date and time fields that run over (a 13th month, a 25th hour) carry into the next
-// larger unit, as calendar arithmetic does.
+// larger unit, as calendar arithmetic does. A year before the first is written with a
+// leading "-" ("-0001-12-31"), which is its sign, not a separator.
 QDateTime wallClock(QStringView datePart, QStringView timePart, const QTimeZone& zone) {
-    const auto [year, month, day] = threeNumbers(datePart, QLatin1Char('-'), "A date needs year, month and day:");
+    const bool beforeTheFirstYear = datePart.startsWith(QLatin1Char('-'));
+    auto [year, month, day] = threeNumbers(beforeTheFirstYear ? datePart.mid(1) : datePart, QLatin1Char('-'),
+                                           "A date needs year, month and day:");
+    year = beforeTheFirstYear ? -year : year;
     const auto [hour, minute, second] = threeNumbers(timePart, QLatin1Char(':'), "A time needs hours, minutes, seconds:");
     const int64_t seconds = hour * 3600 + minute * 60 + second;
     const int64_t carryDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
