@@ -18,13 +18,15 @@ const std::vector<XMLKeys> kRules = {
 };
 const std::vector<Pair> kPairs = {{"entries", "entry"}};
 
-QByteArray printed(const Dictionary& dictionary, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs) {
+QByteArray printed(const Dictionary& dictionary, const std::vector<XMLKeys>& rules,
+                   const std::vector<Pair>& pairs) {
     XmlDocument document;
     XmlDictionaryExt::ToXmlNode(dictionary, document, rules, pairs);
     return XMLDocumentToFormattedString::ToFormattedString(document);
 }
 
-void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs) {
+void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& rules,
+                      const std::vector<Pair>& pairs) {
     const QByteArray text = printed(dictionary, rules, pairs);
     DictionaryPtr reread;
     try {
