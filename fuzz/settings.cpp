@@ -1,6 +1,7 @@
 // Settings and recording files come from disk, where anything can happen to them:
 // reading must end in a dictionary or a runtime exception, and whatever was read must
-// be written back as a document that reads again.
+// be written back as a document that reads again to the same dictionary, so that a
+// second write prints the very same text.
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDictionaryExt.h"
 #include "platform/RuntimeException.h"
@@ -17,14 +18,25 @@ const std::vector<XMLKeys> kRules = {
 };
 const std::vector<Pair> kPairs = {{"entries", "entry"}};
 
-void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& rules, const std::vector<Pair>& pairs) {
+QByteArray printed(const Dictionary& dictionary, const std::vector<XMLKeys>& rules,
+                   const std::vector<Pair>& pairs) {
     XmlDocument document;
     XmlDictionaryExt::ToXmlNode(dictionary, document, rules, pairs);
-    const QByteArray text = XMLDocumentToFormattedString::ToFormattedString(document);
+    return XMLDocumentToFormattedString::ToFormattedString(document);
+}
+
+void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& rules,
+                      const std::vector<Pair>& pairs) {
+    const QByteArray text = printed(dictionary, rules, pairs);
+    DictionaryPtr reread;
     try {
-        XmlDictionaryExt::ToDictionary(text, rules, pairs);
+        reread = XmlDictionaryExt::ToDictionary(text, rules, pairs);
     } catch (const RuntimeException&) {
         abort(); // a document of our own making must always read
+    }
+    // Texts, not values, are compared: a NaN reads back as NaN but never equals itself.
+    if (printed(*reread, rules, pairs) != text) {
+        abort();
     }
 }
 

@@ -286,7 +286,9 @@ public:
         if (type == kDictionary) {
             return readDictionary(name);
         }
-        const QString key = mIn.attributes().value(kKeyAttribute).toString();
+        // Only a file reference needs its key (for the resolver); the attribute is gone
+        // once the text has been read.
+        const QString key = type == kDiskURL ? mIn.attributes().value(kKeyAttribute).toString() : QString();
         bool hasText = false;
         const QString text = readText(hasText);
         if (!hasText) {
@@ -430,9 +432,13 @@ std::array<int64_t, 3> threeNumbers(QStringView text, QChar separator, const cha
 }
 
 // Date and time fields that run over (a 13th month, a 25th hour) carry into the next
-// larger unit, as calendar arithmetic does.
+// larger unit, as calendar arithmetic does. A year before the first is written with a
+// leading "-" ("-0001-12-31"), which is its sign, not a separator.
 QDateTime wallClock(QStringView datePart, QStringView timePart, const QTimeZone& zone) {
-    const auto [year, month, day] = threeNumbers(datePart, QLatin1Char('-'), "A date needs year, month and day:");
+    const bool beforeTheFirstYear = datePart.startsWith(QLatin1Char('-'));
+    auto [year, month, day] = threeNumbers(beforeTheFirstYear ? datePart.mid(1) : datePart, QLatin1Char('-'),
+                                           "A date needs year, month and day:");
+    year = beforeTheFirstYear ? -year : year;
     const auto [hour, minute, second] = threeNumbers(timePart, QLatin1Char(':'), "A time needs hours, minutes, seconds:");
     const int64_t seconds = hour * 3600 + minute * 60 + second;
     const int64_t carryDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);

@@ -26,14 +26,23 @@ TEST(LineSplitter, AcceptsEveryLineEnd) {
     }
 }
 
+namespace stackcheck {
+[[gnu::noinline]] void raiseOutOfBounds(int index) {
+    throw OutOfBoundsException(QStringLiteral("index %1").arg(index), 3);
+}
+} // namespace stackcheck
+
 TEST(RuntimeException, CarriesNameNumberMessageAndStack) {
     try {
-        throw OutOfBoundsException(QStringLiteral("index 7"), 3);
+        stackcheck::raiseOutOfBounds(7);
+        FAIL() << "nothing was raised";
     } catch (const RuntimeException& e) {
         EXPECT_EQ(e.className(), "OutOfBoundsException");
         EXPECT_EQ(e.errorNumber(), 3);
         EXPECT_EQ(e.message(), "index 7");
         EXPECT_STREQ(e.what(), "index 7");
-        EXPECT_FALSE(e.stack().isEmpty());
+        // The frame of the raising function is there by its demangled name.
+        EXPECT_FALSE(e.stack().filter("stackcheck::raiseOutOfBounds(int)").isEmpty())
+            << e.stack().join('\n').toStdString();
     }
 }

@@ -138,6 +138,7 @@ TEST(XmlDictionaryExt, DatesRoundTripAsTheSameMoment) {
         QDateTime(day, time, QTimeZone::utc()),
         QDateTime(day, time),
         QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(-1, 12, 31), QTime(10, 0), QTimeZone::utc()),
     };
     for (const QDateTime& date : dates) {
         Dictionary dictionary;
