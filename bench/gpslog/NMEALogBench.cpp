@@ -1,10 +1,10 @@
-// Also: a recording of one hour at 20 fixes per second written as the live recorder
-// writes it, incrementally after every second's fixes.
-//
-// One hour of a 10 Hz receiver (RMC, GGA, GSA and six GSV every fix, about 25 MB) read
+// One hour of a 10 Hz receiver (RMC, GGA, GSA and six GSV every fix, about 23 MB) read
 // three ways in one run: by our NMEA log reader (recognition, load and the closing
 // crop, maxima and beacons), by gpsbabel into a discarded CSV (skipped when it is not
 // installed), and by a bare count of the file's lines.
+//
+// Also: a recording of one hour at 20 fixes per second written as the live recorder
+// writes it, incrementally after every second's fixes.
 #include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "platform/FolderItem.h"
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -93,50 +94,80 @@ const HourLog& hourLog() {
 }
 
 // The reader search's part for this reader: recognise, then load and close.
+int32_t readWithNMEADataFile(const FolderItem& file) {
+    NMEADataFile data;
+    bool cancelled = false;
+    if (!data.IsMyFile(file, cancelled)) {
+        return -1;
+    }
+    data.ReadFile(file);
+    return data.RawSampleCount();
+}
+
+bool convertWithGpsbabel(const QString& gpsbabel, const QString& path) {
+    QProcess process;
+    process.start(gpsbabel, {"-i", "nmea", "-f", path, "-o", "unicsv", "-F", "/dev/null"});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+qsizetype countLines(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    return std::count(bytes.begin(), bytes.end(), '\n');
+}
+
+template <typename Work> double secondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_NMEADataFile(benchmark::State& state) {
     const FolderItem file(hourLog().Path());
     for (auto _ : state) {
-        NMEADataFile data;
-        bool cancelled = false;
-        if (!data.IsMyFile(file, cancelled)) {
+        const int32_t samples = readWithNMEADataFile(file);
+        if (samples < 0) {
             state.SkipWithError("the generated log was not recognised");
             return;
         }
-        data.ReadFile(file);
-        benchmark::DoNotOptimize(data.RawSampleCount());
+        benchmark::DoNotOptimize(samples);
     }
     state.SetBytesProcessed(state.iterations() * hourLog().Size());
+    state.counters["MB"] = double(hourLog().Size()) / 1e6;
 }
 BENCHMARK(BM_NMEADataFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Gpsbabel(benchmark::State& state) {
+// The same log, in turn, through our reader, through gpsbabel into a discarded CSV and
+// through a bare line count; each figure is the best of the iterations.
+void BM_NMEALogAgainstGpsbabel(benchmark::State& state) {
     const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
     if (gpsbabel.isEmpty()) {
         state.SkipWithError("gpsbabel is not installed");
         return;
     }
+    const QString& path = hourLog().Path();
+    const FolderItem file(path);
+    double reader = 1e9, converter = 1e9, lineCount = 1e9;
     for (auto _ : state) {
-        QProcess process;
-        process.start(gpsbabel, {"-i", "nmea", "-f", hourLog().Path(), "-o", "unicsv", "-F", "/dev/null"});
-        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-            state.SkipWithError("gpsbabel failed");
+        bool ok = true;
+        reader = std::min(reader, secondsOf([&] { ok = readWithNMEADataFile(file) > 0; }));
+        converter = std::min(converter, secondsOf([&] { ok = ok && convertWithGpsbabel(gpsbabel, path); }));
+        lineCount = std::min(lineCount, secondsOf([&] { benchmark::DoNotOptimize(countLines(path)); }));
+        if (!ok) {
+            state.SkipWithError("the reader or gpsbabel failed on the generated log");
             return;
         }
     }
-    state.SetBytesProcessed(state.iterations() * hourLog().Size());
+    state.counters["MB"] = double(hourLog().Size()) / 1e6;
+    state.counters["reader_ms"] = reader * 1e3;
+    state.counters["gpsbabel_ms"] = converter * 1e3;
+    state.counters["line_count_ms"] = lineCount * 1e3;
+    state.counters["x_faster_than_gpsbabel"] = converter / reader;
+    state.counters["x_line_count"] = reader / lineCount;
 }
-BENCHMARK(BM_Gpsbabel)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_LineCount(benchmark::State& state) {
-    for (auto _ : state) {
-        QFile file(hourLog().Path());
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
-    }
-    state.SetBytesProcessed(state.iterations() * hourLog().Size());
-}
-BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NMEALogAgainstGpsbabel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Each write after the first adds twenty entries to a file that ends up about 24 MB.
 void BM_RecordingIncrementalWrites(benchmark::State& state) {

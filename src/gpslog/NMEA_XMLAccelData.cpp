@@ -24,14 +24,16 @@ void NMEA_XMLAccelData::LoadFile(const FolderItem& file) {
     mMaxRPM = data.MaxRPM();
     mSessionDate = data.SessionDate();
     const int32_t n = data.NumPoints();
+    // The samples first: they refuse a file whose entries are not numbered 0 to n - 1
+    // or lack a value, so the first and last entry below are sure to hold a time.
+    mEntries.reserve(n);
+    for (int32_t i = 0; i < n; ++i) {
+        mEntries.emplace_back(data, i);
+    }
     if (n > 0) {
         const QStringList timeKey{"timeFromStart"};
         mDurationInSeconds = data.Entry(n - 1, timeKey)->Value("timeFromStart").toDouble() -
                              data.Entry(0, timeKey)->Value("timeFromStart").toDouble();
-    }
-    mEntries.reserve(n);
-    for (int32_t i = 0; i < n; ++i) {
-        mEntries.emplace_back(data, i);
     }
     FinishLoad();
 }

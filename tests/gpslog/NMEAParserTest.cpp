@@ -47,6 +47,7 @@ TEST(NMEAParserTest, FramingAndChecksum) {
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", false},
         {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*3", false},
         {"$gpgsa,a,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", true},   // names and letters ignore case
+        {"$GPGSA,M,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*", false},  // manual selection mode is not read
         {"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39", false}, // no "$"
         {"$*00", false},                                           // empty body
         {"$GPGSA*", false},                                        // body without ","

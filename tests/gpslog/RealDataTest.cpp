@@ -8,29 +8,38 @@
 #include "support/GTestPrinters.h"
 #include <QDirIterator>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-// How many lines of the file are checksum-valid GPRMC fixes (status "A").
-int rmcFixCount(const QString& path) {
+// The checksum-valid GPRMC fixes (status "A") of a file: how many, and the fastest.
+struct RmcFixes {
+    int count = 0;
+    double topFeetPerSecond = 0;
+};
+
+RmcFixes rmcFixes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return 0;
+        return {};
     }
     const QByteArray text = file.readAll();
     TextLineReader lines(text);
     std::vector<NMEASentence> earlier;
     NMEAParser::CalcLevelType level = NMEAParser::kCalcFromPositions;
-    int fixes = 0;
+    RmcFixes fixes;
     while (!lines.AtEnd()) {
         const QByteArrayView line = lines.ReadLine();
         try {
             const auto sentence =
                 NMEAParser::ParseLine(line, NMEAParser::kUnitsFeet, earlier, level, QDate(2024, 1, 1));
-            fixes += sentence && sentence->key == "GPRMC" && sentence->locked.value_or(false);
+            if (sentence && sentence->key == "GPRMC" && sentence->locked.value_or(false)) {
+                ++fixes.count;
+                fixes.topFeetPerSecond = std::max(fixes.topFeetPerSecond, *sentence->velocity);
+            }
         } catch (const RuntimeException&) {
         }
     }
@@ -65,7 +74,8 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
             continue;
         }
         const FolderItem file(path);
-        const bool hasFixes = rmcFixCount(path) >= 2;
+        const RmcFixes fixes = rmcFixes(path);
+        const bool hasFixes = fixes.count >= 2;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
@@ -73,13 +83,18 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
             ++logs;
             ASSERT_EQ(outcome, Outcome::Opened) << path.toStdString() << ": " << message.toStdString();
             EXPECT_GE(log.SamplesPerSecond(), 1) << path.toStdString();
-            EXPECT_GE(log.RawSampleCount(), 2) << path.toStdString();
-            for (int32_t i = 0; i < log.SampleCount(); ++i) {
+            // One sample per fix, none lost, and the speeds as the receiver gave them.
+            EXPECT_EQ(log.RawSampleCount(), fixes.count) << path.toStdString();
+            log.RawSampleSetStart(0);
+            double topMPH = 0;
+            for (int32_t i = 0; i < log.RawSampleCount(); ++i) {
                 const AccelDataEntry& sample = log.GetSample(i);
                 ASSERT_TRUE(std::isfinite(sample.LatG()) && std::isfinite(sample.LongG()) &&
                             std::isfinite(sample.MPH()) && std::isfinite(sample.North()))
                     << path.toStdString() << " sample " << i;
+                topMPH = std::max(topMPH, sample.MPH());
             }
+            EXPECT_NEAR(topMPH, fixes.topFeetPerSecond * 3600 / 5280, 1e-9) << path.toStdString();
         } else {
             EXPECT_NE(outcome, Outcome::Opened) << path.toStdString();
             if (outcome == Outcome::Refused) {

@@ -275,6 +275,10 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
         {folder.Item("norate.gps"),
          "DataException: The file \"norate.gps\" gives 0 samples per second; a recording needs at least 1."},
         {folder.Write("noentries.gps", noEntries), "DataException: The session holds no samples."},
+        {folder.Write("unnumbered.gps",
+                      QByteArray(noEntries).replace("<entries></entries>",
+                                                    "<entries><Number Key=\"x\">1</Number></entries>")),
+         "NilObjectException: The recorded file has no entry 0."},
     };
     for (const Case& c : cases) {
         LoadedRecording reader;
