@@ -73,6 +73,10 @@ TEST(AutoCrop, UnusableThresholdCountsAsTheDefault) {
         EXPECT_EQ(autoCropped(kRunWithHardBraking, 2), std::make_pair(1, 9));
         EXPECT_EQ(autoCropped(kRunWithModerateBraking, 2), std::make_pair(1, 14));
     }
+    // A damaged preferences file whose "Application" entry is no dictionary at all.
+    ScopedPrefs prefs;
+    prefs.source().prefs()->SetValue("Application", Value(QStringLiteral("damaged")));
+    EXPECT_EQ(autoCropped(kRunWithHardBraking, 2), std::make_pair(1, 9));
 }
 
 TEST(AutoCrop, ThresholdIsReadAgainAtEveryRun) {
