@@ -103,6 +103,18 @@ TEST(AutoCrop, KeepsAnEarlierCropEndWhenNoBrakingIsFound) {
     EXPECT_EQ(session.GetBeaconIndexes().back(), 5) << "maxima and beacons follow the new range";
 }
 
+TEST(AutoCrop, BrakingIsSoughtFromTheLastRawSampleWhateverTheCropEnd) {
+    ScopedPrefs prefs;
+    FakeAccelData session;
+    session.Load(FakeAccelData::FromLongG(kRunWithHardBraking), {.samplesPerSecond = 2});
+    session.RawSampleSetEnd(5);
+    session.AutoCrop();
+    // The launch is confirmed only at raw 6, past the crop end, but the braking at 11
+    // lies beyond it too and is found all the same.
+    EXPECT_EQ(session.RawSampleStart(), 0);
+    EXPECT_EQ(session.RawSampleEnd(), 9);
+}
+
 TEST(AutoCrop, BaselineIsRawSampleZeroEvenWhenCropped) {
     ScopedPrefs prefs;
     FakeAccelData session;
