@@ -46,6 +46,21 @@ TEST(AutoCrop, FindsTheRunBetweenLaunchAndHardBraking) {
         {"single sample", {0.4}, 10, std::nullopt, {0, 0}},
         {"lower threshold finds the braking", kRunWithModerateBraking, 2, 0.3, {1, 9}},
         {"default threshold does not", kRunWithModerateBraking, 2, std::nullopt, {1, 14}},
+        // The candidate at 1 is dropped at 3; the one at 4 counts its quiet sample 7 from
+        // nothing, so it survives and is confirmed at 8.
+        {"a new start candidate counts quiet samples afresh",
+         {0, 0.02, 0.02, 0, 0.05, 0.1, 0.1, 0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3},
+         2,
+         std::nullopt,
+         {3, 15}},
+        // Scanning back: the candidate at 12 is dropped at 11, the one at 10 at 5 (two quiet
+        // samples in all, 5 <= 4 x 2 away); so the hard braking at 4 holds no candidate and
+        // only becomes one, which 3 drops again. No braking counts.
+        {"the braking scan counts quiet samples across its candidates",
+         {0, 0.1, 0.1, 0.1, -0.8, 0, -0.01, -0.01, -0.01, -0.01, -0.01, 0, -0.01, 0},
+         2,
+         std::nullopt,
+         {0, 13}},
         // Ties at the comparison limits.
         {"a rise of exactly 0.015 is a candidate", {0, 0, 0.015, 0.3, 0.3, 0.3, 0}, 1, std::nullopt, {1, 6}},
         {"exactly 0.2 confirms nothing", {0, 0, 0.02, 0.2, 0.2, 0.2, 0.2, 0}, 1, std::nullopt, {0, 7}},
