@@ -91,6 +91,21 @@ TEST(TrackGeometry, ScaleMultipliesAreaAndOffsets) {
     expectRect(entry.Area(), 0, 0, 1040, 440);
 }
 
+TEST(TrackGeometry, AutoPositionMovesTheTurnedTrackBackToTheOrigin) {
+    auto entry = preparedEntry(makeSession(drive(400), {.samplesPerSecond = 20}));
+    entry->SetStartAngle(2.0); // turned at the old fit scale, without a refit
+    const RealRect turned = entry->Area();
+    ASSERT_NE(turned.left, 0.0);
+    ASSERT_NE(turned.top, 0.0);
+    const DataPoint before = *entry->GetSampleTimePoint(100);
+
+    entry->AutoPosition();
+    expectRect(entry->Area(), 0, 0, turned.width, turned.height);
+    const DataPoint after = *entry->GetSampleTimePoint(100);
+    EXPECT_NEAR(after.X, before.X - turned.left, 1e-9);
+    EXPECT_NEAR(after.Y, before.Y - turned.top, 1e-9);
+}
+
 TEST(TrackGeometry, CropRangeIsKeptWithinTheSamples) {
     const auto session = makeSession(drive(120));
     SessionEntry entry(session);
