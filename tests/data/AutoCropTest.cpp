@@ -62,6 +62,23 @@ TEST(AutoCrop, FindsTheRunBetweenLaunchAndHardBraking) {
          std::nullopt,
          {0, 13}},
         // Ties at the comparison limits.
+        {"confirmed exactly two seconds after the candidate",
+         {0, 0, 0.02, 0.1, 0.1, 0.1, 0.3, 0, 0, 0, 0},
+         2,
+         std::nullopt,
+         {1, 10}},
+        // The hard braking ends at 11, exactly two seconds before the end candidate 15.
+        {"braking exactly two seconds before the end candidate",
+         {0, 0, 0.02, 0.1, 0.3, 0.3, 0.3, 0.3, 0.1, -0.1, -0.1, -0.8, -0.8, -0.8, -0.8, -0.1, 0},
+         2,
+         std::nullopt,
+         {1, 9}},
+        // A fall of exactly threshold x 0.0075 (0.00375 at 0.5) is an end candidate.
+        {"a fall of exactly the candidate limit",
+         {0, 0, 0.02, 0.1, 0.3, 0.3, 0.3, 0.3, 0.1, -0.1, -0.8, -0.01, -0.01, -0.01, -0.00375, 0},
+         2,
+         0.5,
+         {1, 9}},
         {"a rise of exactly 0.015 is a candidate", {0, 0, 0.015, 0.3, 0.3, 0.3, 0}, 1, std::nullopt, {1, 6}},
         {"exactly 0.2 confirms nothing", {0, 0, 0.02, 0.2, 0.2, 0.2, 0.2, 0}, 1, std::nullopt, {0, 7}},
         {"exactly -threshold is no hard braking",
