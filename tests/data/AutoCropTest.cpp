@@ -135,26 +135,29 @@ TEST(AutoCrop, KeepsAnEarlierCropEndWhenNoBrakingIsFound) {
     EXPECT_EQ(session.GetBeaconIndexes().back(), 5) << "maxima and beacons follow the new range";
 }
 
-TEST(AutoCrop, BrakingIsSoughtFromTheLastRawSampleWhateverTheCropEnd) {
-    ScopedPrefs prefs;
-    FakeAccelData session;
-    session.Load(FakeAccelData::FromLongG(kRunWithHardBraking), {.samplesPerSecond = 2});
-    session.RawSampleSetEnd(5);
-    session.AutoCrop();
-    // The launch is confirmed only at raw 6, past the crop end, but the braking at 11
-    // lies beyond it too and is found all the same.
-    EXPECT_EQ(session.RawSampleStart(), 0);
-    EXPECT_EQ(session.RawSampleEnd(), 9);
-}
-
-TEST(AutoCrop, BaselineIsRawSampleZeroEvenWhenCropped) {
-    ScopedPrefs prefs;
-    FakeAccelData session;
-    session.Fill(FakeAccelData::FromLongG(kRunWithHardBraking), {.samplesPerSecond = 2});
-    session.RawSampleSetStart(4);
-    session.AutoCrop();
-    EXPECT_EQ(session.RawSampleStart(), 1);
-    EXPECT_EQ(session.RawSampleEnd(), 9);
+TEST(AutoCrop, RecropScansFromRawSampleZeroAndFromTheLastRawSample) {
+    // Whatever the crop before it, the baseline is raw 0 and the braking scan starts at
+    // the last raw sample; only the forward scan stops at the crop end.
+    struct Case {
+        const char* name;
+        int32_t start, end;
+        std::pair<int32_t, int32_t> crop;
+    };
+    for (const Case& c : {
+             Case{"start moved later", 4, 16, {1, 9}},
+             // The launch is confirmed only at raw 6, past the crop end, but the braking at
+             // 11 lies beyond it too and is found all the same.
+             Case{"end moved earlier", 0, 5, {0, 9}},
+         }) {
+        SCOPED_TRACE(c.name);
+        ScopedPrefs prefs;
+        FakeAccelData session;
+        session.Fill(FakeAccelData::FromLongG(kRunWithHardBraking), {.samplesPerSecond = 2});
+        session.RawSampleSetStart(c.start);
+        session.RawSampleSetEnd(c.end);
+        session.AutoCrop();
+        EXPECT_EQ(std::make_pair(session.RawSampleStart(), session.RawSampleEnd()), c.crop);
+    }
 }
 
 TEST(AutoCrop, EmptySessionThrowsAndKeepsTheCropRange) {
