@@ -9,6 +9,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -47,15 +49,35 @@ double peakResidentBytes() {
     return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0;
 }
 
+// One plain pass: every value a computed point is made from, read once per sample.
+double plainPass(const AccelData& session) {
+    double sum = 0.0;
+    for (int32_t i = 0; i < session.SampleCount(); ++i) {
+        const AccelDataEntry& sample = session.GetSample(i);
+        sum += sample.LongG() + sample.LatG() + sample.VertG() + sample.MPH() + sample.RPM();
+    }
+    return sum;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of ten plain passes, the yardstick of the ratios below.
+double plainPassSeconds(const AccelData& session) {
+    double best = 1e9;
+    for (int repeat = 0; repeat < 10; ++repeat) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plainPass(session));
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
+}
+
 void PlainPass(benchmark::State& state) {
     const auto session = hourAt100Hz();
     for (auto _ : state) {
-        double sum = 0.0;
-        for (int32_t i = 0; i < session->SampleCount(); ++i) {
-            const AccelDataEntry& sample = session->GetSample(i);
-            sum += sample.LongG() + sample.LatG() + sample.VertG() + sample.MPH() + sample.RPM();
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(plainPass(*session));
     }
     state.counters["samples/s"] = benchmark::Counter(kSamples, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -77,12 +99,19 @@ void FullCacheBuild(benchmark::State& state) {
     const auto session = hourAt100Hz();
     static const double residentBefore = peakResidentBytes();
     const long faultsBefore = resourceUsage().ru_minflt;
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         SessionEntry entry(session);
         entry.Prepared(true);
         entry.Resize(540, 440);
         benchmark::DoNotOptimize(entry.GetSamples());
+        seconds += secondsSince(start);
     }
+    // Wall time: the build runs on a worker and helpers, so CPU time of this thread
+    // would leave most of it out.
+    state.counters["x_plain_pass"] =
+        seconds / static_cast<double>(state.iterations()) / plainPassSeconds(*session);
     state.counters["peak MB"] = peakResidentBytes() / 1e6;
     state.counters["bytes/sample"] = (peakResidentBytes() - residentBefore) / kSamples;
     state.counters["page faults"] = benchmark::Counter(

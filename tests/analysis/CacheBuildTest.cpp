@@ -64,8 +64,9 @@ TEST(CacheBuild, AChangeDuringABuildCancelsItAndTheNextBuildInstalls) {
 TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
     const auto session = makeSession(drive(2000), {.samplesPerSecond = 50});
     auto entry = preparedEntry(session);
-    // The crop ranges below: every array read must be one of them, or the empty one.
-    auto isWhole = [](size_t size) { return size == 0 || size == 2000 || size == 1001 || size == 301; };
+    // The crop ranges below (the end 2000 is kept to the last sample, 1999): every array
+    // read must be one of them, or the empty one.
+    auto isWhole = [](size_t size) { return size == 0 || size == 2000 || size == 1000 || size == 301; };
     std::atomic<bool> done{false};
     auto reader = std::async(std::launch::async, [&] {
         int checks = 0;

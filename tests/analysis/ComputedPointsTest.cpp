@@ -117,6 +117,28 @@ TEST(ComputedPoints, DeadReckoningFollowsTheStartAngle) {
     EXPECT_NEAR(east.back().Y, 0.0, 1.0);
 }
 
+TEST(ComputedPoints, HeadingTurnsByTheLateralOverTheForwardSpeedChange) {
+    // 10 Hz, referenced longitudinal g 0.5 and lateral g 0.2 from sample 1 on: the speed
+    // after samples 1, 2 and 3 is 0.80435, 2.41305 and 4.02175 ft/s, the lateral speed
+    // change (mean of two g values) 0.32174 at sample 1 and 0.64348 after.
+    std::vector<FakeSample> samples(5);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        samples[i].longG = 0.5;
+        samples[i].latG = 0.2;
+    }
+    const PointArray points = computed(*makeSession(samples));
+    const double headings[] = {0, 0, std::atan(0.4), std::atan(0.4) + std::atan(4.0 / 15),
+                               std::atan(0.4) + std::atan(4.0 / 15) + std::atan(0.16)};
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].angle(), headings[i], 1e-12) << i;
+    }
+    // Each position moves by the speed in mph along the heading the sample before left.
+    EXPECT_EQ(points[2].X, -20); // 0.548 mph towards atan(0.4): x 0.2037, y 0.5092
+    EXPECT_EQ(points[2].Y, 51);
+    EXPECT_EQ(points[3].X, -119);
+    EXPECT_EQ(points[3].Y, 183);
+}
+
 TEST(ComputedPoints, SteadyCorneringTurnsPastAFullCircle) {
     std::vector<FakeSample> samples(400);
     for (size_t i = 1; i < samples.size(); ++i) {

@@ -23,6 +23,12 @@ TEST(Lookups, TimeSearchStopsWithinHalfASamplePeriod) {
         EXPECT_EQ(timeOf(entry->GetNextTimePoint(time)), found) << time;
     }
     EXPECT_EQ(timeOf(entry->GetSampleTimePoint(9)), 0.9);
+
+    // Exactly half a period away is not within the tolerance: at 4 per second the search
+    // for 0.625 s passes over 0.5 and ends on 0.75.
+    auto quarters = preparedEntry(
+        makeSession(FakeAccelData::FromLongG(std::vector<double>(4, 0.0)), {.samplesPerSecond = 4}));
+    EXPECT_EQ(timeOf(quarters->GetTimePoint(0.625)), 0.75);
     EXPECT_EQ(entry->GetSampleTimePoint(10), std::nullopt);
     EXPECT_EQ(entry->GetSampleTimePoint(-1), std::nullopt);
 }

@@ -35,6 +35,9 @@ TEST(TrackGeometry, ResizeFitsTheTrackIntoTheDrawingArea) {
     entry.SetUseLocationData(true, 540, 440);
     entry.Resize(540, 440);
     expectRect(entry.Area(), 0, 0, 540, 240);
+    entry.Resize(1040, 240); // now the height limits the fit: the same scale
+    expectRect(entry.Area(), 0, 0, 540, 240);
+    entry.Resize(540, 440);
     entry.SetZoom(200);
     expectRect(entry.Area(), 0, 0, 1040, 440);
 
@@ -46,6 +49,23 @@ TEST(TrackGeometry, ResizeFitsTheTrackIntoTheDrawingArea) {
     ASSERT_TRUE(point);
     EXPECT_DOUBLE_EQ(point->X, 520);
     EXPECT_DOUBLE_EQ(point->Y, 220);
+}
+
+TEST(TrackGeometry, RefitRescalesTheDrawnPoints) {
+    // A GPS track in the plot's first quadrant, so that a refit changes the scale but not
+    // the offsets.
+    std::vector<FakeSample> samples;
+    for (int i = 0; i < 3; ++i) {
+        samples.push_back({.north = 0.5 * i, .east = -1.0 * i});
+    }
+    auto entry = std::make_unique<SessionEntry>(makeSession(samples, {.position = true}));
+    entry->SetUseLocationData(true, 540, 440);
+    entry->Prepared(true);
+    entry->Resize(140, 140); // extents 100 x 50 track units: scale 1
+    EXPECT_DOUBLE_EQ(entry->GetSampleTimePoint(2)->X, 20 + 100);
+    entry->Resize(240, 240); // scale 2
+    EXPECT_DOUBLE_EQ(entry->GetSampleTimePoint(2)->X, 20 + 200);
+    EXPECT_DOUBLE_EQ(entry->GetSampleTimePoint(2)->Y, 20 + 100);
 }
 
 TEST(TrackGeometry, ResizeKeepsTheZoom) {
@@ -87,8 +107,25 @@ TEST(TrackGeometry, ScaleMultipliesAreaAndOffsets) {
     expectRect(entry.Area(), 20, -10, 1040, 440);
     entry.SetScale(200);
     expectRect(entry.Area(), 20, -10, 1040, 440);
+    entry.SetScale(50); // a quarter of 200
+    expectRect(entry.Area(), 5, -2.5, 290, 140);
     entry.AutoPosition();
-    expectRect(entry.Area(), 0, 0, 1040, 440);
+    expectRect(entry.Area(), 0, 0, 290, 140);
+}
+
+TEST(TrackGeometry, AutoPositionMovesTheTurnedTrackBackToTheOrigin) {
+    auto entry = preparedEntry(makeSession(drive(400), {.samplesPerSecond = 20}));
+    entry->SetStartAngle(2.0); // turned at the old fit scale, without a refit
+    const RealRect turned = entry->Area();
+    ASSERT_NE(turned.left, 0.0);
+    ASSERT_NE(turned.top, 0.0);
+    const DataPoint before = *entry->GetSampleTimePoint(100);
+
+    entry->AutoPosition();
+    expectRect(entry->Area(), 0, 0, turned.width, turned.height);
+    const DataPoint after = *entry->GetSampleTimePoint(100);
+    EXPECT_NEAR(after.X, before.X - turned.left, 1e-9);
+    EXPECT_NEAR(after.Y, before.Y - turned.top, 1e-9);
 }
 
 TEST(TrackGeometry, CropRangeIsKeptWithinTheSamples) {

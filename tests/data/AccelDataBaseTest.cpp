@@ -207,6 +207,7 @@ TEST(AccelDataBase, InMemoryDataIsTestedAndLoadedThroughTheStreamHooks) {
     reader.ReadData(QStringLiteral("Run 1"), streamData(0x47525252, 3));
     EXPECT_EQ(reader.Title(), "Run 1");
     EXPECT_EQ(reader.RawSampleCount(), 3);
+    EXPECT_EQ(reader.SampleCount(), 3) << "the closing step crops from all the samples read";
 
     StreamReader unusable;
     try {

@@ -39,6 +39,19 @@ TEST(Smoothing, StepResponseDipsThenOvershoots) {
     }
 }
 
+TEST(Smoothing, CorrectionWeightFallsToZeroAtAQuarterSecond) {
+    // A flat window at 0 and 0.125 s whose next sample comes at 0.75 s; one sample of
+    // value 1 lies dt after that, so it ends at 1 - weight(dt).
+    const std::pair<double, double> weights[] = {{0.0, 0.075},        {0.05, 0.03871875}, {0.1, 0.0024375},
+                                                 {0.175, 0.00073125}, {0.25, 0.0},        {0.3, 0.0}};
+    for (const auto& [dt, weight] : weights) {
+        SCOPED_TRACE(dt);
+        const std::vector<double> result =
+            AccelDataBase::SmoothData({0, 0.125, 0.75, 0.75 + dt}, std::vector<double>{0, 0, 0, 1});
+        EXPECT_NEAR(1.0 - result[3], weight, 1e-12);
+    }
+}
+
 TEST(Smoothing, SeriesTheFilterLeavesAlone) {
     struct Case {
         const char* name;
