@@ -100,7 +100,10 @@ void AppProxy::loadDeferredCrashLogs() {
     mDeferredCrashLogs.Load(SettingsFile::Load(preferencesFile(kDeferredCrashLogsFileName)));
 }
 
+// The report window changes the store from its own thread: the file is written from a snapshot taken under
+// the same lock, so the last write always holds the latest store.
 void AppProxy::saveDeferredCrashLogs() {
+    const QMutexLocker lock(&mDeferredCrashLogsFileLock);
     const FolderItem file = preferencesFile(kDeferredCrashLogsFileName);
     if (const DictionaryPtr store = mDeferredCrashLogs.Snapshot()) {
         SettingsFile::WriteIfChanged(file, SettingsFile::Text(*store));

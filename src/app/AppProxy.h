@@ -10,6 +10,7 @@
 #include "app/SavedFolderResolver.h"
 #include "app/SessionSettings.h"
 
+#include <QMutex>
 #include <QObject>
 
 #include <memory>
@@ -145,5 +146,6 @@ private:
     PrefsStore mPrefs;
     SessionSettings mSessionSettings;
     DeferredCrashReports mDeferredCrashLogs;
+    QMutex mDeferredCrashLogsFileLock;
     std::shared_ptr<CarGearingInfo> mCarEntryDefault;
 };

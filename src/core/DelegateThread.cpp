@@ -1,9 +1,9 @@
 #include "core/DelegateThread.h"
 
+#include "platform/RuntimeException.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
-
-#include <exception>
 
 DelegateThread::DelegateThread(ThreadParamProc procedure, const Value& param)
     : param(param), toRunParam(std::move(procedure)) {}
@@ -16,8 +16,22 @@ DelegateThread::~DelegateThread() {
 }
 
 void DelegateThread::SetParam(const Value& value) {
-    const QMutexLocker lock(&mParamLock);
+    const std::lock_guard lock(mParamLock);
     param = value;
+}
+
+void DelegateThread::start() {
+    if (mThread.joinable()) {
+        throw ThreadAlreadyRunningException(QStringLiteral("The thread was started already"));
+    }
+    mInterruptionRequested = false;
+    mThread = std::thread(&DelegateThread::run, this);
+}
+
+void DelegateThread::wait() {
+    if (mThread.joinable()) {
+        mThread.join();
+    }
 }
 
 void DelegateThread::run() {
@@ -32,7 +46,7 @@ void DelegateThread::runProcedure() {
     if (toRunParam) {
         Value current;
         {
-            const QMutexLocker lock(&mParamLock);
+            const std::lock_guard lock(mParamLock);
             current = param;
         }
         toRunParam(current);

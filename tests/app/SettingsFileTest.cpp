@@ -1,11 +1,15 @@
 #include "app/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,6 +23,26 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// Files written while it lives cannot grow beyond `bytes`, as on a full disk; this holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = mSaved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSavedHandler);
+    }
+
+private:
+    rlimit mSaved{};
+    void (*mSavedHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -57,4 +81,21 @@ TEST(SettingsFile, WritesOnlyWhenTheTextChangesLetterCaseIncluded) {
     ASSERT_TRUE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(settings)));
     EXPECT_NE(QFileInfo(file.AbsolutePath()).lastModified(), written);
     EXPECT_EQ(SettingsFile::Load(file)->Value("carID").toString(), "ABC");
+}
+
+TEST(SettingsFile, FailedWriteLeavesTheOldFileAsItWas) {
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath("Velmora.prefs"));
+    Dictionary prefs;
+    prefs.SetValue("TopStrip", "RPM");
+    const QByteArray old = SettingsFile::Text(prefs);
+    ASSERT_TRUE(SettingsFile::WriteIfChanged(file, old));
+
+    prefs.SetValue("DocumentFolder", QString(4096, u'x'));
+    {
+        const FileSizeLimit diskFull(old.size() + 16);
+        EXPECT_FALSE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(prefs)));
+    }
+    EXPECT_EQ(readAll(file.AbsolutePath()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Velmora.prefs"});
 }

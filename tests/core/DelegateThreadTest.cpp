@@ -1,8 +1,10 @@
 #include "core/DelegateThread.h"
 
+#include "platform/RuntimeException.h"
 #include "support/CoreApplication.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ TEST(DelegateThread, ProcedureWithParameterGetsTheParameterSetBeforeTheStart) {
     DelegateThread thread([&](const Value& param) { received = param; }, Value("P"));
     thread.SetParam(Value("Q"));
     thread.start();
-    ASSERT_TRUE(thread.wait(5000));
+    thread.wait();
     EXPECT_EQ(received, Value("Q"));
 }
 
@@ -24,7 +26,7 @@ TEST(DelegateThread, ProcedureWithoutParameterIgnoresSetParam) {
     DelegateThread thread([&] { ++runs; });
     thread.SetParam(Value(3));
     thread.start();
-    ASSERT_TRUE(thread.wait(5000));
+    thread.wait();
     EXPECT_EQ(runs, 1);
 }
 
@@ -32,17 +34,20 @@ TEST(DelegateThread, DestroyingTheOwnerStopsAndJoinsTheWorker) {
     std::atomic<bool> started{false};
     std::atomic<bool> finished{false};
     {
+        DelegateThread* self = nullptr;
         DelegateThread thread([&] {
             started = true;
-            while (!QThread::currentThread()->isInterruptionRequested()) {
+            while (!self->isInterruptionRequested()) {
                 QThread::msleep(1);
             }
             finished = true;
         });
+        self = &thread;
         thread.start();
         while (!started) {
             QThread::yieldCurrentThread();
         }
+        EXPECT_THROW(thread.start(), ThreadAlreadyRunningException);
     }
     EXPECT_TRUE(finished);
 }
@@ -51,7 +56,7 @@ TEST(DelegateThread, AnExceptionReachesTheMainThread) {
     ensureCoreApplication();
     DelegateThread thread([] { throw std::runtime_error("worker failed"); });
     thread.start();
-    ASSERT_TRUE(thread.wait(5000));
+    thread.wait();
     // The queued rethrow surfaces from the main thread's event processing.
     QEventLoop loop;
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
