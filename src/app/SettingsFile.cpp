@@ -3,28 +3,14 @@
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDocument.h"
 #include "platform/RuntimeException.h"
+#include "platform/SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
-// Replaces the file with text in one step; false, with the old file untouched, when any of it cannot be
-// written. Qt 6.4's commit() does not notice a failure of the final flush (a full disk, say) and would put
-// a truncated file in place, so the flush is checked here first.
-bool replaceWith(const QString& path, const QByteArray& text) {
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (output.write(text) != text.size() || !output.flush()) {
-        output.cancelWriting();
-    }
-    return output.commit();
-}
-
 void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
-    replaceWith(file.AbsolutePath() + QStringLiteral(".bad"), text);
+    saveFileAtomically(file.AbsolutePath() + QStringLiteral(".bad"), text);
 }
 
 } // namespace
@@ -57,7 +43,7 @@ bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
         return true;
     }
     existing.close();
-    return replaceWith(file.AbsolutePath(), text);
+    return saveFileAtomically(file.AbsolutePath(), text);
 }
 
 } // namespace SettingsFile

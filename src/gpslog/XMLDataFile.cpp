@@ -4,10 +4,10 @@
 #include "core/XmlDictionaryExt.h"
 #include "core/XmlDocument.h"
 #include "gpslog/FileBytes.h"
+#include "platform/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -190,7 +190,7 @@ bool XMLDataFile::WriteDataToFile(const FolderItem& target, const std::vector<XM
         written = AppendEntries(target, rules, pairs);
     } else {
         const QByteArray text = DocumentText(*data, rules, pairs);
-        written = safe ? WriteSafely(target, text) : WriteChangedBytes(target, text);
+        written = safe ? saveFileAtomically(target.AbsolutePath(), text) : WriteChangedBytes(target, text);
         if (written) {
             RememberWritten(target, text);
         }
@@ -199,18 +199,6 @@ bool XMLDataFile::WriteDataToFile(const FolderItem& target, const std::vector<XM
         mWritten = {};
     }
     return written;
-}
-
-bool XMLDataFile::WriteSafely(const FolderItem& target, const QByteArray& text) {
-    QSaveFile file(target.AbsolutePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 qsizetype XMLDataFile::CommonPrefixLength(QByteArrayView a, QByteArrayView b) {

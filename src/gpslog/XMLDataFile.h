@@ -84,7 +84,6 @@ private:
     QByteArray EntriesText(int32_t first, const std::vector<XMLKeys>& rules,
                            const std::vector<Pair>& pairs) const;
     bool CanAppendTo(const FolderItem& target) const;
-    bool WriteSafely(const FolderItem& target, const QByteArray& text);
     bool WriteChangedBytes(const FolderItem& target, const QByteArray& text);
     bool AppendEntries(const FolderItem& target, const std::vector<XMLKeys>& rules,
                        const std::vector<Pair>& pairs);

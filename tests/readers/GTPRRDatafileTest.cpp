@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "ReaderTestSupport.h"
 
 #include "core/CRC8.h"
@@ -140,4 +141,13 @@ TEST(GTPRRDatafile, NothingWrittenMeansNoFileIsReported) {
     writer.WriteBlock(threeSamples().headerBlock());
     EXPECT_TRUE(writer.FinishSave(0).IsNull()) << "target could not be created";
     EXPECT_THROW(writer.SetSaveFolderItem(FolderItem()), NilObjectException);
+}
+
+TEST(GTPRRDatafile, AFullDiskLeavesNoFileAndReportsNone) {
+    QTemporaryDir dir;
+    GTPRRDatafile writer;
+    const GrrSession session = threeSamples();
+    const FileSizeLimit diskFull(64);
+    EXPECT_TRUE(writeSession(writer, session, FolderItem(dir.filePath("run.grr"))).IsNull());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

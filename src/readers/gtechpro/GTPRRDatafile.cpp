@@ -2,6 +2,7 @@
 
 #include "core/FolderItemUtils.h"
 #include "platform/RuntimeException.h"
+#include "platform/SafeSave.h"
 #include "platform/Yield.h"
 
 #include <QtEndian>
@@ -114,7 +115,7 @@ FolderItem GTPRRDatafile::FinishSave(int32_t sampleBlockCount) {
     FolderItem written;
     if (mSaveStream) {
         mSaveStream->write(Trailer(sampleBlockCount));
-        if (mSaveStream->commit()) {
+        if (commitSaveFile(*mSaveStream)) {
             written = mSaveItem;
         }
         mSaveStream.reset();
