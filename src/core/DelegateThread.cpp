@@ -21,10 +21,12 @@ void DelegateThread::SetParam(const Value& value) {
 }
 
 void DelegateThread::start() {
-    if (mThread.joinable()) {
-        throw ThreadAlreadyRunningException(QStringLiteral("The thread was started already"));
+    if (mRunning) {
+        throw ThreadAlreadyRunningException(QStringLiteral("The thread is running already"));
     }
+    wait(); // an earlier run that has ended
     mInterruptionRequested = false;
+    mRunning = true;
     mThread = std::thread(&DelegateThread::run, this);
 }
 
@@ -40,6 +42,7 @@ void DelegateThread::run() {
     } catch (...) {
         rethrowOnMainThread(std::current_exception());
     }
+    mRunning = false;
 }
 
 void DelegateThread::runProcedure() {

@@ -32,7 +32,7 @@ public:
     void SetParam(const Value& param);
 
     // Runs the procedure once on a new thread; raises ThreadAlreadyRunningException while an earlier run
-    // has not been waited for.
+    // has not ended.
     void start();
     // Waits until the procedure has returned; returns at once when the thread was never started.
     void wait();
@@ -49,5 +49,6 @@ private:
     const ThreadProc toRunNoParam;
     const ThreadParamProc toRunParam;
     std::atomic<bool> mInterruptionRequested{false};
+    std::atomic<bool> mRunning{false};
     std::thread mThread;
 };

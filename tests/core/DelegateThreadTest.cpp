@@ -21,13 +21,16 @@ TEST(DelegateThread, ProcedureWithParameterGetsTheParameterSetBeforeTheStart) {
     EXPECT_EQ(received, Value("Q"));
 }
 
-TEST(DelegateThread, ProcedureWithoutParameterIgnoresSetParam) {
+TEST(DelegateThread, ProcedureWithoutParameterIgnoresSetParamAndRunsAgainOnceEnded) {
     int runs = 0;
     DelegateThread thread([&] { ++runs; });
     thread.SetParam(Value(3));
     thread.start();
     thread.wait();
     EXPECT_EQ(runs, 1);
+    thread.start();
+    thread.wait();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(DelegateThread, DestroyingTheOwnerStopsAndJoinsTheWorker) {
