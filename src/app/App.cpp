@@ -2,12 +2,11 @@
 
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
 #include <QTimer>
 #include <QWindow>
-
-#include <stdexcept>
 
 App* App::sRegistered = nullptr;
 
@@ -16,15 +15,18 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     // The home window decides when the program ends: closing it quits.
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
-    connect(this, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (mMenuBar) {
-            mMenuBar->RefreshEnabling();
-        }
-    });
+    // Qt emits the focus change outside notify(), so the slot needs the boundary of its own.
+    connect(this, &QGuiApplication::focusWindowChanged, this, QtBoundary::Slot([this] {
+                if (mMenuBar) {
+                    mMenuBar->RefreshEnabling();
+                }
+            }));
+    QtBoundary::SetHandler([this](const std::exception& error) { handleEscapedException(error); });
 }
 
 // The controller may still refer to the menus, and the menus are widgets: both go before QApplication.
 App::~App() {
+    QtBoundary::SetHandler(nullptr);
     if (sRegistered == this) {
         sRegistered = nullptr;
     }
@@ -145,12 +147,12 @@ bool App::InvokeMenuHandler(const QString& name) const {
 }
 
 void App::DeliverLaunchEvents(const QStringList& documentPaths) {
-    QTimer::singleShot(0, this, [this, documentPaths] {
-        Event_Open();
-        for (const QString& path : documentPaths) {
-            Event_OpenDocument(FolderItem(path));
-        }
-    });
+    QTimer::singleShot(0, this, QtBoundary::Slot([this, documentPaths] {
+                           Event_Open();
+                           for (const QString& path : documentPaths) {
+                               Event_OpenDocument(FolderItem(path));
+                           }
+                       }));
 }
 
 QStringList App::DocumentPaths(const QStringList& arguments) {
@@ -178,19 +180,17 @@ void App::Event_Close() {
     }
 }
 
+// The last net: code that Qt reaches through an event and that has no boundary of its own.
 bool App::notify(QObject* receiver, QEvent* event) {
-    // Shortcuts act on enabled states only; bring them up to date before Qt matches the key.
-    if (event->type() == QEvent::ShortcutOverride && mMenuBar) {
-        mMenuBar->RefreshEnabling();
-    }
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        handleEscapedException(error);
-    } catch (...) {
-        handleEscapedException(std::runtime_error("An unknown error occurred"));
-    }
-    return false;
+    bool result = false;
+    QtBoundary::Run([&] {
+        // Shortcuts act on enabled states only; bring them up to date before Qt matches the key.
+        if (event->type() == QEvent::ShortcutOverride && mMenuBar) {
+            mMenuBar->RefreshEnabling();
+        }
+        result = QApplication::notify(receiver, event);
+    });
+    return result;
 }
 
 void App::handleEscapedException(const std::exception& error) {

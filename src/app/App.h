@@ -16,8 +16,8 @@ class Menus;
 
 // The application object: the program's one QApplication. It hands the application events (Open, Close,
 // OpenDocument, unhandled exceptions) and the named menu commands to the application controller it owns,
-// and owns the shared menus. An exception that escapes any event handler ends in the controller's error
-// dialog instead of ending the process.
+// and owns the shared menus. It is the handling behind QtBoundary: an exception that escapes program code
+// called by Qt ends in the controller's error dialog instead of ending the process.
 class App : public QApplication {
     Q_OBJECT
 public:

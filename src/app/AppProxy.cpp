@@ -9,6 +9,7 @@
 #include "core/NotificationCenter.h"
 #include "core/SerialPortLister.h"
 #include "platform/Prompter.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
 
@@ -149,7 +150,7 @@ void AppProxy::EventOpen() {
     if (mServices.windows.showSplash) {
         mServices.windows.showSplash([this] { SplashScreenClosed(); });
     } else {
-        QTimer::singleShot(4000, this, [this] { SplashScreenClosed(); });
+        QTimer::singleShot(4000, this, QtBoundary::Slot([this] { SplashScreenClosed(); }));
     }
     deleteTemporaryFiles();
     offerSavedReports();
