@@ -2,10 +2,13 @@
 
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
+#include "app/TerminationSignals.h"
 #include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
+#include <QSessionManager>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 App* App::sRegistered = nullptr;
@@ -17,6 +20,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     // Qt emits the focus change outside notify(), so the slot needs the boundary of its own.
     connect(this, &QGuiApplication::focusWindowChanged, this, QtBoundary::Slot([this] {
+                if (QWidget* window = activeWindow()) {
+                    mFrontWindow = window;
+                }
                 if (mMenuBar) {
                     mMenuBar->RefreshEnabling();
                 }
@@ -97,6 +103,28 @@ void App::Event_OpenDocument(const FolderItem& item) {
     GetAppProxy().EventOpenDocument(item);
 }
 
+void App::Event_Relaunch(const QStringList& documentPaths) {
+    for (const QString& path : documentPaths) {
+        Event_OpenDocument(FolderItem(path));
+    }
+    if (!documentPaths.isEmpty()) {
+        return;
+    }
+    QWidget* window = mFrontWindow;
+    const QWidgetList windows = topLevelWidgets();
+    for (auto candidate = windows.begin(); !window && candidate != windows.end(); ++candidate) {
+        if ((*candidate)->isVisible() && (*candidate)->isWindow()) {
+            window = *candidate;
+        }
+    }
+    if (window) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 bool App::Event_UnhandledException(const std::exception& error) {
     return mAppProxy && mAppProxy->EventUnhandledException(error);
 }
@@ -155,10 +183,6 @@ void App::DeliverLaunchEvents(const QStringList& documentPaths) {
                        }));
 }
 
-QStringList App::DocumentPaths(const QStringList& arguments) {
-    return arguments.mid(1);
-}
-
 // Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
 void App::Quit() {
     if (mClosed) {
@@ -166,6 +190,13 @@ void App::Quit() {
     }
     Event_Close();
     QCoreApplication::exit(0);
+}
+
+void App::QuitAtSessionEnd() {
+    mTerminationSignals = std::make_unique<TerminationSignals>();
+    connect(mTerminationSignals.get(), &TerminationSignals::received, this,
+            QtBoundary::Slot([this] { Quit(); }));
+    connect(this, &QGuiApplication::commitDataRequest, this, QtBoundary::Slot([this] { Quit(); }));
 }
 
 // Quitting can arrive more than once (the home window, the Quit item, the error dialog, the session

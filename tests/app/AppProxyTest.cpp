@@ -1,6 +1,7 @@
 #include "app/AppProxy.h"
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
@@ -364,7 +365,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const QString unsupported = makeFile("Downloads/notes.txt");
 
     // A document named on the command line.
-    for (const QString& path : App::DocumentPaths({"Velmora", unsupported})) {
+    for (const QString& path : CommandLine::Parse({unsupported}).documents) {
         proxy.EventOpenDocument(FolderItem(path));
     }
     // "Open Session…", which remembers the folder whatever the outcome.
