@@ -134,8 +134,9 @@ void AppProxy::pushMenuHandlers() {
 }
 
 std::optional<QString> AppProxy::defaultReadDataType() {
+    const DictionaryPtr application = mPrefs.GetPrefsFor(PrefsStore::kApplicationSection, true);
     // A nil value counts as no preference, as everywhere in the preferences.
-    return mPrefs.AppUserText(QStringLiteral("DefaultReadDataType"));
+    return PrefsStore::TextValue(*application, QStringLiteral("DefaultReadDataType"));
 }
 
 void AppProxy::moveReadDataShortcut() {
