@@ -40,7 +40,11 @@ template <class Code> bool Run(Code&& code) noexcept {
 // A callable for connect() that runs code through Run, with the signal's arguments when code takes them
 // and without any when it takes none.
 template <class Code> auto Slot(Code code) {
-    return [code = std::move(code)](auto&&... arguments) mutable {
+    // Constrained, so that Qt's test of how many signal arguments the slot takes never instantiates a call
+    // that cannot compile.
+    return [code = std::move(code)](auto&&... arguments) mutable
+           -> void requires(std::is_invocable_v<Code&, decltype(arguments)...> ||
+                            std::is_invocable_v<Code&>) {
         Run([&] {
             if constexpr (std::is_invocable_v<Code&, decltype(arguments)...>) {
                 code(std::forward<decltype(arguments)>(arguments)...);

@@ -375,7 +375,8 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const PromptFileRequest& request = prompter.fileRequests()[0];
     EXPECT_EQ(request.title, "Open Session");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
-    EXPECT_TRUE(request.filters.value(0).startsWith("All supported files ("));
+    EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
+    EXPECT_EQ(request.filters.value(7), "All files (*)");
     EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
               FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.
