@@ -37,21 +37,24 @@ template <class Code> bool Run(Code&& code) noexcept {
     return false;
 }
 
+namespace Detail {
+template <class Code, class... Arguments> void callWithWhatItTakes(Code& code, Arguments&&... arguments) {
+    if constexpr (std::is_invocable_v<Code&, Arguments...>) {
+        code(std::forward<Arguments>(arguments)...);
+    } else {
+        code();
+    }
+}
+} // namespace Detail
+
 // A callable for connect() that runs code through Run, with the signal's arguments when code takes them
-// and without any when it takes none.
+// and without any when it takes none. Constrained, so that Qt's test of how many signal arguments the slot
+// takes never instantiates a call that cannot compile.
 template <class Code> auto Slot(Code code) {
-    // Constrained, so that Qt's test of how many signal arguments the slot takes never instantiates a call
-    // that cannot compile.
     return [code = std::move(code)](auto&&... arguments) mutable
            -> void requires(std::is_invocable_v<Code&, decltype(arguments)...> ||
                             std::is_invocable_v<Code&>) {
-        Run([&] {
-            if constexpr (std::is_invocable_v<Code&, decltype(arguments)...>) {
-                code(std::forward<decltype(arguments)>(arguments)...);
-            } else {
-                code();
-            }
-        });
+        Run([&] { Detail::callWithWhatItTakes(code, std::forward<decltype(arguments)>(arguments)...); });
     };
 }
 

@@ -479,7 +479,7 @@ TEST_F(AppProxyTest, WrongTypedPreferencesFallBackToTheirDefaultsAndAreRepairedA
         {"Application", "DefaultReadDataType", aFolder,
          [&](AppProxy&) { EXPECT_EQ(menus->mReadDataGTechPro->KeyboardShortcut(), "CmdI"); }},
         {"Application", "DefaultFileType", aSection,
-         [](AppProxy& proxy) { EXPECT_TRUE(proxy.GetFileOpenTypes().value(1).startsWith("GTechPro RR")); }},
+         [](AppProxy& proxy) { EXPECT_TRUE(proxy.GetFileOpenTypes().value(0).startsWith("GTechPro RR")); }},
         {"Application", "TopStrip", aFolder, [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripTop(), "RPM"); }},
         {"Application", "MidStrip", aSection,
          [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripMid(), "Cornering"); }},
