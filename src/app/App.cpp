@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <stdexcept>
+
 App* App::sRegistered = nullptr;
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -27,7 +29,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
                     mMenuBar->RefreshEnabling();
                 }
             }));
-    QtBoundary::SetHandler([this](const std::exception& error) { handleEscapedException(error); });
+    QtBoundary::SetHandler([this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& exception) {
+            handleEscapedException(exception);
+        } catch (...) {
+            handleEscapedException(std::runtime_error("An unknown error occurred"));
+        }
+    });
 }
 
 // The controller may still refer to the menus, and the menus are widgets: both go before QApplication.
