@@ -1,11 +1,14 @@
 #include "app/App.h"
 
+#include "app/BundleResources.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "app/TerminationSignals.h"
 #include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +20,11 @@ App* App::sRegistered = nullptr;
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Velmora"));
+    // Every window shows our icon, and the desktop matches the windows to the installed velmora.desktop.
+    setDesktopFileName(QStringLiteral("velmora"));
+    if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
     // The home window decides when the program ends: closing it quits.
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
