@@ -263,6 +263,9 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
     NMEA_XMLDataFile data = recording(0);
     data.AddEntry(0, -117.5, 33.25, 100, 90, 88);
     data.WriteDataToFile(folder.Item("norate.gps"), true);
+    NMEA_XMLDataFile good = recording();
+    good.AddEntry(0, -117.5, 33.25, 100, 90, 88);
+    good.WriteDataToFile(folder.Item("good.gps"), true);
     NMEA_XMLDataFile empty = recording();
     empty.WriteDataToFile(folder.Item("empty.gps"), true);
     const QByteArray noEntries =
@@ -279,6 +282,8 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
                       QByteArray(noEntries).replace("<entries></entries>",
                                                     "<entries><Number Key=\"x\">1</Number></entries>")),
          "NilObjectException: The recorded file has no entry 0."},
+        {folder.Write("huge.gps", contents(folder.Item("good.gps")).replace("<velocity>88<", "<velocity>1e999<")),
+         "DataException: The entry 0 of the recorded file has a velocity that is not a number."},
     };
     for (const Case& c : cases) {
         LoadedRecording reader;

@@ -22,7 +22,7 @@ double channelValue(const QList<QStringView>& fields, int32_t column) {
                                 .arg(column + 1)
                                 .arg(kFieldCount));
     }
-    return leadingDouble(fields[column]);
+    return leadingFiniteDouble(fields[column]);
 }
 
 } // namespace

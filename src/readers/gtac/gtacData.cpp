@@ -182,10 +182,10 @@ void gtacData::ResampleRows(FileText& text) {
         if (equalsIgnoringCase(line, kAccelEndMarker) || fields.size() != 4) {
             break;
         }
-        const double t = leadingDouble(fields[0]);
-        const double r = leadingDouble(fields[1]);
-        const double l = leadingDouble(fields[2]);
-        const double a = leadingDouble(fields[3]);
+        const double t = leadingFiniteDouble(fields[0]);
+        const double r = leadingFiniteDouble(fields[1]);
+        const double l = leadingFiniteDouble(fields[2]);
+        const double a = leadingFiniteDouble(fields[3]);
         if (t > kLatestRowTime) {
             throw DataException(QStringLiteral("The accelerometer row \"%1\" lies more than a day after the "
                                                "start of the recording.")

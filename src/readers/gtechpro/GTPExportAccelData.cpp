@@ -38,7 +38,7 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     SkipLines(3, *text);
     mInternalTitle = headerValue(readLine(*text));
     ReadDateAndTimeLine(*text);
-    mDurationInSeconds = leadingDouble(headerValue(readLine(*text)));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(*text)));
     SkipLines(2, *text);
     mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(*text)));
     SkipLines(3, *text);

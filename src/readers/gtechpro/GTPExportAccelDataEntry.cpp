@@ -18,7 +18,7 @@ bool GTPExportAccelDataEntry::ReadDataLine(QStringView line) {
     }
     std::array<double, 4> values{};
     for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = leadingDouble(fields[qsizetype(i)]);
+        values[i] = leadingFiniteDouble(fields[qsizetype(i)]);
         yieldToFramework();
     }
     const double rpm = values[1];

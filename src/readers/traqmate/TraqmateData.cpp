@@ -101,7 +101,7 @@ void TraqmateData::ReadHeader(FileText& text) {
                                                      .minute = IntegerMath::CInt(time[1]),
                                                      .second = IntegerMath::CInt(time[2])});
     mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(text)));
-    mDurationInSeconds = leadingDouble(headerValue(readLine(text)));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(text)));
 }
 
 void TraqmateData::CSVLoadFile(FileText& text) {
@@ -122,8 +122,8 @@ void TraqmateData::CSVLoadFile(FileText& text) {
         if (fields.size() != 29) {
             continue;
         }
-        const double east = leadingDouble(fields[6]);
-        const double north = leadingDouble(fields[7]);
+        const double east = leadingFiniteDouble(fields[6]);
+        const double north = leadingFiniteDouble(fields[7]);
         const double speed = std::hypot(east, north);
         const double heading = headingOf(east, north, previousHeading);
         if (!moving && speed != 0.0) {
@@ -155,14 +155,14 @@ void TraqmateData::V2LoadFile(FileText& text) {
         if (fields.size() != 28 || fields[0] != u"1") {
             continue;
         }
-        const double mph = leadingDouble(fields[13]);
-        const Vector2D current(leadingDouble(fields[14]) * kRadiansPerDegree,
+        const double mph = leadingFiniteDouble(fields[13]);
+        const Vector2D current(leadingFiniteDouble(fields[14]) * kRadiansPerDegree,
                                SpeedConversions::MPHToFtPerSec(mph));
         const double frame = -previous.Angle();
         const Vector2D change = current.RotatedBy(frame) - previous.RotatedBy(frame);
-        mEntries.emplace_back(leadingDouble(fields[3]), change.Y() * rate / kFeetPerSecondSquaredPerG,
+        mEntries.emplace_back(leadingFiniteDouble(fields[3]), change.Y() * rate / kFeetPerSecondSquaredPerG,
                               change.X() * rate / kFeetPerSecondSquaredPerG, mph,
-                              IntegerMath::IRound(leadingDouble(fields[17])));
+                              IntegerMath::IRound(leadingFiniteDouble(fields[17])));
         previous = current;
     }
 }
