@@ -21,6 +21,14 @@ bool startsWithIgnoringCase(QStringView text, QStringView label) {
     return text.startsWith(label, Qt::CaseInsensitive);
 }
 
+bool equalsIgnoringCase(QByteArrayView text, QStringView expected) {
+    return text.size() == expected.size() && QLatin1String(text).compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+bool startsWithIgnoringCase(QByteArrayView text, QStringView label) {
+    return text.size() >= label.size() && equalsIgnoringCase(text.first(label.size()), label);
+}
+
 QString headerValue(QStringView line) {
     const qsizetype first = line.indexOf(QLatin1Char(','));
     if (first < 0) {

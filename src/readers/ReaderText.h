@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ bool equalsIgnoringCase(QStringView text, QStringView expected);
 // True when the text begins with one of the digits 0 to 9.
 bool startsWithDigit(QStringView text);
 bool startsWithIgnoringCase(QStringView text, QStringView label);
+// The same for a line of Latin-1 bytes.
+bool equalsIgnoringCase(QByteArrayView text, QStringView expected);
+bool startsWithIgnoringCase(QByteArrayView text, QStringView label);
 
 // The value of a "label, value" header line: the text between the first and the
 // second comma (or the end of the line), trimmed.
