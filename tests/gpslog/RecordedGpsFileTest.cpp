@@ -7,6 +7,8 @@
 #include "support/GTestPrinters.h"
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -296,6 +298,45 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
             EXPECT_EQ(e.className() + ": " + e.message(), c.error);
         }
     }
+}
+
+// Another program may shorten a recording while it is read (a recorder starting over,
+// a sync tool): the read ends early or fails, but the program never faults on a page
+// of the file that is gone, as it would through a memory map.
+TEST(RecordedGpsFileTest, AFileShortenedWhileReadNeverCrashes) {
+    LogFolder folder;
+    NMEA_XMLDataFile data = recording();
+    for (int i = 0; i < 20000; ++i) {
+        data.AddEntry(i / 20.0, -117.5 + i * 1e-6, 33.25, 100, 90, 88);
+    }
+    const FolderItem file = folder.Item("long.gps");
+    ASSERT_TRUE(data.WriteDataToFile(file, true));
+    const QByteArray whole = contents(file);
+    std::atomic<bool> done = false;
+    std::thread shortener([&] {
+        QFile target(file.AbsolutePath());
+        target.open(QIODevice::ReadWrite);
+        while (!done) {
+            target.resize(whole.size() / 3);
+            target.resize(0);
+            target.seek(0);
+            target.write(whole);
+            target.flush();
+        }
+    });
+    for (int round = 0; round < 30; ++round) {
+        LoadedRecording reader;
+        bool cancelled = false;
+        try {
+            if (reader.IsMyFile(file, cancelled)) {
+                reader.ReadFile(file);
+            }
+        } catch (const RuntimeException&) {
+            // A file cut short may give no session; the user is told.
+        }
+    }
+    done = true;
+    shortener.join();
 }
 
 } // namespace
