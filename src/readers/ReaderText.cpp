@@ -17,6 +17,23 @@ bool startsWithDigit(QStringView text) {
     return !text.isEmpty() && text.front() >= QLatin1Char('0') && text.front() <= QLatin1Char('9');
 }
 
+bool startsWithDigit(QByteArrayView text) {
+    return !text.isEmpty() && text.front() >= '0' && text.front() <= '9';
+}
+
+QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
+    QVarLengthArray<QByteArrayView, 32> fields;
+    for (;;) {
+        const qsizetype end = line.indexOf(separator);
+        if (end < 0) {
+            fields.append(line);
+            return fields;
+        }
+        fields.append(line.first(end));
+        line = line.sliced(end + 1);
+    }
+}
+
 bool startsWithIgnoringCase(QStringView text, QStringView label) {
     return text.startsWith(label, Qt::CaseInsensitive);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ class FolderItem;
 bool equalsIgnoringCase(QStringView text, QStringView expected);
 // True when the text begins with one of the digits 0 to 9.
 bool startsWithDigit(QStringView text);
+bool startsWithDigit(QByteArrayView text);
+
+// The fields of a data line between the separators, as views into it.
+QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator);
 bool startsWithIgnoringCase(QStringView text, QStringView label);
 // The same for a line of Latin-1 bytes.
 bool equalsIgnoringCase(QByteArrayView text, QStringView expected);

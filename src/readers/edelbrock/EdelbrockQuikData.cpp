@@ -104,7 +104,9 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     SkipLines(1, *text);
     while (!text->IsEOF()) {
         EdelbrockQuikDataEntry entry;
-        if (entry.ReadDataLine(readLine(*text))) {
+        const bool took = entry.ReadDataLine(text->ReadLineBytes());
+        yieldToFramework();
+        if (took) {
             mEntries.push_back(entry);
         }
     }

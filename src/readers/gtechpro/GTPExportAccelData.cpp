@@ -49,7 +49,9 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     SkipLines(1, *text);
     while (!text->IsEOF()) {
         GTPExportAccelDataEntry entry;
-        if (entry.ReadDataLine(readLine(*text))) {
+        const bool took = entry.ReadDataLine(text->ReadLineBytes());
+        yieldToFramework();
+        if (took) {
             mEntries.push_back(entry);
         }
     }

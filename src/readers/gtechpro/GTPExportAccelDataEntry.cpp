@@ -8,11 +8,11 @@
 #include <array>
 #include <cmath>
 
-bool GTPExportAccelDataEntry::ReadDataLine(QStringView line) {
+bool GTPExportAccelDataEntry::ReadDataLine(QByteArrayView line) {
     if (!startsWithDigit(line)) {
         return false;
     }
-    const QList<QStringView> fields = line.split(QLatin1Char(','));
+    const auto fields = splitFields(line, ',');
     if (fields.size() != 4) {
         return false;
     }

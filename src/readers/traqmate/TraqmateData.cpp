@@ -114,11 +114,12 @@ void TraqmateData::CSVLoadFile(FileText& text) {
     double time = 0.0;
     bool moving = false;
     while (!text.IsEOF()) {
-        const QString line = readLine(text);
+        const QByteArrayView line = text.ReadLineBytes();
+        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char(','));
+        const auto fields = splitFields(line, ',');
         if (fields.size() != 29) {
             continue;
         }
@@ -147,12 +148,13 @@ void TraqmateData::V2LoadFile(FileText& text) {
     const double rate = mSamplesPerSecond;
     Vector2D previous;
     while (!text.IsEOF()) {
-        const QString line = readLine(text);
+        const QByteArrayView line = text.ReadLineBytes();
+        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char(','));
-        if (fields.size() != 28 || fields[0] != u"1") {
+        const auto fields = splitFields(line, ',');
+        if (fields.size() != 28 || fields[0] != "1") {
             continue;
         }
         const double mph = leadingFiniteDouble(fields[13]);
