@@ -27,6 +27,9 @@ function(velmora_add_library name)
 endfunction()
 
 # velmora_add_test_suite(<label> [LIBS <targets>...])
+# The real files the tests read in place; a checkout outside the usual layout names them.
+set(VELMORA_REALDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/realdata" CACHE PATH "Folder of the real data files")
+
 # One GoogleTest executable test_<label> from tests/<label>/*.cpp, its cases
 # registered with CTest under the label <label>. Widgets run offscreen.
 function(velmora_add_test_suite label)
@@ -42,7 +45,7 @@ function(velmora_add_test_suite label)
   target_link_libraries(test_${label} PRIVATE ${ARG_LIBS} velmora_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${label} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VELMORA_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
+    VELMORA_REALDATA_DIR="${VELMORA_REALDATA_DIR}")
   set_target_properties(test_${label} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST

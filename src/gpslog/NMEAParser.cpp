@@ -68,10 +68,10 @@ QByteArrayView chars(QByteArrayView text, qsizetype from, qsizetype count = -1) 
 }
 
 double number(QByteArrayView field) {
-    return leadingDouble(field);
+    return leadingFiniteDouble(field);
 }
 int32_t integer(QByteArrayView field) {
-    return saturatingInt32(leadingDouble(field));
+    return saturatingInt32(leadingFiniteDouble(field));
 }
 
 int hexDigit(char c) {

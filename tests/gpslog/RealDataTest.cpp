@@ -1,13 +1,12 @@
 #include "gpslog/NMEADataFile.h"
-#include "gpslog/NMEAParser.h"
 #include "gpslog/NMEA_XMLAccelData.h"
-#include "gpslog/TextLineReader.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
 #include <QDirIterator>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,35 +14,30 @@
 
 namespace {
 
-// The checksum-valid GPRMC fixes (status "A") of a file: how many, and the fastest.
-struct RmcFixes {
-    int count = 0;
-    double topFeetPerSecond = 0;
+// The checksum-valid GPRMC fixes (status "A") of each real log that has any, counted
+// by a separate script and by gpsbabel ("gpsbabel -t -i nmea -f <log> -o unicsv": the
+// same counts, and the same top speeds in m/s); speeds in knots as the logs give them.
+// Every other log in the folder holds no such fix.
+struct RealLog {
+    const char* name;
+    int fixes;
+    double topKnots;
 };
+constexpr RealLog kLogsWithFixes[] = {
+    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22},
+    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0},
+    {"josm_2008-08-14_drive_20min.nmea", 1241, 33.05},
+    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0},
+};
+constexpr double kMphPerKnot = 1852.0 / 1609.344;
 
-RmcFixes rmcFixes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray text = file.readAll();
-    TextLineReader lines(text);
-    std::vector<NMEASentence> earlier;
-    NMEAParser::CalcLevelType level = NMEAParser::kCalcFromPositions;
-    RmcFixes fixes;
-    while (!lines.AtEnd()) {
-        const QByteArrayView line = lines.ReadLine();
-        try {
-            const auto sentence =
-                NMEAParser::ParseLine(line, NMEAParser::kUnitsFeet, earlier, level, QDate(2024, 1, 1));
-            if (sentence && sentence->key == "GPRMC" && sentence->locked.value_or(false)) {
-                ++fixes.count;
-                fixes.topFeetPerSecond = std::max(fixes.topFeetPerSecond, *sentence->velocity);
-            }
-        } catch (const RuntimeException&) {
+const RealLog* logWithFixes(const QString& name) {
+    for (const RealLog& log : kLogsWithFixes) {
+        if (name == QLatin1String(log.name)) {
+            return &log;
         }
     }
-    return fixes;
+    return nullptr;
 }
 
 // What the reader search does with one reader: nothing, a session, or an error message.
@@ -63,49 +57,48 @@ Outcome open(AccelData& reader, const FolderItem& file, QString& message) {
     return Outcome::Opened;
 }
 
-// Every real file opens as a sensible session when it carries RMC fixes, and is
-// otherwise left alone or refused with a message, never a crash.
+// Every real log with fixes opens as a session of one sample per fix, with the speeds
+// the receiver gave; every other real file is left alone or refused with a message.
 TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
-    QDirIterator it(VELMORA_REALDATA_DIR, QDir::Files, QDirIterator::Subdirectories);
-    int logs = 0;
+    const QDir folder(QStringLiteral(VELMORA_REALDATA_DIR "/nmea"));
+    ASSERT_TRUE(folder.exists()) << "the real data folder is missing: " << folder.path().toStdString();
+    for (const RealLog& log : kLogsWithFixes) {
+        ASSERT_TRUE(folder.exists(QLatin1String(log.name))) << log.name;
+    }
+    QDirIterator it(QStringLiteral(VELMORA_REALDATA_DIR), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.endsWith("README.md") || path.endsWith("SOURCES.tsv")) {
             continue;
         }
+        SCOPED_TRACE(path.toStdString());
         const FolderItem file(path);
-        const RmcFixes fixes = rmcFixes(path);
-        const bool hasFixes = fixes.count >= 2;
+        const RealLog* expected = path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
-        if (hasFixes) {
-            ++logs;
-            ASSERT_EQ(outcome, Outcome::Opened) << path.toStdString() << ": " << message.toStdString();
-            EXPECT_GE(log.SamplesPerSecond(), 1) << path.toStdString();
-            // One sample per fix, none lost, and the speeds as the receiver gave them.
-            EXPECT_EQ(log.RawSampleCount(), fixes.count) << path.toStdString();
+        if (expected) {
+            ASSERT_EQ(outcome, Outcome::Opened) << message.toStdString();
+            EXPECT_GE(log.SamplesPerSecond(), 1);
+            EXPECT_EQ(log.RawSampleCount(), expected->fixes);
             log.RawSampleSetStart(0);
             double topMPH = 0;
             for (int32_t i = 0; i < log.RawSampleCount(); ++i) {
                 const AccelDataEntry& sample = log.GetSample(i);
                 ASSERT_TRUE(std::isfinite(sample.LatG()) && std::isfinite(sample.LongG()) &&
                             std::isfinite(sample.MPH()) && std::isfinite(sample.North()))
-                    << path.toStdString() << " sample " << i;
+                    << "sample " << i;
                 topMPH = std::max(topMPH, sample.MPH());
             }
-            EXPECT_NEAR(topMPH, fixes.topFeetPerSecond * 3600 / 5280, 1e-9) << path.toStdString();
+            EXPECT_NEAR(topMPH, expected->topKnots * kMphPerKnot, 1e-9);
         } else {
-            EXPECT_NE(outcome, Outcome::Opened) << path.toStdString();
+            EXPECT_NE(outcome, Outcome::Opened);
             if (outcome == Outcome::Refused) {
-                EXPECT_FALSE(message.isEmpty()) << path.toStdString();
+                EXPECT_FALSE(message.isEmpty());
             }
         }
         NMEA_XMLAccelData recording;
-        EXPECT_EQ(open(recording, file, message), Outcome::NotMine) << path.toStdString();
-    }
-    if (logs == 0) {
-        GTEST_SKIP() << "no real logs with RMC fixes under " << VELMORA_REALDATA_DIR;
+        EXPECT_EQ(open(recording, file, message), Outcome::NotMine);
     }
 }
 
