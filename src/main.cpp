@@ -7,20 +7,22 @@
 #include "app/Startup.h"
 #include "app/Whoops.h"
 #include "gpslog/NMEAFileType.h"
+#include "import/CSVFileType.h"
+#include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "readers/DeviceFileTypes.h"
 
 namespace {
 
-// The file types exist before anything else of the program, in this order; the delimited-text type joins
-// between g-tac and the recorded GPS file when its importer lands.
+// The file types exist before anything else of the program, in this order.
 void initFileTypes() {
     GTPExportFileType::GTechProExport();
     GTPRRFileType::GTechProRRDatafile();
     EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
     TraqmateFileType::TraqmateFile();
     gtacFileType::gtacDataMessage();
+    CSVFileType::CSVFile();
     NMEAFileType::NMEA_XMLDataFile();
 }
 
@@ -28,6 +30,7 @@ void initFileTypes() {
 
 int main(int argc, char* argv[]) {
     WidgetPrompter prompter;
+    WidgetDelimitedImportPrompter importPrompter;
     App app(argc, argv);
 
     QStringList documents;
@@ -39,6 +42,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     Prompter::install(&prompter);
+    DelimitedImportPrompter::install(&importPrompter);
 
     Startup::Steps steps;
     steps.bindPluginMethods = [] {
