@@ -136,12 +136,15 @@ void ColumnRoleStrategy::SavePrefs(const DictionaryPtr& section) {
 }
 
 double ColumnRoleStrategy::Number(const DelimitedText& text, int32_t row, int32_t role) const {
-    const double value = leadingDouble(text.CellBytes(row, Column(role)));
-    return std::isfinite(value) ? value : 0.0;
+    return Finite(leadingDouble(text.CellBytes(row, Column(role))));
 }
 
 int32_t ColumnRoleStrategy::WholeNumber(const DelimitedText& text, int32_t row, int32_t role) const {
     return IntegerMath::CInt(text.CellBytes(row, Column(role)));
+}
+
+double ColumnRoleStrategy::Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
 }
 
 void ColumnRoleStrategy::VelocityChangesToG(ImportSeries& series, size_t first) {
@@ -151,8 +154,10 @@ void ColumnRoleStrategy::VelocityChangesToG(ImportSeries& series, size_t first) 
         return;
     }
     const double factor = *rate / kFeetPerSecondSquaredPerG;
+    // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
+    auto toG = [factor](double change) { return Finite(change * factor); };
     for (size_t i = first; i < series.lateral.size(); ++i) {
-        series.lateral[i] *= factor;
-        series.longitudinal[i] *= factor;
+        series.lateral[i] = toG(series.lateral[i]);
+        series.longitudinal[i] = toG(series.longitudinal[i]);
     }
 }

@@ -44,6 +44,8 @@ protected:
     double Number(const DelimitedText& text, int32_t row, int32_t role) const;
     // The role's cell as a whole number, truncated and saturated.
     int32_t WholeNumber(const DelimitedText& text, int32_t row, int32_t role) const;
+    // The value, or 0 when it is infinite or undefined.
+    static double Finite(double value);
     // Turns velocity changes per row (ft/s), appended from index first on, into g at the rows' sample rate.
     static void VelocityChangesToG(ImportSeries& series, size_t first);
 

@@ -38,8 +38,8 @@ void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, 
         }
         const double north = Component(text, row, NorthFPS, NorthMPH);
         const double east = Component(text, row, EastFPS, EastMPH);
-        const double speed = std::sqrt(east * east + north * north);
-        series.mphs.push_back(HasColumn(MPH) ? Number(text, row, MPH) : SpeedConversions::FtPerSecToMPH(speed));
+        const double speed = std::hypot(east, north);
+        series.mphs.push_back(HasColumn(MPH) ? Number(text, row, MPH) : Finite(SpeedConversions::FtPerSecToMPH(speed)));
 
         double heading = previousHeading; // a standing vehicle keeps its heading
         if (!MathExtras::IsZero(north) || !MathExtras::IsZero(east)) {

@@ -26,7 +26,7 @@ void SpeedAndHeadingDelimitedImporter::ReadData(const DelimitedText& text, int32
         const double fps = HasColumn(FPS) ? Number(text, row, FPS) : SpeedConversions::MPHToFtPerSec(mph);
         // The file's own speed, also when it is given in ft/s only, so that the session never has to
         // integrate a speed from the derived g values.
-        series.mphs.push_back(HasColumn(MPH) ? mph : SpeedConversions::FtPerSecToMPH(fps));
+        series.mphs.push_back(HasColumn(MPH) ? mph : Finite(SpeedConversions::FtPerSecToMPH(fps)));
         const Vector2D velocity(Number(text, row, Heading), fps);
         if (series.lateral.size() == first) {
             // The first row has no earlier one to change from: whether the file starts at rest or in motion,
