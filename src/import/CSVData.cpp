@@ -11,6 +11,7 @@
 
 bool CSVData::TestFile(const FolderItem& file, bool& cancelled) {
     mSeries = {};
+    mRefusal.clear();
     try {
         cancelled = DelimitedImportPrompter::current().Run(file, *this);
     } catch (const RuntimeException& error) {
@@ -19,11 +20,18 @@ bool CSVData::TestFile(const FolderItem& file, bool& cancelled) {
         cancelled = true;
         return false;
     }
+    if (!mRefusal.isEmpty()) {
+        // The user chose this file's columns: "not a supported file" would not tell them what is wrong.
+        Prompter::current().message(QStringLiteral("Velmora cannot import \"%1\": %2").arg(file.Name(), mRefusal));
+        cancelled = true;
+        return false;
+    }
     return !mSeries.times.empty();
 }
 
 void CSVData::ImportData(ImportSeries series) {
-    if (IsImportable(series)) {
+    mRefusal = ImportRefusal(series);
+    if (mRefusal.isEmpty()) {
         mSeries = std::move(series);
     }
 }

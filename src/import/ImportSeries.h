@@ -13,6 +13,12 @@ struct ImportSeries {
     std::vector<double> longitudinal; // g, positive when speeding up
 };
 
-// Whether the series can make a session's samples: as many lateral and longitudinal values as times, and the
-// times strictly increasing. Other series are refused whole, before anything (smoothing included) works on them.
-bool IsImportable(const ImportSeries& series);
+#include <QString>
+
+// Why the series cannot make a session's samples, for the user; empty when they can: as many lateral and
+// longitudinal values as times, at least one row, and the times strictly increasing. Other series are refused
+// whole, before anything (smoothing included) works on them.
+QString ImportRefusal(const ImportSeries& series);
+inline bool IsImportable(const ImportSeries& series) {
+    return ImportRefusal(series).isEmpty();
+}

@@ -142,7 +142,8 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
         EXPECT_FALSE(source.IsMyFile(file, cancelled));
         EXPECT_TRUE(cancelled);
     }
-    // OK with repeated times: not the reader's, and nothing was cancelled, so the search says so.
+    // OK with repeated times: refused, with a message that says why, and the search adds none of its own.
+    ScriptedPrompter prompter;
     ScriptedImportPrompter accept([](DelimitedImporter& dialog) {
         ScriptedImportPrompter::Map(dialog, 0, Role::Time);
         ScriptedImportPrompter::Map(dialog, 1, Role::LatAccel);
@@ -153,7 +154,22 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
     CSVData source;
     bool cancelled = false;
     EXPECT_FALSE(source.IsMyFile(file, cancelled));
-    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(prompter.messages(),
+              QStringList({"Velmora cannot import \"log.csv\": the times must increase from row to row, but 0.1 "
+                           "follows 0.1 (imported rows 2 and 3)."}));
+
+    // A first line to import below the last line imports nothing, and says so.
+    ScriptedImportPrompter below([](DelimitedImporter& dialog) {
+        ScriptedImportPrompter::Map(dialog, 0, Role::Time);
+        ScriptedImportPrompter::Map(dialog, 1, Role::LatAccel);
+        ScriptedImportPrompter::Map(dialog, 2, Role::LongAccel);
+        dialog.SetFirstImportRow(9);
+        dialog.OKButton()->click();
+    });
+    EXPECT_FALSE(CSVData().IsMyFile(file, cancelled));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].contains("no rows")) << prompter.messages()[1].toStdString();
 }
 
 TEST(CSVData, AnUnreadableFileIsAMessageNotAnError) {

@@ -68,6 +68,10 @@ int32_t ColumnRowSelection::DrawingHeight() const {
 }
 
 void ColumnRowSelection::resizeEvent(QResizeEvent*) {
+    LayOutParts();
+}
+
+void ColumnRowSelection::LayOutParts() {
     // The drawing area starts one pixel in; each scroll bar reaches one pixel past the edge.
     mFileDisplay->setGeometry(1, 1, DrawingWidth(), DrawingHeight());
     mVScroll->setGeometry(width() - kScrollBarSize + 1, 0, kScrollBarSize, height() - kScrollBarSize + 1);
@@ -79,6 +83,7 @@ void ColumnRowSelection::SetInputFile(const FolderItem& file) {
 }
 
 void ColumnRowSelection::SetText(DelimitedText text) {
+    LayOutParts(); // a hidden grid hears of its size only when it is shown
     mText = std::move(text);
     mColumnWidth = mText.ColumnWidth(advancesOf(mFont), DrawingWidth(), mMinColWidth);
     mHScroll->setMaximum(std::max(0, MaxColumns() - 2));

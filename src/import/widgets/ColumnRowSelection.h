@@ -56,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void LayOutParts();
     void FileDisplay_Paint();
     // Adds whole wheel steps to the scroll bars; a partial step waits for the rest.
     void Wheel(const QPoint& angleDelta, bool horizontal, bool vertical);

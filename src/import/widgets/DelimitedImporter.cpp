@@ -92,7 +92,7 @@ DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHa
     mStartRow->setSingleStep(1);
     mStartRow->setPageStep(20);
     mStartRow->setRange(0, 0);
-    mStartRow->setGeometry(39, kGridTop, 21, mColRowDisplay->FileDisplay()->height());
+    mStartRow->setGeometry(39, kGridTop, 21, kGridHeight - kScrollBarSize);
 
     // The first pop-up is part of the design; ChangeImporterType makes the others.
     mPopups.push_back(MakeColumnPopup(kGridLeft, 125));
