@@ -73,7 +73,8 @@ double lineCountSeconds() {
         for (int i = 0; i < 5; ++i) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(countLines());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         return best;
     }();
@@ -106,8 +107,9 @@ public:
     void SetVisible(int32_t, bool) override {}
 };
 
-template <class Strategy> void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> roles,
-                                            const char* prefsKey) {
+template <class Strategy>
+void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> roles,
+                  const char* prefsKey) {
     const LongFile& file = longFile();
     DelimitedText::CharAdvances advances;
     advances.fill(6.5f);
@@ -152,15 +154,20 @@ void BM_LineCount(benchmark::State& state) {
 BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ParseAndAccelerometer(benchmark::State& state) {
-    parseAndRead<AccelDelimitedImporter>(
-        state, {{"TimeColumn", 0}, {"RPMColumn", 1}, {"MPHColumn", 2}, {"LatAccelColumn", 3}, {"LongAccelColumn", 4}},
-        "AccelerationPrefs");
+    parseAndRead<AccelDelimitedImporter>(state,
+                                         {{"TimeColumn", 0},
+                                          {"RPMColumn", 1},
+                                          {"MPHColumn", 2},
+                                          {"LatAccelColumn", 3},
+                                          {"LongAccelColumn", 4}},
+                                         "AccelerationPrefs");
 }
 BENCHMARK(BM_ParseAndAccelerometer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ParseAndSpeedAndHeading(benchmark::State& state) {
     parseAndRead<SpeedAndHeadingDelimitedImporter>(
-        state, {{"TimeColumn", 0}, {"RPMColumn", 1}, {"MPHColumn", 2}, {"HeadingColumn", 5}}, "SpeedAndHeadingPrefs");
+        state, {{"TimeColumn", 0}, {"RPMColumn", 1}, {"MPHColumn", 2}, {"HeadingColumn", 5}},
+        "SpeedAndHeadingPrefs");
 }
 BENCHMARK(BM_ParseAndSpeedAndHeading)->Unit(benchmark::kMillisecond)->Iterations(3);
 

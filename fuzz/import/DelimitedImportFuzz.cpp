@@ -1,6 +1,6 @@
 // The input as a delimited text file: parsed, every cell compared with a plain re-statement of the splitting
-// and quoting rules (the parser cleans cells in place, so a slip would show as a wrong cell), then read by the
-// three kinds of data with columns chosen from the input, and the series made into a session.
+// and quoting rules (the parser cleans cells in place, so a slip would show as a wrong cell), then read by
+// the three kinds of data with columns chosen from the input, and the series made into a session.
 #include "data/DataException.h"
 #include "import/AccelDelimitedImporter.h"
 #include "import/CSVData.h"
@@ -19,7 +19,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string trimmed(const std::string& text) {
     size_t first = 0;
@@ -132,9 +134,9 @@ public:
 ImportSeries readAs(ColumnRoleStrategy& strategy, const DelimitedText& text, const QByteArray& bytes) {
     const DictionaryPtr section = Dictionary::Create();
     const DictionaryPtr columns = Dictionary::Create();
-    const QStringList keys = {"TimeColumn", "RPMColumn", "MPHColumn", "LatAccelColumn", "LongAccelColumn",
-                              "FPSColumn", "HeadingColumn", "NorthFPSColumn", "NorthMPHColumn", "EastFPSColumn",
-                              "EastMPHColumn"};
+    const QStringList keys = {"TimeColumn",      "RPMColumn",     "MPHColumn",     "LatAccelColumn",
+                              "LongAccelColumn", "FPSColumn",     "HeadingColumn", "NorthFPSColumn",
+                              "NorthMPHColumn",  "EastFPSColumn", "EastMPHColumn"};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const int column = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) % 8 - 1 : int(i % 4);
         if (column >= 0) {
@@ -179,9 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AccelDelimitedImporter accel;
     SpeedAndHeadingDelimitedImporter speed;
     NorthAndEastVelocityDelimitedImporter velocity;
-    for (ColumnRoleStrategy* strategy : {static_cast<ColumnRoleStrategy*>(&accel),
-                                         static_cast<ColumnRoleStrategy*>(&speed),
-                                         static_cast<ColumnRoleStrategy*>(&velocity)}) {
+    for (ColumnRoleStrategy* strategy :
+         {static_cast<ColumnRoleStrategy*>(&accel), static_cast<ColumnRoleStrategy*>(&speed),
+          static_cast<ColumnRoleStrategy*>(&velocity)}) {
         makeSession(readAs(*strategy, text, bytes));
     }
     return 0;

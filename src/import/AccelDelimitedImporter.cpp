@@ -11,7 +11,8 @@ AccelDelimitedImporter::AccelDelimitedImporter()
                           {{Time}, {LatAccel}, {LongAccel}},
                           false}) {}
 
-void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow, ImportSeries& series) const {
+void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
+                                      ImportSeries& series) const {
     for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
         series.times.push_back(Number(text, row, Time));
         if (HasColumn(RPM)) {

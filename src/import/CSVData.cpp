@@ -22,7 +22,8 @@ bool CSVData::TestFile(const FolderItem& file, bool& cancelled) {
     }
     if (!mRefusal.isEmpty()) {
         // The user chose this file's columns: "not a supported file" would not tell them what is wrong.
-        Prompter::current().message(QStringLiteral("Velmora cannot import \"%1\": %2").arg(file.Name(), mRefusal));
+        Prompter::current().message(
+            QStringLiteral("Velmora cannot import \"%1\": %2").arg(file.Name(), mRefusal));
         cancelled = true;
         return false;
     }
@@ -49,7 +50,8 @@ void CSVData::LoadFile(const FolderItem& file) {
     for (size_t i = 0; i < times.size(); ++i) {
         const int32_t rpm = mHasRPMData ? mSeries.rpms[i] : 0;
         largestRPM = std::max(largestRPM, rpm);
-        CSVDataEntry& entry = mEntries.emplace_back(times[i], mSeries.longitudinal[i], mSeries.lateral[i], rpm);
+        CSVDataEntry& entry =
+            mEntries.emplace_back(times[i], mSeries.longitudinal[i], mSeries.lateral[i], rpm);
         if (mHasSpeedData) {
             entry.LockMPH(mSeries.mphs[i]);
         }

@@ -19,11 +19,12 @@ ColumnRoleStrategy::ColumnRoleStrategy(RoleTable table)
     : mTable(std::move(table)), mColumns(static_cast<size_t>(mTable.keys.size()), -1) {}
 
 bool ColumnRoleStrategy::IsOKEnabled() const {
-    return std::all_of(mTable.okGroups.begin(), mTable.okGroups.end(), [this](const std::vector<int32_t>& group) {
-        return std::any_of(mPopupIndexes.begin(), mPopupIndexes.end(), [&group](int32_t role) {
-            return std::find(group.begin(), group.end(), role) != group.end();
+    return std::all_of(
+        mTable.okGroups.begin(), mTable.okGroups.end(), [this](const std::vector<int32_t>& group) {
+            return std::any_of(mPopupIndexes.begin(), mPopupIndexes.end(), [&group](int32_t role) {
+                return std::find(group.begin(), group.end(), role) != group.end();
+            });
         });
-    });
 }
 
 void ColumnRoleStrategy::SetNumColumns(int32_t columns) {
@@ -64,7 +65,8 @@ DictionaryPtr ColumnRoleStrategy::Columns(const DictionaryPtr& section) const {
     return section->Lookup(mTable.prefsKey).toDictionary();
 }
 
-void ColumnRoleStrategy::LoadPrefs(const DictionaryPtr& section, ColumnPopups& popups, int32_t firstShownColumn) {
+void ColumnRoleStrategy::LoadPrefs(const DictionaryPtr& section, ColumnPopups& popups,
+                                   int32_t firstShownColumn) {
     UpdatePrefs(section);
     std::fill(mPopupIndexes.begin(), mPopupIndexes.end(), 0);
     DictionaryPtr columns = Columns(section);

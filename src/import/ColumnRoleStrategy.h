@@ -16,8 +16,8 @@ public:
         QString name;
         QStringList entries; // entry 0 empty
         QStringList keys;
-        QString prefsKey;         // the sub-dictionary of the "CSV" section
-        QStringList migratedKeys; // old top-level keys taken over, in this order
+        QString prefsKey;                           // the sub-dictionary of the "CSV" section
+        QStringList migratedKeys;                   // old top-level keys taken over, in this order
         std::vector<std::vector<int32_t>> okGroups; // each group needs one of its roles held
         bool supportsFiltering = false;
     };

@@ -30,7 +30,8 @@ public:
     virtual QStringList PopupEntries() const = 0;
     // The user (or the program) chose entry for the given pop-up; a role already held by another shown
     // column is exchanged.
-    virtual void PopupSelected(int32_t popup, ColumnPopups& popups, int32_t firstShownColumn, int32_t entry) = 0;
+    virtual void PopupSelected(int32_t popup, ColumnPopups& popups, int32_t firstShownColumn,
+                               int32_t entry) = 0;
     // Appends one value per row from firstRow to the last row to the series it fills.
     virtual void ReadData(const DelimitedText& text, int32_t firstRow, ImportSeries& series) const = 0;
     // Stores the roles in the section.

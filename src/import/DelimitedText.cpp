@@ -17,7 +17,9 @@ namespace {
 
 constexpr char kQuote = '"';
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 // The physical memory of the machine; a generous guess when the system does not say.
 qint64 physicalMemory() {
@@ -41,7 +43,9 @@ const char* findDelimiter(const char* p, const char* end, QByteArrayView delimit
     return hit;
 }
 
-bool endsWithQuote(const std::string& text) { return !text.empty() && text.back() == kQuote; }
+bool endsWithQuote(const std::string& text) {
+    return !text.empty() && text.back() == kQuote;
+}
 
 void trim(std::string& text) {
     size_t first = 0;
@@ -130,7 +134,8 @@ void DelimitedText::Parse(QByteArrayView delimiter) {
     }
 }
 
-void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimiter, bool& everyLastFieldEmpty) {
+void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimiter,
+                              bool& everyLastFieldEmpty) {
     while (line < lineEnd && isBlank(*line)) {
         ++line;
     }

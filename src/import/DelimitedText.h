@@ -11,9 +11,9 @@
 class FolderItem;
 
 // A delimited text file as rows of text cells: one row per line (LF, CR LF or a lone CR ends a line; a final
-// line end makes no extra row), each line trimmed and split at the delimiter. A field that begins with a double
-// quote takes in the following pieces, delimiters included, until one ends with a double quote or the line
-// ends, and loses its quotes; this repeats while the result begins with a quote again. Other fields are
+// line end makes no extra row), each line trimmed and split at the delimiter. A field that begins with a
+// double quote takes in the following pieces, delimiters included, until one ends with a double quote or the
+// line ends, and loses its quotes; this repeats while the result begins with a quote again. Other fields are
 // trimmed. When every line ends with an empty field, that trailing empty column is dropped from the longest
 // rows. Cells stay text; the importers convert them.
 //
@@ -62,8 +62,8 @@ private:
     const Span* Cell(int32_t row, int32_t column) const;
 
     QByteArray mBytes;
-    std::vector<Span> mCells;               // the cells of all rows, row after row
-    std::vector<uint32_t> mRowFirstCell;    // index into mCells of each row's first cell
-    std::vector<uint32_t> mRowCellCounts;   // cells of each row
+    std::vector<Span> mCells;             // the cells of all rows, row after row
+    std::vector<uint32_t> mRowFirstCell;  // index into mCells of each row's first cell
+    std::vector<uint32_t> mRowCellCounts; // cells of each row
     int32_t mMaxColumns = 0;
 };

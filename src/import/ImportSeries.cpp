@@ -21,7 +21,8 @@ QString ImportRefusal(const ImportSeries& series) {
     if (later == series.times.end()) {
         return {};
     }
-    return QStringLiteral("the times must increase from row to row, but %1 follows %2 (imported rows %3 and %4).")
+    return QStringLiteral(
+               "the times must increase from row to row, but %1 follows %2 (imported rows %3 and %4).")
         .arg(shortestDoubleString(*(later + 1)), shortestDoubleString(*later))
         .arg(later - series.times.begin() + 1)
         .arg(later - series.times.begin() + 2);

@@ -8,19 +8,19 @@
 #include <cmath>
 
 NorthAndEastVelocityDelimitedImporter::NorthAndEastVelocityDelimitedImporter()
-    : ColumnRoleStrategy(
-          {QStringLiteral("North and East Velocity"),
-           {QString(), "Time", "RPM", "MPH", "North Ft. per Sec.", "North MPH", "East Ft. per Sec.", "East MPH"},
-           {"TimeColumn", "RPMColumn", "MPHColumn", "NorthFPSColumn", "NorthMPHColumn", "EastFPSColumn",
-            "EastMPHColumn"},
-           QStringLiteral("NorthAndEastVelocityPrefs"),
-           {"EastFPSColumn", "EastMPHColumn", "MPHColumn", "NorthFPSColumn", "NorthMPHColumn", "RPMColumn",
-            "TimeColumn"},
-           {{Time}, {NorthFPS, NorthMPH}, {EastFPS, EastMPH}},
-           true}) {}
+    : ColumnRoleStrategy({QStringLiteral("North and East Velocity"),
+                          {QString(), "Time", "RPM", "MPH", "North Ft. per Sec.", "North MPH",
+                           "East Ft. per Sec.", "East MPH"},
+                          {"TimeColumn", "RPMColumn", "MPHColumn", "NorthFPSColumn", "NorthMPHColumn",
+                           "EastFPSColumn", "EastMPHColumn"},
+                          QStringLiteral("NorthAndEastVelocityPrefs"),
+                          {"EastFPSColumn", "EastMPHColumn", "MPHColumn", "NorthFPSColumn", "NorthMPHColumn",
+                           "RPMColumn", "TimeColumn"},
+                          {{Time}, {NorthFPS, NorthMPH}, {EastFPS, EastMPH}},
+                          true}) {}
 
-double NorthAndEastVelocityDelimitedImporter::Component(const DelimitedText& text, int32_t row, int32_t fpsRole,
-                                                        int32_t mphRole) const {
+double NorthAndEastVelocityDelimitedImporter::Component(const DelimitedText& text, int32_t row,
+                                                        int32_t fpsRole, int32_t mphRole) const {
     return HasColumn(fpsRole) ? Number(text, row, fpsRole)
                               : SpeedConversions::MPHToFtPerSec(Number(text, row, mphRole));
 }
@@ -39,7 +39,8 @@ void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, 
         const double north = Component(text, row, NorthFPS, NorthMPH);
         const double east = Component(text, row, EastFPS, EastMPH);
         const double speed = std::hypot(east, north);
-        series.mphs.push_back(HasColumn(MPH) ? Number(text, row, MPH) : Finite(SpeedConversions::FtPerSecToMPH(speed)));
+        series.mphs.push_back(HasColumn(MPH) ? Number(text, row, MPH)
+                                             : Finite(SpeedConversions::FtPerSecToMPH(speed)));
 
         double heading = previousHeading; // a standing vehicle keeps its heading
         if (!MathExtras::IsZero(north) || !MathExtras::IsZero(east)) {

@@ -61,10 +61,11 @@ int32_t Require(const std::vector<double>& times, const QString& fileName) {
             QStringLiteral("\"%1\" gives no sample rate: at least two rows with increasing times are needed.")
                 .arg(fileName));
     }
-    throw DataException(QStringLiteral("The rows of \"%1\" are %2 s apart or more; Velmora needs at least one "
-                                       "sample per second.")
-                            .arg(fileName)
-                            .arg(*step, 0, 'g', 4));
+    throw DataException(
+        QStringLiteral("The rows of \"%1\" are %2 s apart or more; Velmora needs at least one "
+                       "sample per second.")
+            .arg(fileName)
+            .arg(*step, 0, 'g', 4));
 }
 
 } // namespace SampleRate

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-// The sample rate of imported rows, from their times: each positive step between two times is listed unless it
-// lies within 0.001 s of a step listed before it, and the rate is 1 over the smallest listed step, rounded
+// The sample rate of imported rows, from their times: each positive step between two times is listed unless
+// it lies within 0.001 s of a step listed before it, and the rate is 1 over the smallest listed step, rounded
 // (halves away from zero). The session and the importers that turn velocity changes into g use this one rule.
 namespace SampleRate {
 

@@ -3,7 +3,6 @@
 #include "data/AccelDataEntry.h"
 #include "data/AccelDataEntryBase.h"
 #include "data/DataException.h"
-#include "import/AccelDelimitedImporter.h"
 
 #include "ImportFixtures.h"
 #include "ScriptedImportPrompter.h"
@@ -17,9 +16,8 @@
 
 namespace {
 
-using Role = AccelDelimitedImporter::Role;
-
-ImportSeries series(std::vector<double> times, std::vector<int32_t> rpms = {}, std::vector<double> mphs = {}) {
+ImportSeries series(std::vector<double> times, std::vector<int32_t> rpms = {},
+                    std::vector<double> mphs = {}) {
     ImportSeries result;
     result.lateral.assign(times.size(), 0.0);
     result.longitudinal.assign(times.size(), 0.0);
@@ -47,9 +45,7 @@ struct RateCase {
 };
 
 void PrintTo(const RateCase& rateCase, std::ostream* out) {
-    for (const double time : rateCase.times) {
-        *out << time << ' ';
-    }
+    *out << ImportFixtures::TimesText(rateCase.times);
 }
 
 class CSVDataRate : public ::testing::TestWithParam<RateCase> {};
@@ -62,7 +58,8 @@ TEST_P(CSVDataRate, SamplesAndRateFollowTheTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CSVDataRate,
-                         ::testing::Values(RateCase{{0.0, 0.1, 0.2, 0.3}, 10}, RateCase{{0.0, 0.1, 0.1995, 0.3}, 10},
+                         ::testing::Values(RateCase{{0.0, 0.1, 0.2, 0.3}, 10},
+                                           RateCase{{0.0, 0.1, 0.1995, 0.3}, 10},
                                            RateCase{{0.0, 0.05, 0.15, 0.25}, 20}, RateCase{{0.0, 0.5}, 2}));
 
 TEST(CSVData, ImportDataKeepsOnlyMatchingCountsAndStrictlyIncreasingTimes) {
@@ -133,7 +130,8 @@ TEST(CSVData, SingleRowAndSlowRowsAreRefusedWithAMessage) {
 TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
     ScopedPrefs prefs;
     QTemporaryDir folder;
-    const FolderItem file = ImportFixtures::Write(folder, "log.csv", "t,lat,long\n0,0.1,0\n0.1,0.2,0\n0.1,0,0\n");
+    const FolderItem file =
+        ImportFixtures::Write(folder, "log.csv", "t,lat,long\n0,0.1,0\n0.1,0.2,0\n0.1,0,0\n");
 
     {
         ScriptedImportPrompter cancel;
@@ -144,29 +142,18 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
     }
     // OK with repeated times: refused, with a message that says why, and the search adds none of its own.
     ScriptedPrompter prompter;
-    ScriptedImportPrompter accept([](DelimitedImporter& dialog) {
-        ScriptedImportPrompter::Map(dialog, 0, Role::Time);
-        ScriptedImportPrompter::Map(dialog, 1, Role::LatAccel);
-        ScriptedImportPrompter::Map(dialog, 2, Role::LongAccel);
-        dialog.SetFirstImportRow(1);
-        dialog.OKButton()->click();
-    });
+    ScriptedImportPrompter accept(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
     CSVData source;
     bool cancelled = false;
     EXPECT_FALSE(source.IsMyFile(file, cancelled));
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(prompter.messages(),
-              QStringList({"Velmora cannot import \"log.csv\": the times must increase from row to row, but 0.1 "
-                           "follows 0.1 (imported rows 2 and 3)."}));
+    EXPECT_EQ(
+        prompter.messages(),
+        QStringList({"Velmora cannot import \"log.csv\": the times must increase from row to row, but 0.1 "
+                     "follows 0.1 (imported rows 2 and 3)."}));
 
     // A first line to import below the last line imports nothing, and says so.
-    ScriptedImportPrompter below([](DelimitedImporter& dialog) {
-        ScriptedImportPrompter::Map(dialog, 0, Role::Time);
-        ScriptedImportPrompter::Map(dialog, 1, Role::LatAccel);
-        ScriptedImportPrompter::Map(dialog, 2, Role::LongAccel);
-        dialog.SetFirstImportRow(9);
-        dialog.OKButton()->click();
-    });
+    ScriptedImportPrompter below(ScriptedImportPrompter::Accelerometer(9, 0, 1, 2));
     EXPECT_FALSE(CSVData().IsMyFile(file, cancelled));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_TRUE(prompter.messages()[1].contains("no rows")) << prompter.messages()[1].toStdString();

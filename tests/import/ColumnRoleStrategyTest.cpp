@@ -102,7 +102,8 @@ TEST(ColumnRoles, OldTopLevelKeysMoveToTheFirstStrategyThatLoads) {
     FakeColumnPopups speedPopups(speed, 5);
     speed.SetNumColumns(5);
     speed.LoadPrefs(setup.section, speedPopups, 0);
-    EXPECT_EQ(setup.section->Value("SpeedAndHeadingPrefs").toDictionary()->Keys(), QStringList({"FPSColumn"}));
+    EXPECT_EQ(setup.section->Value("SpeedAndHeadingPrefs").toDictionary()->Keys(),
+              QStringList({"FPSColumn"}));
     setup.section->SetValue("TimeColumn", 3);
     speed.LoadPrefs(setup.section, speedPopups, 0);
     EXPECT_TRUE(setup.section->HasKey("TimeColumn"));
@@ -147,9 +148,9 @@ void PrintTo(const OKCase& okCase, std::ostream* out) {
 class OKRule : public ::testing::TestWithParam<OKCase> {};
 
 TEST_P(OKRule, NeedsOneRoleOfEachGroup) {
-    std::unique_ptr<ColumnRoleStrategy> strategies[] = {std::make_unique<AccelDelimitedImporter>(),
-                                                        std::make_unique<SpeedAndHeadingDelimitedImporter>(),
-                                                        std::make_unique<NorthAndEastVelocityDelimitedImporter>()};
+    std::unique_ptr<ColumnRoleStrategy> strategies[] = {
+        std::make_unique<AccelDelimitedImporter>(), std::make_unique<SpeedAndHeadingDelimitedImporter>(),
+        std::make_unique<NorthAndEastVelocityDelimitedImporter>()};
     ColumnRoleStrategy& strategy = *strategies[GetParam().kind];
     const auto columns = static_cast<int32_t>(GetParam().roles.size());
     strategy.SetNumColumns(columns);

@@ -37,23 +37,18 @@ TEST_P(DelimitedLine, SplitsQuotesAndTrims) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelimitedLine,
-    ::testing::Values(LineCase{"1, 2 ,3", {"1", "2", "3"}},
-                      LineCase{"\t1\t,\t2 ", {"1", "2"}},
+    ::testing::Values(LineCase{"1, 2 ,3", {"1", "2", "3"}}, LineCase{"\t1\t,\t2 ", {"1", "2"}},
                       LineCase{R"("Time, s",RPM)", {"Time, s", "RPM"}},
-                      LineCase{R"("a""b",c)", {R"(a""b)", "c"}},
-                      LineCase{R"("""x""",y)", {"x", "y"}},
-                      LineCase{R"("open,end)", {"open,end"}},
-                      LineCase{R"(",x",y)", {"", R"(x")", "y"}},
-                      LineCase{R"("a" ,b)", {R"(a" ,b)"}},
-                      LineCase{R"(" spaced ",z)", {"spaced", "z"}},
+                      LineCase{R"("a""b",c)", {R"(a""b)", "c"}}, LineCase{R"("""x""",y)", {"x", "y"}},
+                      LineCase{R"("open,end)", {"open,end"}}, LineCase{R"(",x",y)", {"", R"(x")", "y"}},
+                      LineCase{R"("a" ,b)", {R"(a" ,b)"}}, LineCase{R"(" spaced ",z)", {"spaced", "z"}},
                       // The field is unquoted twice, taking in the next piece the second time.
-                      LineCase{R"("" x",b)", {"x,b"}},
-                      LineCase{"", {""}},
-                      LineCase{R"(a,")", {"a", ""}}));
+                      LineCase{R"("" x",b)", {"x,b"}}, LineCase{"", {""}}, LineCase{R"(a,")", {"a", ""}}));
 
 TEST(DelimitedText, LineEndsOfEveryKindGiveTheSameRowsAndAFinalEndMakesNoRow) {
-    for (const QByteArray& bytes : {QByteArray("a,1\nb,2\n"), QByteArray("a,1\r\nb,2\r\n"),
-                                    QByteArray("a,1\rb,2\r"), QByteArray("a,1\r\nb,2"), QByteArray("a,1\rb,2\n")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("a,1\nb,2\n"), QByteArray("a,1\r\nb,2\r\n"), QByteArray("a,1\rb,2\r"),
+          QByteArray("a,1\r\nb,2"), QByteArray("a,1\rb,2\n")}) {
         const DelimitedText text = Parse(bytes);
         EXPECT_EQ(text.LastRow(), 1) << bytes.toStdString();
         EXPECT_EQ(cellsOf(text, 1), QStringList({"b", "2"})) << bytes.toStdString();

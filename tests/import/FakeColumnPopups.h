@@ -9,8 +9,8 @@
 class FakeColumnPopups final : public ColumnPopups {
 public:
     FakeColumnPopups(DelimitedImporterIntf& strategy, int32_t count, int32_t firstShownColumn = 0)
-        : mStrategy(strategy), mSelected(static_cast<size_t>(count), 0), mVisible(static_cast<size_t>(count), true),
-          mFirstShownColumn(firstShownColumn) {}
+        : mStrategy(strategy), mSelected(static_cast<size_t>(count), 0),
+          mVisible(static_cast<size_t>(count), true), mFirstShownColumn(firstShownColumn) {}
 
     int32_t Count() const override { return static_cast<int32_t>(mSelected.size()); }
     void SetSelected(int32_t popup, int32_t entry) override {

@@ -2,7 +2,6 @@
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "core/InfoPoint.h"
-#include "import/AccelDelimitedImporter.h"
 
 #include "ImportFixtures.h"
 #include "ScriptedImportPrompter.h"
@@ -18,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-using Role = AccelDelimitedImporter::Role;
 
 const QString kNotSupported = QStringLiteral("This was not a file that Velmora supports!");
 const QString kRealData = QStringLiteral(VELMORA_REALDATA_DIR);
@@ -51,28 +48,15 @@ protected:
     std::vector<std::vector<LoadedSession>> shown;
 };
 
-// Maps time, lateral and longitudinal g (and RPM when rpmColumn >= 0) and presses OK.
-ScriptedImportPrompter::Script accelerometer(int32_t firstRow, int32_t time, int32_t lateral,
-                                             int32_t longitudinal, int32_t rpm = -1) {
-    return [=](DelimitedImporter& dialog) {
-        ScriptedImportPrompter::Map(dialog, time, Role::Time);
-        ScriptedImportPrompter::Map(dialog, lateral, Role::LatAccel);
-        ScriptedImportPrompter::Map(dialog, longitudinal, Role::LongAccel);
-        if (rpm >= 0) {
-            ScriptedImportPrompter::Map(dialog, rpm, Role::RPM);
-        }
-        dialog.SetFirstImportRow(firstRow);
-        dialog.OKButton()->click();
-    };
-}
-
 TEST_F(ImportEndToEnd, ACsvOpensThroughTheReaderSearchIntoASessionWindow) {
-    ScriptedImportPrompter importer(accelerometer(1, 0, 1, 2));
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
     QTemporaryDir folder;
     const QByteArray rows = ImportFixtures::Rows(600, 25, [](double t) {
-        return QByteArray::number(0.4 * std::sin(t), 'f', 4) + ',' + QByteArray::number(t < 5 ? 0.3 : -0.2, 'f', 2);
+        return QByteArray::number(0.4 * std::sin(t), 'f', 4) + ',' +
+               QByteArray::number(t < 5 ? 0.3 : -0.2, 'f', 2);
     });
-    const FolderItem file = ImportFixtures::Write(folder, "drive.txt", "Time,Lateral,Longitudinal\r\n" + rows);
+    const FolderItem file =
+        ImportFixtures::Write(folder, "drive.txt", "Time,Lateral,Longitudinal\r\n" + rows);
     proxy->EventOpenDocument(file);
 
     EXPECT_EQ(importer.runs(), 1);
@@ -107,8 +91,10 @@ TEST_F(ImportEndToEnd, RealExportsWithRepeatedOrMissingTimesAreRefusedWithAMessa
     };
     const Case cases[] = {
         // elapsed_time, lateral_acc, longitudinal_acc and rpm, below twelve lines of header.
-        {"racechrono_v3_tianma_lap9_obd.csv", accelerometer(12, 3, 17, 19, 23), "1149.6 follows 1149.6"},
-        {"racecapture_predictive_time_test_lap.log", accelerometer(1, 8, 1, 2), "0 follows"}};
+        {"racechrono_v3_tianma_lap9_obd.csv", ScriptedImportPrompter::Accelerometer(12, 3, 17, 19, 23),
+         "1149.6 follows 1149.6"},
+        {"racecapture_predictive_time_test_lap.log", ScriptedImportPrompter::Accelerometer(1, 8, 1, 2),
+         "0 follows"}};
     for (const Case& c : cases) {
         ScriptedPrompter messages;
         ScriptedImportPrompter importer(c.mapping);
@@ -121,7 +107,7 @@ TEST_F(ImportEndToEnd, RealExportsWithRepeatedOrMissingTimesAreRefusedWithAMessa
 
 TEST_F(ImportEndToEnd, RaceChronoLapFromItsLastRepeatOnOpensWithPlausibleValues) {
     // The rows from the last repeated one on: under a second of a lap, RPM from the OBD link.
-    ScriptedImportPrompter importer(accelerometer(3826, 3, 17, 19, 23));
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(3826, 3, 17, 19, 23));
     proxy->EventOpenDocument(FolderItem(kRealData + "/csv/racechrono_v3_tianma_lap9_obd.csv"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
     const std::shared_ptr<AccelData> session = shownSession();
@@ -132,7 +118,8 @@ TEST_F(ImportEndToEnd, RaceChronoLapFromItsLastRepeatOnOpensWithPlausibleValues)
     EXPECT_TRUE(session->HasRPMData());
     EXPECT_GT(session->GetMaxRPM(), 2000);
     EXPECT_LT(session->GetMaxRPM(), 9000);
-    for (const auto& g : {session->MaxAccel(), session->MaxBraking(), session->MaxLeft(), session->MaxRight()}) {
+    for (const auto& g :
+         {session->MaxAccel(), session->MaxBraking(), session->MaxLeft(), session->MaxRight()}) {
         if (g) {
             EXPECT_LT(std::fabs(g->data), 2.5);
         }
@@ -148,7 +135,7 @@ TEST_F(ImportEndToEnd, EveryRealFileOpensOrIsRefusedWithAMessage) {
             shown.clear();
             ScriptedPrompter messages;
             // Whatever reaches the import is mapped as its first three columns and confirmed.
-            ScriptedImportPrompter importer(accelerometer(0, 0, 1, 2));
+            ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(0, 0, 1, 2));
             proxy->EventOpenDocument(FolderItem(folder.filePath(name)));
             EXPECT_TRUE(shown.size() == 1 || messages.messages().size() == 1)
                 << name.toStdString() << " neither opened nor was refused with a message";

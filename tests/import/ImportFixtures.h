@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Small delimited files for the import tests.
 namespace ImportFixtures {
@@ -44,6 +46,15 @@ inline QByteArray SkidPad(double v, double r, int rows) {
                QByteArray::number(v * std::cos(heading), 'g', 12) + ',' +
                QByteArray::number(v * std::sin(heading), 'g', 12);
     });
+}
+
+// "0 0.1 0.2" for a failure message.
+inline std::string TimesText(const std::vector<double>& times) {
+    std::string text;
+    for (const double time : times) {
+        text += std::to_string(time) + ' ';
+    }
+    return text;
 }
 
 } // namespace ImportFixtures

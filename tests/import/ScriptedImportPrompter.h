@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/AccelDelimitedImporter.h"
 #include "import/DelimitedImportPrompter.h"
 #include "import/widgets/DelimitedImporter.h"
 
@@ -11,9 +12,9 @@
 
 #include <functional>
 
-// Answers the column-mapping dialog without a modal loop: builds the real dialog for the file, lets the test's
-// script work its controls (and press OK or Cancel), and answers as the dialog would. Installs itself for its
-// lifetime. Without a script the dialog is cancelled.
+// Answers the column-mapping dialog without a modal loop: builds the real dialog for the file, lets the
+// test's script work its controls (and press OK or Cancel), and answers as the dialog would. Installs itself
+// for its lifetime. Without a script the dialog is cancelled.
 class ScriptedImportPrompter final : public DelimitedImportPrompter {
 public:
     using Script = std::function<void(DelimitedImporter&)>;
@@ -49,6 +50,22 @@ public:
             columns->setValue(column);
         }
         dialog.ColumnPopupMenus()[static_cast<size_t>(column - columns->value())]->setCurrentIndex(role);
+    }
+
+    // Maps time, lateral and longitudinal g (and RPM when rpm >= 0) as an accelerometer file, and presses OK.
+    static Script Accelerometer(int32_t firstRow, int32_t time, int32_t lateral, int32_t longitudinal,
+                                int32_t rpm = -1) {
+        return [=](DelimitedImporter& dialog) {
+            using Role = AccelDelimitedImporter::Role;
+            Map(dialog, time, Role::Time);
+            Map(dialog, lateral, Role::LatAccel);
+            Map(dialog, longitudinal, Role::LongAccel);
+            if (rpm >= 0) {
+                Map(dialog, rpm, Role::RPM);
+            }
+            dialog.SetFirstImportRow(firstRow);
+            dialog.OKButton()->click();
+        };
     }
 
 private:

@@ -65,22 +65,23 @@ TEST(VelocityStrategies, SkidPadGivesItsCentripetalGInBothKinds) {
 
 TEST(SpeedAndHeading, WorkedExamples) {
     // Speeding up by 3.2174 ft/s per tenth of a second is 1 g.
-    const ImportSeries faster = readSpeed(ImportFixtures::Rows(5, 10, [](double t) {
-        return QByteArray::number(10 + 32.174 * t, 'g', 12) + ",0.7";
-    }), {Speed::Time, Speed::FPS, Speed::Heading});
+    const ImportSeries faster =
+        readSpeed(ImportFixtures::Rows(
+                      5, 10, [](double t) { return QByteArray::number(10 + 32.174 * t, 'g', 12) + ",0.7"; }),
+                  {Speed::Time, Speed::FPS, Speed::Heading});
     expectFrom(faster.lateral, 0, 0.0);
     expectFrom(faster.longitudinal, 1, 1.0);
 
     // 50 ft/s turning by 0.1 rad a row.
-    const ImportSeries turning = readSpeed(ImportFixtures::Rows(5, 10, [](double t) {
-        return "50," + QByteArray::number(t, 'g', 12);
-    }), {Speed::Time, Speed::FPS, Speed::Heading});
+    const ImportSeries turning = readSpeed(
+        ImportFixtures::Rows(5, 10, [](double t) { return "50," + QByteArray::number(t, 'g', 12); }),
+        {Speed::Time, Speed::FPS, Speed::Heading});
     expectFrom(turning.lateral, 1, 1.5515);
     expectFrom(turning.longitudinal, 1, -0.0776);
 
     // A negative speed is travel the other way, and the next change is measured against that direction.
-    const ImportSeries reversing = readSpeed("0,-10,0\n0.1,-10,0\n0.2,10,3.14159265358979\n",
-                                             {Speed::Time, Speed::FPS, Speed::Heading});
+    const ImportSeries reversing =
+        readSpeed("0,-10,0\n0.1,-10,0\n0.2,10,3.14159265358979\n", {Speed::Time, Speed::FPS, Speed::Heading});
     expectFrom(reversing.lateral, 0, 0.0);
     expectFrom(reversing.longitudinal, 0, 0.0);
 }
@@ -90,8 +91,8 @@ TEST(SpeedAndHeading, MphSeriesHoldsTheFilesSpeedInEitherUnit) {
     EXPECT_EQ(fps.mphs.size(), 2u);
     expectFrom(fps.mphs, 0, 60.0);
 
-    const ImportSeries mph = readSpeed("0,0,0,2000\n0.1,60,0,3499.9\n",
-                                       {Speed::Time, Speed::MPH, Speed::Heading, Speed::RPM});
+    const ImportSeries mph =
+        readSpeed("0,0,0,2000\n0.1,60,0,3499.9\n", {Speed::Time, Speed::MPH, Speed::Heading, Speed::RPM});
     EXPECT_EQ(mph.mphs, (std::vector<double>{0, 60}));
     EXPECT_EQ(mph.rpms, (std::vector<int32_t>{2000, 3499}));
     // From rest to 88 ft/s in a tenth of a second.
@@ -108,8 +109,8 @@ TEST(NorthAndEastVelocity, WorkedExamples) {
     EXPECT_NEAR(north.mphs[1], 0.6818, 1e-4);
 
     // A small north component changing sign while driving east is a small turn, not a reversal.
-    const ImportSeries east = readVelocity("0,1,30\n0.1,-1,30\n",
-                                           {Velocity::Time, Velocity::NorthFPS, Velocity::EastFPS});
+    const ImportSeries east =
+        readVelocity("0,1,30\n0.1,-1,30\n", {Velocity::Time, Velocity::NorthFPS, Velocity::EastFPS});
     EXPECT_NEAR(east.lateral[1], 0.6213, 1e-4);
     EXPECT_NEAR(east.longitudinal[1], -0.0207, 1e-4);
 
@@ -121,9 +122,8 @@ TEST(NorthAndEastVelocity, WorkedExamples) {
 }
 
 TEST(NorthAndEastVelocity, AStopKeepsTheHeadingAndTheRestartIsMeasuredAgainstIt) {
-    const ImportSeries series =
-        readVelocity("0,10,0\n0.1,0,0\n0.2,0,0\n0.3,0,10\n",
-                     {Velocity::Time, Velocity::NorthFPS, Velocity::EastFPS});
+    const ImportSeries series = readVelocity("0,10,0\n0.1,0,0\n0.2,0,0\n0.3,0,10\n",
+                                             {Velocity::Time, Velocity::NorthFPS, Velocity::EastFPS});
     EXPECT_NEAR(series.longitudinal[1], -10 * 10 / 32.174, 1e-9); // stopping
     EXPECT_NEAR(series.longitudinal[2], 0.0, 1e-12);
     // Moving off east after heading north: the change lies across the old direction.

@@ -17,8 +17,12 @@ constexpr int32_t kWheelStep = 120; // one notch of angleDelta
 const QColor kGreyRow(0xE0, 0xE0, 0xE0);
 const QColor kWhiteRow(0xFF, 0xFF, 0xFF);
 
-QColor shadeOf(int32_t row) { return row % 2 != 0 ? kGreyRow : kWhiteRow; }
-QColor otherShadeOf(int32_t row) { return row % 2 != 0 ? kWhiteRow : kGreyRow; }
+QColor shadeOf(int32_t row) {
+    return row % 2 != 0 ? kGreyRow : kWhiteRow;
+}
+QColor otherShadeOf(int32_t row) {
+    return row % 2 != 0 ? kWhiteRow : kGreyRow;
+}
 
 QScrollBar* makeScrollBar(Qt::Orientation orientation, QWidget* parent) {
     auto* bar = new QScrollBar(orientation, parent);
@@ -93,7 +97,8 @@ void ColumnRowSelection::SetText(DelimitedText text) {
 }
 
 void ColumnRowSelection::UpdateVScrollRange() {
-    const int32_t bands = mRowHeight > 0 ? static_cast<int32_t>(std::ceil(double(DrawingHeight()) / mRowHeight)) : 0;
+    const int32_t bands =
+        mRowHeight > 0 ? static_cast<int32_t>(std::ceil(double(DrawingHeight()) / mRowHeight)) : 0;
     mVScroll->setMaximum(std::max(0, LastRow() + 1 - bands));
 }
 
@@ -120,7 +125,8 @@ void ColumnRowSelection::SetMinRowHeight(int32_t height) {
 }
 
 void ColumnRowSelection::SetRowHeight(int32_t height) {
-    const int32_t limited = height < mMinRowHeight ? mMinRowHeight : std::min(height, std::max(DrawingHeight(), mMinRowHeight));
+    const int32_t limited =
+        height < mMinRowHeight ? mMinRowHeight : std::min(height, std::max(DrawingHeight(), mMinRowHeight));
     if (limited == mRowHeight) {
         return;
     }

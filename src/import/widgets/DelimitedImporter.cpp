@@ -56,7 +56,8 @@ template <class Handler> void DelimitedImporter::Guarded(Handler&& handler) {
     }
 }
 
-DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHandler& handler, QWidget* parent)
+DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHandler& handler,
+                                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mDelimitedImportHandler(handler),
       mLabel1(new QLabel(QStringLiteral("Specify the columns to import into which data field with the popups "
@@ -101,7 +102,8 @@ DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHa
             [this] { Guarded([this] { ColRowDisplay_HScrollChanged(); }); });
     connect(mColRowDisplay, &ColumnRowSelection::VScrollChanged, this,
             [this] { Guarded([this] { ColRowDisplay_VScrollChanged(); }); });
-    connect(mStartRow, &QSlider::valueChanged, this, [this] { Guarded([this] { StartRow_ValueChanged(); }); });
+    connect(mStartRow, &QSlider::valueChanged, this,
+            [this] { Guarded([this] { StartRow_ValueChanged(); }); });
     connect(mFilterCBox, &QCheckBox::toggled, this, [this](bool on) { mFilterValue = on; });
     connect(mOKButton, &QPushButton::clicked, this, [this] { Guarded([this] { OKButton_Action(); }); });
     connect(mCancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });

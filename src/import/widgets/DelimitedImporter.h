@@ -18,10 +18,10 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-// The modal column-mapping dialog of the delimited text import: the file in a grid, the kind of data it holds,
-// a role pop-up above each shown column, a slider beside the rows for the first line of data, and smoothing
-// for the velocity kinds. OK stores the choices in the "CSV" preferences section, has the chosen kind read the
-// rows, smooths them when asked and hands them to the handler; Cancel stores nothing.
+// The modal column-mapping dialog of the delimited text import: the file in a grid, the kind of data it
+// holds, a role pop-up above each shown column, a slider beside the rows for the first line of data, and
+// smoothing for the velocity kinds. OK stores the choices in the "CSV" preferences section, has the chosen
+// kind read the rows, smooths them when asked and hands them to the handler; Cancel stores nothing.
 //
 // Tests drive it without a modal loop: SetInputFile, then the controls, then OKButton()->click().
 class DelimitedImporter final : public QDialog, private ColumnPopups {
