@@ -8,6 +8,8 @@
 #include "app/Startup.h"
 #include "app/Whoops.h"
 #include "gpslog/NMEAFileType.h"
+#include "import/CSVFileType.h"
+#include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
 #include "platform/QtBoundary.h"
 #include "platform/widgets/WidgetPrompter.h"
@@ -15,14 +17,14 @@
 
 namespace {
 
-// The file types exist before anything else of the program, in this order; the delimited-text type joins
-// between g-tac and the recorded GPS file when its importer lands.
+// The file types exist before anything else of the program, in this order.
 void initFileTypes() {
     GTPExportFileType::GTechProExport();
     GTPRRFileType::GTechProRRDatafile();
     EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
     TraqmateFileType::TraqmateFile();
     gtacFileType::gtacDataMessage();
+    CSVFileType::CSVFile();
     NMEAFileType::NMEA_XMLDataFile();
 }
 
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
     }
     const QStringList& documents = commandLine.documents;
     WidgetPrompter prompter;
+    WidgetDelimitedImportPrompter importPrompter;
     int qtArgc = 1; // Qt takes none of the arguments: each one is a file
     App app(qtArgc, argv);
     app.QuitAtSessionEnd();
@@ -54,6 +57,7 @@ int main(int argc, char* argv[]) {
         break;
     }
     Prompter::install(&prompter);
+    DelimitedImportPrompter::install(&importPrompter);
 
     Startup::Steps steps;
     steps.bindPluginMethods = [] {

@@ -1,6 +1,7 @@
 #include "app/FileTypes.h"
 
 #include "gpslog/NMEAFileType.h"
+#include "import/CSVFileType.h"
 #include "readers/DeviceFileTypes.h"
 
 #include <QRegularExpression>
@@ -8,9 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-// The file type of the delimited text import, which has no module of its own yet.
-const FileType kCSVFile{"CSV File", "csv", "TEXT", "VmVm"};
 
 // "*.grr" for each extension of the type; an extension may be written with its dot (".gps").
 QStringList patternsOf(const FileType& type) {
@@ -41,7 +39,7 @@ std::vector<FileType> GetAllFileTypes() {
             TraqmateFileType::TraqmateFile(),
             gtacFileType::gtacDataMessage(),
             NMEAFileType::NMEA_XMLDataFile(),
-            kCSVFile};
+            CSVFileType::CSVFile()};
 }
 
 std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName) {

@@ -1,6 +1,7 @@
 #include "app/ReaderRegistry.h"
 
 #include "gpslog/GpsLogReaders.h"
+#include "import/CSVData.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
@@ -9,12 +10,13 @@
 ReaderRegistry::ReaderRegistry(std::vector<Factory> readers) : mReaders(std::move(readers)) {}
 
 ReaderRegistry ReaderRegistry::Standard() {
-    // The search order: the device readers, the NMEA text log, the recorded GPS file, and, once it exists,
-    // the delimited-text import, which asks the user and so comes last.
+    // The search order: the device readers, the NMEA text log, the recorded GPS file, and the delimited-text
+    // import, which asks the user and so comes last.
     std::vector<Factory> readers = DeviceReaderFactories();
     for (Factory& gpsLogReader : GpsLogReaderFactories()) {
         readers.push_back(std::move(gpsLogReader));
     }
+    readers.push_back([] { return std::make_unique<CSVData>(); });
     return ReaderRegistry(std::move(readers));
 }
 

@@ -1,0 +1,27 @@
+#include "import/AccelDelimitedImporter.h"
+
+#include "import/DelimitedText.h"
+
+AccelDelimitedImporter::AccelDelimitedImporter()
+    : ColumnRoleStrategy({QStringLiteral("Accelerometer"),
+                          {QString(), "Time", "RPM", "MPH", "Lat. Accel", "Long. Accel"},
+                          {"TimeColumn", "RPMColumn", "MPHColumn", "LatAccelColumn", "LongAccelColumn"},
+                          QStringLiteral("AccelerationPrefs"),
+                          {"LatAccelColumn", "LongAccelColumn", "MPHColumn", "RPMColumn", "TimeColumn"},
+                          {{Time}, {LatAccel}, {LongAccel}},
+                          false}) {}
+
+void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
+                                      ImportSeries& series) const {
+    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
+        series.times.push_back(Number(text, row, Time));
+        if (HasColumn(RPM)) {
+            series.rpms.push_back(WholeNumber(text, row, RPM));
+        }
+        if (HasColumn(MPH)) {
+            series.mphs.push_back(Number(text, row, MPH));
+        }
+        series.lateral.push_back(Number(text, row, LatAccel));
+        series.longitudinal.push_back(Number(text, row, LongAccel));
+    }
+}

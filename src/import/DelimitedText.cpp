@@ -1,0 +1,258 @@
+#include "import/DelimitedText.h"
+
+#include "core/IntegerMath.h"
+#include "data/DataException.h"
+#include "platform/FolderItem.h"
+#include "platform/RuntimeException.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kQuote = '"';
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The physical memory of the machine; a generous guess when the system does not say.
+qint64 physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return qint64(4) << 30;
+    }
+    return qint64(pages) * pageSize;
+}
+
+const char* findDelimiter(const char* p, const char* end, QByteArrayView delimiter) {
+    if (delimiter.isEmpty()) {
+        return end;
+    }
+    if (delimiter.size() == 1) {
+        const void* hit = std::memchr(p, delimiter.front(), static_cast<size_t>(end - p));
+        return hit ? static_cast<const char*>(hit) : end;
+    }
+    const auto hit = std::search(p, end, delimiter.begin(), delimiter.end());
+    return hit;
+}
+
+bool endsWithQuote(const std::string& text) {
+    return !text.empty() && text.back() == kQuote;
+}
+
+void trim(std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && isBlank(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && isBlank(text[last - 1])) {
+        --last;
+    }
+    text = text.substr(first, last - first);
+}
+
+} // namespace
+
+DelimitedText::DelimitedText(QByteArray bytes, QByteArrayView delimiter) : mBytes(std::move(bytes)) {
+    Parse(delimiter);
+}
+
+qint64 DelimitedText::MaxFileSize() {
+    // Cells are addressed by 32-bit offsets; and the text, its cells and the session made from it must fit.
+    return std::min<qint64>(std::numeric_limits<uint32_t>::max() - 1, physicalMemory() / 4);
+}
+
+DelimitedText DelimitedText::ReadFile(const FolderItem& file, QByteArrayView delimiter) {
+    QFile input(file.AbsolutePath());
+    if (!input.open(QIODevice::ReadOnly)) {
+        throw IOException(
+            QStringLiteral("The file \"%1\" could not be opened: %2").arg(file.Name(), input.errorString()));
+    }
+    if (input.size() > MaxFileSize()) {
+        throw DataException(QStringLiteral("The file \"%1\" is too large to import (%2 MB; at most %3 MB).")
+                                .arg(file.Name())
+                                .arg(input.size() >> 20)
+                                .arg(MaxFileSize() >> 20));
+    }
+    QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        throw IOException(
+            QStringLiteral("The file \"%1\" could not be read: %2").arg(file.Name(), input.errorString()));
+    }
+    return DelimitedText(std::move(bytes), delimiter);
+}
+
+void DelimitedText::Parse(QByteArrayView delimiter) {
+    char* const begin = mBytes.data();
+    char* const end = begin + mBytes.size();
+
+    // Count first, so that the cell list is allocated once and a file of nothing but delimiters is refused
+    // before it takes the machine's memory.
+    qsizetype lineEnds = 0;
+    for (const char* p = begin; p < end; ++p) {
+        lineEnds += (*p == '\n' || *p == '\r') ? 1 : 0;
+    }
+    qsizetype delimiters = 0;
+    for (const char* p = findDelimiter(begin, end, delimiter); p < end;
+         p = findDelimiter(p + delimiter.size(), end, delimiter)) {
+        ++delimiters;
+    }
+    const qint64 cellBudget = (physicalMemory() / 2 - mBytes.size()) / qint64(sizeof(Span));
+    if (delimiters + lineEnds + 1 > cellBudget) {
+        throw DataException(QStringLiteral("The file holds too many fields to import."));
+    }
+    mCells.reserve(static_cast<size_t>(delimiters + lineEnds + 1));
+    mRowFirstCell.reserve(static_cast<size_t>(lineEnds + 1));
+    mRowCellCounts.reserve(static_cast<size_t>(lineEnds + 1));
+
+    bool everyLastFieldEmpty = true;
+    char* lineStart = begin;
+    char* p = begin;
+    while (p < end) {
+        if (*p != '\n' && *p != '\r') {
+            ++p;
+            continue;
+        }
+        char* const lineEnd = p;
+        p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        ParseLine(lineStart, lineEnd, delimiter, everyLastFieldEmpty);
+        lineStart = p;
+    }
+    if (lineStart < end) {
+        ParseLine(lineStart, end, delimiter, everyLastFieldEmpty);
+    }
+    if (!mRowCellCounts.empty() && everyLastFieldEmpty) {
+        DropTrailingEmptyColumn();
+    }
+}
+
+void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimiter,
+                              bool& everyLastFieldEmpty) {
+    while (line < lineEnd && isBlank(*line)) {
+        ++line;
+    }
+    while (lineEnd > line && isBlank(lineEnd[-1])) {
+        --lineEnd;
+    }
+    const char* const base = mBytes.constData();
+    mRowFirstCell.push_back(static_cast<uint32_t>(mCells.size()));
+    uint32_t fields = 0;
+    char* field = line;
+    while (true) {
+        char* pieceEnd = const_cast<char*>(findDelimiter(field, lineEnd, delimiter));
+        Span span{};
+        if (field < pieceEnd && *field == kQuote) {
+            const uint32_t length = CleanQuotedField(field, pieceEnd, lineEnd, delimiter);
+            span = {static_cast<uint32_t>(field - base), static_cast<uint32_t>(field - base) + length};
+        } else {
+            const char* first = field;
+            const char* last = pieceEnd;
+            while (first < last && isBlank(*first)) {
+                ++first;
+            }
+            while (last > first && isBlank(last[-1])) {
+                --last;
+            }
+            span = {static_cast<uint32_t>(first - base), static_cast<uint32_t>(last - base)};
+        }
+        mCells.push_back(span);
+        ++fields;
+        if (pieceEnd == lineEnd) {
+            everyLastFieldEmpty = everyLastFieldEmpty && span.start == span.end;
+            break;
+        }
+        field = pieceEnd + delimiter.size();
+    }
+    mRowCellCounts.push_back(fields);
+    mMaxColumns = std::max(mMaxColumns, static_cast<int32_t>(std::min<uint32_t>(fields, INT32_MAX)));
+}
+
+// Unquotes the field that begins at fieldStart, taking in the following pieces of the line as needed, and
+// writes the result back at fieldStart. It is never longer than the text it came from: quotes only go and
+// a piece taken in brings its own delimiter along. pieceEnd moves to the end of the last piece taken in.
+uint32_t DelimitedText::CleanQuotedField(char* fieldStart, char*& pieceEnd, char* lineEnd,
+                                         QByteArrayView delimiter) {
+    std::string text(fieldStart, pieceEnd);
+    while (!text.empty() && text.front() == kQuote) {
+        while (pieceEnd != lineEnd && !endsWithQuote(text)) {
+            char* const nextPiece = pieceEnd + delimiter.size();
+            char* const nextEnd = const_cast<char*>(findDelimiter(nextPiece, lineEnd, delimiter));
+            text.append(delimiter.data(), static_cast<size_t>(delimiter.size()));
+            text.append(nextPiece, nextEnd);
+            pieceEnd = nextEnd;
+        }
+        if (text.size() == 1) {
+            text.clear();
+        } else if (endsWithQuote(text)) {
+            text = text.substr(1, text.size() - 2);
+        } else {
+            text.erase(0, 1);
+        }
+    }
+    trim(text);
+    std::memcpy(fieldStart, text.data(), text.size());
+    return static_cast<uint32_t>(text.size());
+}
+
+void DelimitedText::DropTrailingEmptyColumn() {
+    --mMaxColumns;
+    for (uint32_t& count : mRowCellCounts) {
+        if (count > static_cast<uint32_t>(mMaxColumns)) {
+            --count;
+        }
+    }
+}
+
+int32_t DelimitedText::CellCount(int32_t row) const {
+    if (row < 0 || row > LastRow()) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::min<uint32_t>(mRowCellCounts[static_cast<size_t>(row)], INT32_MAX));
+}
+
+const DelimitedText::Span* DelimitedText::Cell(int32_t row, int32_t column) const {
+    if (column < 0 || column >= CellCount(row)) {
+        return nullptr;
+    }
+    return &mCells[mRowFirstCell[static_cast<size_t>(row)] + static_cast<uint32_t>(column)];
+}
+
+QByteArrayView DelimitedText::CellBytes(int32_t row, int32_t column) const {
+    const Span* span = Cell(row, column);
+    if (!span) {
+        return {};
+    }
+    return QByteArrayView(mBytes.constData() + span->start, span->end - span->start);
+}
+
+QString DelimitedText::GetCell(int32_t row, int32_t column) const {
+    return QString::fromLatin1(CellBytes(row, column));
+}
+
+int32_t DelimitedText::ColumnWidth(const CharAdvances& advances, int32_t maxWidth, int32_t minWidth) const {
+    const float widest = *std::max_element(advances.begin(), advances.end());
+    int32_t width = 1;
+    for (int32_t row = 0; row <= LastRow() && width < maxWidth; ++row) {
+        const int32_t measured = CellCount(row) - 1; // a row's last cell takes the rest of the row
+        for (int32_t column = 0; column < measured && width < maxWidth; ++column) {
+            const QByteArrayView cell = CellBytes(row, column);
+            if (double(cell.size()) * widest + 5.0 <= width) {
+                continue; // cannot widen the column
+            }
+            double w = 0.0;
+            for (const char c : cell) {
+                w += advances[static_cast<unsigned char>(c)];
+            }
+            width = IntegerMath::IMin(maxWidth, std::max<double>(width, w + 5.0));
+        }
+    }
+    return IntegerMath::IMax(width, minWidth);
+}

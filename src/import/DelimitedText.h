@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class FolderItem;
+
+// A delimited text file as rows of text cells: one row per line (LF, CR LF or a lone CR ends a line; a final
+// line end makes no extra row), each line trimmed and split at the delimiter. A field that begins with a
+// double quote takes in the following pieces, delimiters included, until one ends with a double quote or the
+// line ends, and loses its quotes; this repeats while the result begins with a quote again. Other fields are
+// trimmed. When every line ends with an empty field, that trailing empty column is dropped from the longest
+// rows. Cells stay text; the importers convert them.
+//
+// Every cell is held as a span of one buffer (the file's bytes, cleaned in place), so a long log costs about
+// its own size plus eight bytes per cell. Bytes are taken as Latin-1.
+class DelimitedText {
+public:
+    // The advance of each byte's glyph, in pixels, for measuring the column width.
+    using CharAdvances = std::array<float, 256>;
+
+    DelimitedText() = default;
+    // Parses bytes, split at delimiter (an empty delimiter splits nothing).
+    DelimitedText(QByteArray bytes, QByteArrayView delimiter);
+
+    // Reads and parses the whole file. Raises IOException when it cannot be read and DataException when it is
+    // too large to hold in memory.
+    static DelimitedText ReadFile(const FolderItem& file, QByteArrayView delimiter);
+
+    // The cell's text; empty for a row or column outside the file, or a cell the row lacks.
+    QString GetCell(int32_t row, int32_t column) const;
+    QByteArrayView CellBytes(int32_t row, int32_t column) const;
+    // Index of the last row, -1 when there is none.
+    int32_t LastRow() const { return static_cast<int32_t>(mRowCellCounts.size()) - 1; }
+    // Cells of the row (0 outside the file).
+    int32_t CellCount(int32_t row) const;
+    // The largest number of fields on a line, less the trailing empty column.
+    int32_t MaxColumns() const { return mMaxColumns; }
+
+    // The common column width: the widest cell that is not its row's last, plus 5 pixels, truncated, but no
+    // wider than maxWidth; then at least minWidth.
+    int32_t ColumnWidth(const CharAdvances& advances, int32_t maxWidth, int32_t minWidth) const;
+
+    // The most bytes a file may have; larger ones are refused before they are read.
+    static qint64 MaxFileSize();
+
+private:
+    struct Span {
+        uint32_t start;
+        uint32_t end;
+    };
+
+    void Parse(QByteArrayView delimiter);
+    void ParseLine(char* line, char* lineEnd, QByteArrayView delimiter, bool& everyLastFieldEmpty);
+    uint32_t CleanQuotedField(char* fieldStart, char*& pieceEnd, char* lineEnd, QByteArrayView delimiter);
+    void DropTrailingEmptyColumn();
+    const Span* Cell(int32_t row, int32_t column) const;
+
+    QByteArray mBytes;
+    std::vector<Span> mCells;             // the cells of all rows, row after row
+    std::vector<uint32_t> mRowFirstCell;  // index into mCells of each row's first cell
+    std::vector<uint32_t> mRowCellCounts; // cells of each row
+    int32_t mMaxColumns = 0;
+};

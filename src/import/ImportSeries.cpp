@@ -1,0 +1,29 @@
+#include "import/ImportSeries.h"
+
+#include "platform/NumberText.h"
+
+#include <algorithm>
+
+QString ImportRefusal(const ImportSeries& series) {
+    const size_t rows = series.times.size();
+    if (rows == 0) {
+        return QStringLiteral("there are no rows from the first line to import on.");
+    }
+    if (series.lateral.size() != rows || series.longitudinal.size() != rows) {
+        return QStringLiteral("the columns give %1 times but %2 lateral and %3 longitudinal values.")
+            .arg(rows)
+            .arg(series.lateral.size())
+            .arg(series.longitudinal.size());
+    }
+    // Written so that a NaN time, which compares false either way, is refused too.
+    const auto later = std::adjacent_find(series.times.begin(), series.times.end(),
+                                          [](double earlier, double next) { return !(earlier < next); });
+    if (later == series.times.end()) {
+        return {};
+    }
+    return QStringLiteral(
+               "the times must increase from row to row, but %1 follows %2 (imported rows %3 and %4).")
+        .arg(shortestDoubleString(*(later + 1)), shortestDoubleString(*later))
+        .arg(later - series.times.begin() + 1)
+        .arg(later - series.times.begin() + 2);
+}

@@ -1,0 +1,210 @@
+#include "import/widgets/DelimitedImporter.h"
+
+#include "import/AccelDelimitedImporter.h"
+#include "import/DelimitedImportHandler.h"
+#include "import/SpeedAndHeadingDelimitedImporter.h"
+#include "import/widgets/ColumnRowSelection.h"
+
+#include "ImportFixtures.h"
+#include "ScriptedImportPrompter.h"
+#include "support/GTestPrinters.h"
+#include "support/ScopedPrefs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using Accel = AccelDelimitedImporter::Role;
+using Speed = SpeedAndHeadingDelimitedImporter::Role;
+
+struct RecordingHandler final : DelimitedImportHandler {
+    void ImportData(ImportSeries series) override { imported = std::move(series); }
+    std::optional<ImportSeries> imported;
+};
+
+class DelimitedImporterTest : public ::testing::Test {
+protected:
+    ScopedPrefs prefs;
+    QTemporaryDir folder;
+    RecordingHandler handler;
+
+    std::unique_ptr<DelimitedImporter> open(const QByteArray& bytes) {
+        auto dialog = std::make_unique<DelimitedImporter>(QStringLiteral(","), handler);
+        dialog->SetInputFile(ImportFixtures::Write(folder, "log.csv", bytes));
+        return dialog;
+    }
+    DictionaryPtr section() { return prefs.section("CSV"); }
+};
+
+QByteArray wideFile(int columns, int rows) {
+    QByteArray text;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            text += QByteArray::number(r * 0.1 + c, 'f', 2) + (c + 1 < columns ? "," : "\n");
+        }
+    }
+    return text;
+}
+
+TEST_F(DelimitedImporterTest, FirstOpenStartsEmpty) {
+    const auto dialog = open(wideFile(3, 5));
+    EXPECT_EQ(dialog->DataTypePopup()->currentText(), "Accelerometer");
+    EXPECT_EQ(dialog->windowTitle(), "log.csv");
+    EXPECT_FALSE(dialog->SmoothCheckBox()->isEnabled());
+    EXPECT_FALSE(dialog->SmoothCheckBox()->isChecked());
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
+    EXPECT_EQ(dialog->FirstImportRow(), 0);
+    for (QComboBox* popup : dialog->ColumnPopupMenus()) {
+        EXPECT_EQ(popup->currentIndex(), 0);
+        EXPECT_EQ(popup->count(), 6);
+    }
+    ScriptedImportPrompter::Map(*dialog, 0, Accel::Time);
+    ScriptedImportPrompter::Map(*dialog, 1, Accel::LatAccel);
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
+    ScriptedImportPrompter::Map(*dialog, 2, Accel::LongAccel);
+    EXPECT_TRUE(dialog->OKButton()->isEnabled());
+}
+
+TEST_F(DelimitedImporterTest, PopupsStandAboveTheColumnsThatFitAndFollowAScroll) {
+    const auto dialog = open(wideFile(12, 30));
+    const std::vector<QComboBox*>& popups = dialog->ColumnPopupMenus();
+    const int32_t pitch = dialog->Grid()->ColumnWidth();
+    ASSERT_GT(popups.size(), 1u);
+    EXPECT_LT(popups.size(), 12u);
+    for (size_t k = 0; k < popups.size(); ++k) {
+        EXPECT_EQ(popups[k]->x(), 63 + static_cast<int32_t>(k) * pitch);
+        EXPECT_LT(popups[k]->geometry().right(), 63 + 514);
+    }
+    EXPECT_GE(pitch, popups[0]->width() + 2);
+
+    ScriptedImportPrompter::Map(*dialog, 1, Accel::Time);
+    dialog->Grid()->HScroll()->setValue(1);
+    EXPECT_EQ(popups[0]->x(), 63);
+    EXPECT_EQ(popups[0]->currentIndex(), Accel::Time);
+    dialog->Grid()->HScroll()->setValue(10);
+    EXPECT_TRUE(popups[1]->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(popups[2]->isVisibleTo(dialog.get()));
+    // The scroll changed selections without being taken as choices: column 1 still holds Time.
+    dialog->Grid()->HScroll()->setValue(0);
+    EXPECT_EQ(popups[1]->currentIndex(), Accel::Time);
+}
+
+TEST_F(DelimitedImporterTest, SliderMarksTheFirstLineWhileRowsScroll) {
+    const auto dialog = open(wideFile(3, 100));
+    QSlider* slider = dialog->StartRowSlider();
+    QScrollBar* rows = dialog->Grid()->VScroll();
+    EXPECT_EQ(slider->minimum(), -1);
+    const int32_t shown = slider->maximum();
+    EXPECT_EQ(shown, (230 - 16) / dialog->Grid()->RowHeight());
+
+    rows->setValue(10);
+    slider->setValue(5);
+    EXPECT_EQ(dialog->FirstImportRow(), 15);
+    // Scrolling keeps the thumb on the same line.
+    rows->setValue(12);
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(dialog->FirstImportRow(), 15);
+    // The ends are not lines: the thumb goes back.
+    slider->setValue(-1);
+    EXPECT_EQ(slider->value(), 3);
+    slider->setValue(shown);
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(dialog->FirstImportRow(), 15);
+}
+
+TEST_F(DelimitedImporterTest, SavedChoicesComeBackAndSmoothingFollowsTheDataType) {
+    section()->SetValue("ImportType", 1);
+    section()->SetValue("DoFiltering", true);
+    section()->SetValue("FirstImportRow", 2);
+    const auto dialog = open(wideFile(3, 10));
+    EXPECT_EQ(dialog->DataTypePopup()->currentText(), "Speed and Heading");
+    EXPECT_TRUE(dialog->SmoothCheckBox()->isEnabled());
+    EXPECT_TRUE(dialog->SmoothCheckBox()->isChecked());
+    EXPECT_EQ(dialog->FirstImportRow(), 2);
+
+    dialog->DataTypePopup()->setCurrentIndex(0);
+    EXPECT_FALSE(dialog->SmoothCheckBox()->isEnabled());
+    EXPECT_FALSE(dialog->SmoothCheckBox()->isChecked());
+    dialog->DataTypePopup()->setCurrentIndex(1);
+    EXPECT_FALSE(dialog->SmoothCheckBox()->isChecked()); // unticking cleared the remembered choice
+
+    for (const int type : {7, -2}) {
+        section()->SetValue("ImportType", type);
+        section()->SetValue("FirstImportRow", -4);
+        const auto fresh = open(wideFile(3, 10));
+        EXPECT_EQ(fresh->DataTypePopup()->currentIndex(), 0);
+        EXPECT_EQ(fresh->FirstImportRow(), 0);
+    }
+}
+
+TEST_F(DelimitedImporterTest, OKStoresTheChoicesAndHandsOverTheRows) {
+    const QByteArray rows = ImportFixtures::Rows(40, 10, [](double t) {
+        return "55," + QByteArray::number(std::fmod(t * 0.3, 6.28), 'g', 10) +
+               (std::lround(t * 10) % 2 ? ",1" : ",0");
+    });
+    const auto dialog = open("time,speed,heading,noise\n" + rows);
+    dialog->DataTypePopup()->setCurrentIndex(1);
+    ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
+    ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
+    ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
+    dialog->SetFirstImportRow(1);
+    dialog->SmoothCheckBox()->setChecked(true);
+    dialog->OKButton()->click();
+
+    EXPECT_FALSE(dialog->cancelled);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(handler.imported);
+    EXPECT_EQ(handler.imported->times.size(), 40u);
+    EXPECT_EQ(handler.imported->mphs, std::vector<double>(40, 55.0));
+    EXPECT_EQ(section()->Value("FirstImportRow").toInt32(), 1);
+    EXPECT_EQ(section()->Value("ImportType").toInt32(), 1);
+    EXPECT_TRUE(section()->Value("DoFiltering").toBoolean());
+    const DictionaryPtr columns = section()->Value("SpeedAndHeadingPrefs").toDictionary();
+    EXPECT_EQ(columns->Value("HeadingColumn").toInt32(), 2);
+
+    // Smoothed: the same rows without smoothing differ only in the g values.
+    RecordingHandler plain;
+    DelimitedImporter again(QStringLiteral(","), plain);
+    again.SetInputFile(ImportFixtures::Write(folder, "log.csv", "time,speed,heading,noise\n" + rows));
+    again.SmoothCheckBox()->setChecked(false);
+    again.OKButton()->click();
+    ASSERT_TRUE(plain.imported);
+    EXPECT_EQ(plain.imported->times, handler.imported->times);
+    EXPECT_NE(plain.imported->lateral, handler.imported->lateral);
+    EXPECT_FALSE(section()->Value("DoFiltering").toBoolean());
+}
+
+TEST_F(DelimitedImporterTest, SmoothingLeavesSeriesThatCannotBeImportedAlone) {
+    section()->SetValue("ImportType", 1);
+    section()->SetValue("DoFiltering", true);
+    const auto dialog = open("t,mph,h\n0,10,0\n0,10,0\n,,\n");
+    ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
+    ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
+    ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
+    dialog->OKButton()->click();
+    ASSERT_TRUE(handler.imported);
+    EXPECT_EQ(handler.imported->times.size(), 4u);
+    EXPECT_EQ(handler.imported->lateral.size(), 4u);
+}
+
+TEST_F(DelimitedImporterTest, CancelStoresNothing) {
+    const auto dialog = open(wideFile(3, 10));
+    ScriptedImportPrompter::Map(*dialog, 0, Accel::Time);
+    dialog->StartRowSlider()->setValue(3);
+    const int before = section()->Count();
+    dialog->CancelButton()->click();
+    EXPECT_TRUE(dialog->cancelled);
+    EXPECT_FALSE(handler.imported);
+    EXPECT_EQ(section()->Count(), before);
+}
+
+} // namespace

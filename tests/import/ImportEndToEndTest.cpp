@@ -1,0 +1,146 @@
+#include "app/AppProxy.h"
+#include "app/MainMenuBar.h"
+#include "app/Menus.h"
+#include "core/InfoPoint.h"
+
+#include "ImportFixtures.h"
+#include "ScriptedImportPrompter.h"
+#include "TestApp.h"
+#include "support/GTestPrinters.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kNotSupported = QStringLiteral("This was not a file that Velmora supports!");
+const QString kRealData = QStringLiteral(VELMORA_REALDATA_DIR);
+
+// The program's controller with its own reader search, over a temporary home, recording the session
+// windows it asks for.
+class ImportEndToEnd : public ::testing::Test {
+protected:
+    ImportEndToEnd() {
+        AppProxy::Services services;
+        services.windows.showSessionWindow = [this](const std::vector<LoadedSession>& sessions) {
+            shown.push_back(sessions);
+        };
+        services.updateDownloadFolder = FolderItem(home.path() + "/updates");
+        proxy = std::make_unique<AppProxy>(testApp(), menus, bar, std::move(services));
+    }
+    ~ImportEndToEnd() override { proxy->EventClose(); }
+
+    // The one session shown, or null.
+    std::shared_ptr<AccelData> shownSession() const {
+        return shown.size() == 1 && shown[0].size() == 1 ? shown[0][0].data : nullptr;
+    }
+
+    TempHome home;
+    ScriptedPrompter prompter;
+    MainMenuBar bar;
+    Menus menus;
+    std::unique_ptr<AppProxy> proxy;
+    std::vector<std::vector<LoadedSession>> shown;
+};
+
+TEST_F(ImportEndToEnd, ACsvOpensThroughTheReaderSearchIntoASessionWindow) {
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
+    QTemporaryDir folder;
+    const QByteArray rows = ImportFixtures::Rows(600, 25, [](double t) {
+        return QByteArray::number(0.4 * std::sin(t), 'f', 4) + ',' +
+               QByteArray::number(t < 5 ? 0.3 : -0.2, 'f', 2);
+    });
+    const FolderItem file =
+        ImportFixtures::Write(folder, "drive.txt", "Time,Lateral,Longitudinal\r\n" + rows);
+    proxy->EventOpenDocument(file);
+
+    EXPECT_EQ(importer.runs(), 1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    const std::shared_ptr<AccelData> session = shownSession();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(shown[0][0].file.AbsolutePath(), file.AbsolutePath());
+    EXPECT_EQ(session->Title(), "drive.txt");
+    EXPECT_EQ(session->SamplesPerSecond(), 25);
+    EXPECT_EQ(session->RawSampleCount(), 600);
+    EXPECT_NEAR(session->MaxAccel()->data, 0.3, 1e-9);
+    // The choices are kept for the next file.
+    const DictionaryPtr section = proxy->Prefs().GetPrefsFor("CSV", true);
+    EXPECT_EQ(section->Value("FirstImportRow").toInt32(), 1);
+}
+
+TEST_F(ImportEndToEnd, CancelOpensNothingAndSaysNothing) {
+    ScriptedImportPrompter importer;
+    QTemporaryDir folder;
+    proxy->EventOpenDocument(ImportFixtures::Write(folder, "x.csv", "1,2,3\n"));
+    EXPECT_EQ(importer.runs(), 1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(ImportEndToEnd, RealExportsWithRepeatedOrMissingTimesAreRefusedWithAMessage) {
+    // RaceChrono repeats a whole row about once a second; RaceCapture writes its time only on the GPS rows.
+    struct Case {
+        const char* file;
+        ScriptedImportPrompter::Script mapping;
+        const char* why;
+    };
+    const Case cases[] = {
+        // elapsed_time, lateral_acc, longitudinal_acc and rpm, below twelve lines of header.
+        {"racechrono_v3_tianma_lap9_obd.csv", ScriptedImportPrompter::Accelerometer(12, 3, 17, 19, 23),
+         "1149.6 follows 1149.6"},
+        {"racecapture_predictive_time_test_lap.log", ScriptedImportPrompter::Accelerometer(1, 8, 1, 2),
+         "0 follows"}};
+    for (const Case& c : cases) {
+        ScriptedPrompter messages;
+        ScriptedImportPrompter importer(c.mapping);
+        proxy->EventOpenDocument(FolderItem(kRealData + "/csv/" + c.file));
+        EXPECT_TRUE(shown.empty());
+        ASSERT_EQ(messages.messages().size(), 1) << c.file;
+        EXPECT_TRUE(messages.messages()[0].contains(c.why)) << messages.messages()[0].toStdString();
+    }
+}
+
+TEST_F(ImportEndToEnd, RaceChronoLapFromItsLastRepeatOnOpensWithPlausibleValues) {
+    // The rows from the last repeated one on: under a second of a lap, RPM from the OBD link.
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(3826, 3, 17, 19, 23));
+    proxy->EventOpenDocument(FolderItem(kRealData + "/csv/racechrono_v3_tianma_lap9_obd.csv"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    const std::shared_ptr<AccelData> session = shownSession();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->RawSampleCount(), 3862 - 3826);
+    // Its rows come at uneven times (GPS and OBD merged), so the smallest step, 1 ms, sets the rate.
+    EXPECT_EQ(session->SamplesPerSecond(), 1000);
+    EXPECT_TRUE(session->HasRPMData());
+    EXPECT_GT(session->GetMaxRPM(), 2000);
+    EXPECT_LT(session->GetMaxRPM(), 9000);
+    for (const auto& g :
+         {session->MaxAccel(), session->MaxBraking(), session->MaxLeft(), session->MaxRight()}) {
+        if (g) {
+            EXPECT_LT(std::fabs(g->data), 2.5);
+        }
+    }
+    ASSERT_TRUE(session->GetMaxSpeed());
+    EXPECT_LT(session->GetMaxSpeed()->data, 200.0);
+}
+
+TEST_F(ImportEndToEnd, EveryRealFileOpensOrIsRefusedWithAMessage) {
+    for (const QString& sub : {QStringLiteral("csv"), QStringLiteral("traqmate"), QStringLiteral("nmea")}) {
+        const QDir folder(kRealData + '/' + sub);
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            shown.clear();
+            ScriptedPrompter messages;
+            // Whatever reaches the import is mapped as its first three columns and confirmed.
+            ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(0, 0, 1, 2));
+            proxy->EventOpenDocument(FolderItem(folder.filePath(name)));
+            EXPECT_TRUE(shown.size() == 1 || messages.messages().size() == 1)
+                << name.toStdString() << " neither opened nor was refused with a message";
+        }
+    }
+}
+
+} // namespace
