@@ -1,6 +1,8 @@
 # Helpers that keep every subsystem's build file to a line or two.
 
 set(VELMORA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# The real files that tests read in place; a worktree kept elsewhere points this at them.
+set(VELMORA_REALDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/realdata" CACHE PATH "Folder of the real device files")
 
 # velmora_add_library(<name> [GUI] [RECURSE] [DEPS <targets>...])
 # A static library velmora_<name> from the sources of the calling folder (and its
@@ -42,7 +44,7 @@ function(velmora_add_test_suite label)
   target_link_libraries(test_${label} PRIVATE ${ARG_LIBS} velmora_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${label} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VELMORA_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
+    VELMORA_REALDATA_DIR="${VELMORA_REALDATA_DIR}")
   set_target_properties(test_${label} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
