@@ -1,8 +1,6 @@
 # Helpers that keep every subsystem's build file to a line or two.
 
 set(VELMORA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
-# The real files that tests read in place; a worktree kept elsewhere points this at them.
-set(VELMORA_REALDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/realdata" CACHE PATH "Folder of the real device files")
 
 # velmora_add_library(<name> [GUI] [RECURSE] [DEPS <targets>...])
 # A static library velmora_<name> from the sources of the calling folder (and its
@@ -29,6 +27,9 @@ function(velmora_add_library name)
 endfunction()
 
 # velmora_add_test_suite(<label> [LIBS <targets>...])
+# The real files the tests read in place; a checkout outside the usual layout names them.
+set(VELMORA_REALDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/realdata" CACHE PATH "Folder of the real data files")
+
 # One GoogleTest executable test_<label> from tests/<label>/*.cpp, its cases
 # registered with CTest under the label <label>. Widgets run offscreen.
 function(velmora_add_test_suite label)

@@ -180,6 +180,27 @@ void BM_OpenLog(benchmark::State& state, Log which) {
 BENCHMARK_CAPTURE(BM_OpenLog, rmc_gga, Log::RmcGga)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenLog, satellites, Log::WithSatellites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The NMEA log reader alone: its test, its load and the closing steps.
+void BM_NMEALogReaderAlone(benchmark::State& state, Log which) {
+    const HourLog& log = hourLog(which);
+    const FolderItem file(log.Path());
+    for (auto _ : state) {
+        NMEADataFile reader;
+        bool cancelled = false;
+        if (!reader.IsMyFile(file, cancelled)) {
+            state.SkipWithError("the generated log was not recognised");
+            return;
+        }
+        reader.ReadFile(file);
+        benchmark::DoNotOptimize(reader.RawSampleCount());
+    }
+    state.SetBytesProcessed(state.iterations() * log.Size());
+}
+BENCHMARK_CAPTURE(BM_NMEALogReaderAlone, rmc_gga, Log::RmcGga)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_NMEALogReaderAlone, satellites, Log::WithSatellites)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The same log, in turn, opened through the reader search (whole, then step by step),
 // converted by gpsbabel and line-counted; each figure is the best of the iterations.
 void BM_OpenLogAgainstGpsbabel(benchmark::State& state, Log which) {

@@ -55,8 +55,10 @@ bool NMEADataFile::HasRequiredKeys(const NMEASentence& sample) {
 std::optional<NMEASentence> NMEADataFile::ParseLine(TextLineReader& lines, UnitType units,
                                                     std::vector<NMEASentence>& kept, CalcLevelType& calcLevel,
                                                     QDate todayUtc) {
+    // Only a sentence with speed and course can become a sample; but inside a logger
+    // record below, any sentence that gives a dictionary breaks the record.
     std::optional<NMEASentence> sample =
-        NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc);
+        NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc, Wanted::kMotionSentences);
     if (!sample || !isText(sample->key, "MQGGA")) {
         return sample;
     }

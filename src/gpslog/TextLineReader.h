@@ -14,6 +14,13 @@ public:
     QByteArrayView ReadLine();
 
 private:
+    // The first `c` at or after the position, or the end of the text. Each search
+    // starts where the last one for the same byte stopped, so no byte is looked at
+    // twice however the lines end.
+    qsizetype Next(char c, qsizetype& cached) const;
+
     QByteArrayView mText;
     qsizetype mPosition = 0;
+    qsizetype mNextLF = -1;
+    qsizetype mNextCR = -1;
 };
