@@ -373,7 +373,7 @@ const Dispatch* entryFor(QByteArrayView name) {
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 'a' + 'A') : name[i];
     }
     for (const Dispatch& entry : kDispatch) {
-        if (entry.name == QByteArrayView(upper, kNameLength)) {
+        if (std::memcmp(upper, entry.name.data(), kNameLength) == 0) {
             return &entry;
         }
     }
@@ -404,11 +404,12 @@ unsigned char checksum(QByteArrayView body) {
 // The body between "$" and "*" when the sentence is framed and, in its checksum
 // form, its checksum matches; nothing otherwise.
 std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
-    const qsizetype dollar = line.indexOf('$');
-    if (dollar < 0) {
+    const auto* dollar =
+        line.isEmpty() ? nullptr : static_cast<const char*>(std::memchr(line.data(), '$', size_t(line.size())));
+    if (!dollar) {
         return std::nullopt;
     }
-    const QByteArrayView sentence = line.sliced(dollar);
+    const QByteArrayView sentence = line.sliced(dollar - line.data());
     const qsizetype length = sentence.size();
     QByteArrayView body;
     if (length >= 4 && sentence[length - 3] == '*') {
@@ -426,7 +427,7 @@ std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
     } else {
         return std::nullopt;
     }
-    if (body.isEmpty() || !body.contains(',')) {
+    if (body.isEmpty() || !std::memchr(body.data(), ',', size_t(body.size()))) {
         return std::nullopt;
     }
     return body;
