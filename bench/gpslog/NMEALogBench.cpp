@@ -219,7 +219,8 @@ void BM_OpenLogAgainstGpsbabel(benchmark::State& state, Log which) {
         const SearchSteps steps = timeSearchSteps(file);
         best = {std::min(best.earlierTests, steps.earlierTests), std::min(best.nmeaTest, steps.nmeaTest),
                 std::min(best.nmeaLoad, steps.nmeaLoad)};
-        converter = std::min(converter, secondsOf([&] { ok = ok && convertWithGpsbabel(gpsbabel, log.Path()); }));
+        converter =
+            std::min(converter, secondsOf([&] { ok = ok && convertWithGpsbabel(gpsbabel, log.Path()); }));
         lineCount = std::min(lineCount, secondsOf([&] { benchmark::DoNotOptimize(countLines(log.Path())); }));
         if (!ok) {
             state.SkipWithError("the reader search or gpsbabel failed on the generated log");

@@ -356,9 +356,15 @@ struct Dispatch {
 };
 
 constexpr Dispatch kDispatch[] = {
-    {"GPGGA", ParseGPGGA, 12}, {"GPGSA", parseGPGSA, 17}, {"GPGSV", parseGPGSV, 3}, {"GPRMC", parseGPRMC, 0},
+    {"GPGGA", ParseGPGGA, 12},
+    {"GPGSA", parseGPGSA, 17},
+    {"GPGSV", parseGPGSV, 3},
+    {"GPRMC", parseGPRMC, 0},
     // MQQTM sets the speed source; the logger's record sentences build or extend a record.
-    {"MQQTM", parseMQQTM, 0},  {"MQGGA", parseMQGGA, 0},  {"MQGGG", parseMQGGG, 0},  {"MQVTG", parseMQVTG, 0},
+    {"MQQTM", parseMQQTM, 0},
+    {"MQGGA", parseMQGGA, 0},
+    {"MQGGG", parseMQGGG, 0},
+    {"MQVTG", parseMQVTG, 0},
 };
 
 // The entry of a sentence name, whatever its letter case; null for one not read. Every
@@ -404,8 +410,9 @@ unsigned char checksum(QByteArrayView body) {
 // The body between "$" and "*" when the sentence is framed and, in its checksum
 // form, its checksum matches; nothing otherwise.
 std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
-    const auto* dollar =
-        line.isEmpty() ? nullptr : static_cast<const char*>(std::memchr(line.data(), '$', size_t(line.size())));
+    const auto* dollar = line.isEmpty()
+                             ? nullptr
+                             : static_cast<const char*>(std::memchr(line.data(), '$', size_t(line.size())));
     if (!dollar) {
         return std::nullopt;
     }

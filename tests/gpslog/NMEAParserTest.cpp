@@ -163,14 +163,14 @@ TEST(NMEAParserTest, GsvSatellites) {
 TEST(NMEAParserTest, ShortSentencesRaise) {
     // Also when only sentences with speed and course are wanted.
     for (const Wanted wanted : {Wanted::kEverySentence, Wanted::kMotionSentences}) {
-        for (const char* body :
-             {"GPGGA,123519,4807.038,N,01131.000,E", "GPGGA,1,2,3,4,5,1,7,8,9,M",
-              "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4", "GPGSA,A,3",
-              "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5", "GPGSV,3", "MQGGA,1,2,3,4,5,6,7,8,9", "MQGGG,1,2,3",
-              "MQVTG,1,T,3", "MQQTM,1,2"}) {
+        for (const char* body : {"GPGGA,123519,4807.038,N,01131.000,E", "GPGGA,1,2,3,4,5,1,7,8,9,M",
+                                 "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4", "GPGSA,A,3",
+                                 "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5", "GPGSV,3", "MQGGA,1,2,3,4,5,6,7,8,9",
+                                 "MQGGG,1,2,3", "MQVTG,1,T,3", "MQQTM,1,2"}) {
             std::vector<NMEASentence> earlier;
             CalcLevelType level = kCalcFromPositions;
-            EXPECT_THROW(ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday, wanted), OutOfBoundsException)
+            EXPECT_THROW(ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday, wanted),
+                         OutOfBoundsException)
                 << body;
         }
     }
@@ -200,7 +200,8 @@ TEST(NMEAParserTest, MotionSentencesOnly) {
         std::vector<NMEASentence> earlier;
         CalcLevelType everyLevel = kCalcFromPositions, motionLevel = kCalcFromPositions;
         const auto every = ParseLine(c.line, kUnitsFeet, earlier, everyLevel, kToday, Wanted::kEverySentence);
-        const auto motion = ParseLine(c.line, kUnitsFeet, earlier, motionLevel, kToday, Wanted::kMotionSentences);
+        const auto motion =
+            ParseLine(c.line, kUnitsFeet, earlier, motionLevel, kToday, Wanted::kMotionSentences);
         ASSERT_TRUE(every) << c.line.constData();
         EXPECT_EQ(bool(motion), c.motion) << c.line.constData();
         EXPECT_EQ(motionLevel, everyLevel) << c.line.constData();
