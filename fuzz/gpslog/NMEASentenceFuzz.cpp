@@ -3,7 +3,7 @@
 // a log file through recognition and, when recognised, a load.
 #include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEAParser.h"
-#include "gpslog/TextLineReader.h"
+#include "core/LineStream.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
@@ -17,7 +17,7 @@ namespace {
 const QDateTime kNow(QDate(2024, 2, 29), QTime(23, 59, 30), Qt::UTC);
 
 void parseEachLine(QByteArrayView text) {
-    TextLineReader lines(text);
+    LineStream lines(text, LineStream::FinalLineEnd::GivesNothing);
     std::vector<NMEASentence> earlier;
     NMEAParser::CalcLevelType calcLevel = NMEAParser::kCalcFromPositions;
     while (!lines.AtEnd()) {

@@ -4,6 +4,7 @@
 
 #include "core/InfoPoint.h"
 #include "core/IntegerMath.h"
+#include "core/MathExtras.h"
 #include "core/PrefsSource.h"
 #include "core/SpeedConversions.h"
 #include "data/AccelData.h"
@@ -829,9 +830,11 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
     Integration run;
     run.h = startAngle;
     const AccelDataEntry& first = data->GetSample(0);
-    const double longG0 = first.LongG();
-    const double latG0 = first.LatG();
-    const double vertG0 = first.VertG();
+    // A g without a finite value (a damaged reading) holds the one before it, so that it
+    // adds nothing to speed, heading or position and the rest of the run stays whole.
+    const double longG0 = MathExtras::FiniteOr(first.LongG(), 0.0);
+    const double latG0 = MathExtras::FiniteOr(first.LatG(), 0.0);
+    const double vertG0 = MathExtras::FiniteOr(first.VertG(), 0.0);
     const int32_t n = data->SampleCount();
     const double dt = 1.0 / data->SamplesPerSecond();
     const double t0 = data->GetSampleTime(0);
@@ -850,18 +853,20 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
     points.reserve(static_cast<size_t>(n));
 
     DataPoint& start = points.emplace_back();
-    start.acceleration = first.LongG() - longG0;
-    start.cornering = first.LatG() - latG0;
-    start.vertical = first.VertG() - vertG0;
+    start.acceleration = 0.0;
+    start.cornering = 0.0;
+    start.vertical = 0.0;
+    double previousZ = 0.0;
     start.mph = data->HasTrueMPH() ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
     start.setAngle(startAngle);
     start.rpm = first.RPM();
 
     for (int32_t i = 1; i < n; ++i) {
         const AccelDataEntry& sample = data->GetSample(i);
-        const double a = sample.LongG() - longG0;
-        const double c = sample.LatG() - latG0;
-        const double z = sample.VertG() - vertG0;
+        const double a = MathExtras::FiniteOr(sample.LongG() - longG0, run.pa);
+        const double c = MathExtras::FiniteOr(sample.LatG() - latG0, run.pc);
+        const double z = MathExtras::FiniteOr(sample.VertG() - vertG0, previousZ);
+        previousZ = z;
         if (useLocationData) {
             run.x = (sample.East() - e0) * k;
             run.y = (sample.North() - n0) * k;

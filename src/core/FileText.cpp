@@ -1,9 +1,11 @@
 #include "core/FileText.h"
 
+#include "core/LineStream.h"
 #include "platform/LineSplitter.h"
 #include "platform/RuntimeException.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -30,13 +32,19 @@ QStringList decodeLines(QByteArrayView bytes, FileText::Encoding encoding) {
     return lines;
 }
 
+// The system's error number for a file that failed to open. Qt refuses a folder itself,
+// after the system opened it, so errno tells nothing then.
+int openErrorNumber(const QString& path, int error) {
+    return error == 0 && QFileInfo(path).isDir() ? EISDIR : error;
+}
+
 QByteArray readAllBytes(const FolderItem& file) {
     QFile stream(file.AbsolutePath());
     errno = 0;
     if (!stream.open(QIODevice::ReadOnly)) {
         throw IOException(
             QStringLiteral("Could not open \"%1\": %2").arg(file.AbsolutePath(), stream.errorString()),
-            errno);
+            openErrorNumber(file.AbsolutePath(), errno));
     }
     QByteArray bytes = stream.readAll();
     if (stream.error() != QFileDevice::NoError) {
@@ -53,27 +61,43 @@ FileText::FileText(const FolderItem& file, std::optional<Encoding> encoding) {
     if (file.IsNull()) {
         throw NilObjectException(QStringLiteral("No file to read text from"));
     }
-    lineContent = SplitText(readAllBytes(file), encoding);
+    const Encoding chosen = encoding.value_or(QStringConverter::Latin1);
+    mBytes = readAllBytes(file);
+    if (splitsAsBytes(chosen)) {
+        mDecoder = QStringDecoder(chosen);
+    } else {
+        // Wide encodings spell a line end in several bytes: decode first, split the UTF-8.
+        const QString text = QStringDecoder(chosen).decode(mBytes);
+        mBytes = text.toUtf8();
+        mDecoder = QStringDecoder(QStringConverter::Utf8);
+    }
+    mLines = std::make_unique<LineStream>(mBytes, LineStream::FinalLineEnd::GivesEmptyLine);
 }
+
+FileText::~FileText() = default;
 
 QStringList FileText::SplitText(QByteArrayView bytes, std::optional<Encoding> encoding) {
     const Encoding chosen = encoding.value_or(QStringConverter::Latin1);
     if (splitsAsBytes(chosen)) {
         return decodeLines(bytes, chosen);
     }
-    // Wide encodings spell a line end in several bytes: decode first, split the UTF-8.
     const QString text = QStringDecoder(chosen).decode(bytes);
     return decodeLines(text.toUtf8(), QStringConverter::Utf8);
 }
 
+bool FileText::IsEOF() const {
+    return !mLines || mLines->AtEnd();
+}
+
+QByteArrayView FileText::ReadLineBytes() {
+    return IsEOF() ? QByteArrayView() : mLines->ReadLine();
+}
+
 QString FileText::ReadLine() {
-    if (IsEOF()) {
-        return QString();
-    }
-    return lineContent[currentLine++];
+    return mDecoder.decode(ReadLineBytes());
 }
 
 void FileText::Close() {
-    lineContent.clear();
-    currentLine = 0;
+    mLines.reset();
+    mBytes.clear();
 }

@@ -7,12 +7,15 @@
 #include <QStringConverter>
 #include <QStringList>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
+
+class LineStream;
 
 // Reads a whole text file when it is made and then serves it line by line, with
 // every line ending (LF, CR LF or a lone CR) treated alike. The file is closed
-// before the constructor returns.
+// before the constructor returns. The bytes are held once; a line is found and
+// decoded only when it is read.
 class FileText {
 public:
     using Encoding = QStringConverter::Encoding;
@@ -21,6 +24,9 @@ public:
     // system's error number) when the file cannot be opened or read. Without an
     // encoding the bytes are taken as Latin-1, which keeps every byte.
     explicit FileText(const FolderItem& file, std::optional<Encoding> encoding = std::nullopt);
+    ~FileText();
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
 
     // The lines a reader holds for these bytes: a text that ends with a line ending
     // has an empty last line; an empty text has no line.
@@ -29,12 +35,16 @@ public:
     // The next line and a step on; "" and no change once all lines were read.
     // An empty line also reads as "", so the end is told by IsEOF().
     QString ReadLine();
+    // The same line as bytes (Latin-1 or UTF-8 as the encoding gives, UTF-8 for a wide
+    // one), valid until the next read: a reader converts only the fields it uses.
+    QByteArrayView ReadLineBytes();
     // True when all lines have been read (the framework's EOF).
-    bool IsEOF() const { return currentLine >= lineContent.size(); }
+    bool IsEOF() const;
     // Drops the lines: afterwards IsEOF() is true and ReadLine() gives "".
     void Close();
 
 private:
-    int32_t currentLine = 0;
-    QStringList lineContent;
+    QByteArray mBytes;
+    QStringDecoder mDecoder;
+    std::unique_ptr<LineStream> mLines;
 };

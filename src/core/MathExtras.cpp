@@ -53,4 +53,8 @@ bool IsZero(double x) {
     return std::fabs(x) < kZeroThreshold;
 }
 
+double FiniteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
 } // namespace MathExtras

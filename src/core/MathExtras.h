@@ -13,5 +13,8 @@ double sinTable(int32_t degrees);
 double cosTable(int32_t degrees);
 // True exactly when |x| < 1e-9.
 bool IsZero(double x);
+// The value, or `fallback` when it is not finite (a damaged reading that must not
+// spread into every later sum).
+double FiniteOr(double value, double fallback);
 
 } // namespace MathExtras

@@ -2,6 +2,7 @@
 
 #include "core/InfoPoint.h"
 #include "core/IntegerMath.h"
+#include "core/MathExtras.h"
 #include "core/PrefsSource.h"
 #include "core/SpeedConversions.h"
 #include "data/AccelDataEntryBase.h"
@@ -218,14 +219,15 @@ void AccelDataBase::UpdateMaximums() {
 // it, so the first two both get the start speed.
 void AccelDataBase::RecalcMPHData() {
     const int32_t n = SampleCount();
-    const double referenceG = GetSample(0).LongG();
+    const double referenceG = MathExtras::FiniteOr(GetSample(0).LongG(), 0.0);
     const double timeStep = 1.0 / SamplesPerSecond();
     double speed = mStartMPH;
     double previousG = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         AccelDataEntry& sample = GetSample(i);
         sample.SetMPH(speed);
-        const double g = sample.LongG() - referenceG;
+        // A g without a finite value holds the one before, so it leaves the speed as it is.
+        const double g = MathExtras::FiniteOr(sample.LongG() - referenceG, previousG);
         speed += SpeedConversions::G_Over_Time_To_Velocity(previousG, g, timeStep, true, true);
         previousG = g;
         yieldToFramework();
@@ -428,30 +430,46 @@ double correctionWeight(double dt) {
     return kStart * kKneeShare * (kCorrectionReach - dt) / kCorrectionReach;
 }
 
-// Running sums of a least-squares line through the samples of a sliding window.
+// The least-squares line through the samples `first` to `end` - 1, fitted afresh for
+// each window: running sums would carry every earlier sample's rounding (and any
+// non-finite value for good) into all later windows. The times are taken from their
+// mean, which keeps the fit exact far from time 0. Nothing when the samples share one
+// time (no line) or the fit is not finite (a sample without a finite value).
 struct LineFit {
-    double sumT = 0;
-    double sumV = 0;
-    double sumTT = 0;
-    double sumTV = 0;
+    double intercept = 0;
+    double slope = 0;
 
-    void Add(double t, double v, double sign = 1) {
-        sumT += sign * t;
-        sumV += sign * v;
-        sumTT += sign * t * t;
-        sumTV += sign * t * v;
-    }
-
-    // Intercept and slope through `n` samples, or nothing when the window has fewer
-    // than two distinct times and so no line.
-    std::optional<std::pair<double, double>> Line(size_t n) const {
-        const auto count = static_cast<double>(n);
-        const double denominator = count * sumTT - sumT * sumT;
-        if (n < 2 || !(std::abs(denominator) > 1e-12 * count * sumTT)) {
+    static std::optional<LineFit> Through(const std::vector<double>& times, const std::vector<double>& values,
+                                          size_t first, size_t end) {
+        // The times increase, so a window whose ends share a time has no line.
+        if (end - first < 2 || !(times[end - 1] > times[first])) {
             return std::nullopt;
         }
-        return std::pair{(sumTT * sumV - sumT * sumTV) / denominator,
-                         (count * sumTV - sumT * sumV) / denominator};
+        const auto count = static_cast<double>(end - first);
+        double sumT = 0;
+        double sumV = 0;
+        for (size_t i = first; i < end; ++i) {
+            sumT += times[i];
+            sumV += values[i];
+        }
+        const double meanT = sumT / count;
+        const double meanV = sumV / count;
+        double spreadTT = 0;
+        double spreadTV = 0;
+        for (size_t i = first; i < end; ++i) {
+            const double dt = times[i] - meanT;
+            spreadTT += dt * dt;
+            spreadTV += dt * (values[i] - meanV);
+        }
+        if (!(spreadTT > 0)) {
+            return std::nullopt;
+        }
+        const double slope = spreadTV / spreadTT;
+        const LineFit line{meanV - slope * meanT, slope};
+        if (!std::isfinite(line.intercept) || !std::isfinite(line.slope)) {
+            return std::nullopt;
+        }
+        return line;
     }
 };
 
@@ -463,26 +481,22 @@ std::vector<double> AccelDataBase::SmoothData(const std::vector<double>& times,
     std::vector<double> result(values.size(), 0.0);
     std::copy(values.begin() + static_cast<ptrdiff_t>(count), values.end(),
               result.begin() + static_cast<ptrdiff_t>(count));
-    LineFit fit;
     size_t oldest = 0;
     size_t next = 0;
     while (next < count) {
         while (oldest < next && times[next] - times[oldest] > kWindowLength) {
-            fit.Add(times[oldest], values[oldest], -1);
             ++oldest;
         }
         while (next < count && !(times[next] - times[oldest] > kWindowLength)) {
-            fit.Add(times[next], values[next]);
             result[next] += values[next];
             ++next;
         }
-        const auto line = fit.Line(next - oldest);
-        if (!line || next >= count) {
+        const auto line = next < count ? LineFit::Through(times, values, oldest, next) : std::nullopt;
+        if (!line) {
             continue;
         }
-        const auto [intercept, slope] = *line;
         for (size_t k = next + 1; k < count && !(times[k] - times[next] > kCorrectionReach); ++k) {
-            const double error = slope * times[k] + intercept - values[k];
+            const double error = line->slope * times[k] + line->intercept - values[k];
             result[k] += correctionWeight(times[k] - times[next]) * error;
         }
     }

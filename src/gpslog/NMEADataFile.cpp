@@ -1,15 +1,16 @@
 #include "gpslog/NMEADataFile.h"
 
 #include "core/IntegerMath.h"
+#include "core/LineStream.h"
 #include "core/Vector2D.h"
 #include "core/Vector_3D.h"
 #include "data/DataException.h"
 #include "data/GTPRRRotator.h"
-#include "gpslog/FileBytes.h"
-#include "gpslog/TextLineReader.h"
 #include "gpslog/VelocityChange.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
+
+#include <QFile>
 
 using namespace NMEAParser;
 
@@ -52,7 +53,7 @@ bool NMEADataFile::HasRequiredKeys(const NMEASentence& sample) {
     return sample.date && sample.latitude && sample.longitude && sample.heading && sample.velocity;
 }
 
-std::optional<NMEASentence> NMEADataFile::ParseLine(TextLineReader& lines, UnitType units,
+std::optional<NMEASentence> NMEADataFile::ParseLine(LineStream& lines, UnitType units,
                                                     std::vector<NMEASentence>& kept, CalcLevelType& calcLevel,
                                                     QDate todayUtc) {
     // Only a sentence with speed and course can become a sample; but inside a logger
@@ -76,8 +77,10 @@ std::optional<NMEASentence> NMEADataFile::ParseLine(TextLineReader& lines, UnitT
     return std::move(record.back());
 }
 
-std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QByteArrayView text, size_t limit) const {
-    TextLineReader lines(text);
+std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QIODevice& file, size_t limit) const {
+    // Line by line from the file: recognition stops after two samples, and a file that
+    // another program shortens meanwhile just ends sooner.
+    LineStream lines(file, LineStream::FinalLineEnd::GivesNothing);
     std::vector<NMEASentence> kept;
     CalcLevelType calcLevel = kCalcFromPositions;
     const QDate today = mClock().toUTC().date();
@@ -104,8 +107,8 @@ std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QByteArrayView text,
 bool NMEADataFile::TestFile(const FolderItem& file, bool& cancelled) {
     cancelled = false;
     try {
-        const FileBytes bytes(file);
-        return ReadCompleteSamples(bytes.View(), 2).size() == 2;
+        QFile device(file.AbsolutePath());
+        return !file.IsNull() && device.open(QIODevice::ReadOnly) && ReadCompleteSamples(device, 2).size() == 2;
     } catch (...) {
         return false;
     }
@@ -220,10 +223,13 @@ void NMEADataFile::BuildDerivedEntries(const std::vector<NMEASentence>& samples)
 void NMEADataFile::LoadFile(const FolderItem& file) {
     mTitle = file.Name();
     hasMPH = true;
-    const FileBytes bytes(file);
+    QFile device(file.AbsolutePath());
+    if (!device.open(QIODevice::ReadOnly)) {
+        throw IOException(QStringLiteral("The file \"%1\" could not be opened: %2").arg(file.Name(), device.errorString()));
+    }
     mInternalTitle = mTitle;
     mMaxRPM = 0;
-    const std::vector<NMEASentence> samples = ReadCompleteSamples(bytes.View());
+    const std::vector<NMEASentence> samples = ReadCompleteSamples(device);
     if (samples.empty()) {
         throw DataException(notEnoughDataMessage(mTitle));
     }

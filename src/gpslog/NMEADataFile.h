@@ -5,11 +5,11 @@
 #include "gpslog/NMEAParser.h"
 #include "gpslog/UtcClock.h"
 
-#include <QByteArrayView>
 #include <limits>
 #include <vector>
 
-class TextLineReader;
+class LineStream;
+class QIODevice;
 
 // The session data source of NMEA 0183 text logs: one sample per RMC fix, or per
 // record of a data logger's MQGGA, MQGGG and MQVTG sentences. A logger's
@@ -33,7 +33,7 @@ private:
 
     // The next sample of the log, joining a logger record's three lines into one;
     // nothing for a line that gives no sample.
-    static std::optional<NMEASentence> ParseLine(TextLineReader& lines, NMEAParser::UnitType units,
+    static std::optional<NMEASentence> ParseLine(LineStream& lines, NMEAParser::UnitType units,
                                                  std::vector<NMEASentence>& kept,
                                                  NMEAParser::CalcLevelType& calcLevel, QDate todayUtc);
     // A sample is complete when it has a date, a position, a heading and a speed.
@@ -42,7 +42,7 @@ private:
     // Whole samples per second; 0 when the log gives no usable rate.
     static int32_t SampleRate(size_t sampleCount, qint64 durationMsecs);
 
-    std::vector<NMEASentence> ReadCompleteSamples(QByteArrayView text,
+    std::vector<NMEASentence> ReadCompleteSamples(QIODevice& file,
                                                   size_t limit = std::numeric_limits<size_t>::max()) const;
     Calibration Calibrate(const std::vector<NMEASentence>& samples, const QString& name) const;
     void SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name);

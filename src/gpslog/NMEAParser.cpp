@@ -103,7 +103,7 @@ double number(QByteArrayView field) {
     if (const std::optional<double> plain = plainDecimal(field)) {
         return *plain;
     }
-    return leadingDouble(field);
+    return leadingFiniteDouble(field);
 }
 int32_t integer(QByteArrayView field) {
     return saturatingInt32(number(field));

@@ -3,11 +3,11 @@
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDictionaryExt.h"
 #include "core/XmlDocument.h"
-#include "gpslog/FileBytes.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <algorithm>
 
 namespace {
@@ -135,8 +135,22 @@ void XMLDataFile::MaxRPM(int32_t maxRPM) {
 bool XMLDataFile::ReadFile(const FolderItem& file, const std::vector<XMLKeys>& rules,
                            const std::vector<Pair>& pairs) {
     try {
-        const FileBytes bytes(file);
-        const DictionaryPtr content = XmlDictionaryExt::ToDictionary(bytes.View(), rules, pairs);
+        // Parsed as it is read, never mapped: a file that another program shortens
+        // meanwhile ends the document early instead of faulting on a vanished page, and
+        // a long file that is no recording stops at its first bytes.
+        QFile device(file.AbsolutePath());
+        if (file.IsNull() || !device.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        QXmlStreamReader reader(&device);
+        const DictionaryPtr content = XmlDictionaryExt::ToDictionary(reader, rules, pairs);
+        // Like a text read whole, the document must end after its root element.
+        while (!reader.atEnd()) {
+            reader.readNext();
+        }
+        if (reader.hasError()) {
+            return false;
+        }
         if (!content || !content->HasKey(kTitleKey) || !content->HasKey(kDateKey) ||
             !content->HasKey(kRateKey) || !content->HasKey(kEntriesKey)) {
             return false;

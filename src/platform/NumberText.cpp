@@ -88,6 +88,13 @@ double leadingDouble(QByteArrayView text) {
 
 double leadingDouble(QStringView text) { return leadingDouble(QByteArrayView(text.toLatin1())); }
 
+double leadingFiniteDouble(QByteArrayView text) {
+    const double value = leadingDouble(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double leadingFiniteDouble(QStringView text) { return leadingFiniteDouble(QByteArrayView(text.toLatin1())); }
+
 bool parseWholeDouble(QByteArrayView text, double& value) {
     const QByteArrayView trimmed = text.trimmed();
     const qsizetype length = numericPrefixLength(trimmed.data(), trimmed.data() + trimmed.size());

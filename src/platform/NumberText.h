@@ -13,6 +13,11 @@
 double leadingDouble(QByteArrayView text);
 double leadingDouble(QStringView text);
 
+// The leading number as a field of a device file is read: one too large for a Double
+// ("1e999") is no number either, so the result is always finite (0 for none).
+double leadingFiniteDouble(QByteArrayView text);
+double leadingFiniteDouble(QStringView text);
+
 // True and the value when the whole text (blanks trimmed) is one number.
 bool parseWholeDouble(QByteArrayView text, double& value);
 

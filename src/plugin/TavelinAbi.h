@@ -21,6 +21,8 @@ extern "C" {
 #define TAVELIN_PLUGIN_VERSION 9
 
 #define TAVELIN_ENTRY_POINT_NAME "TavelinPluginMain"
+/* The second export: registers the methods only, as the main entry point does after the version. */
+#define TAVELIN_PLUGIN_ENTRY_NAME "PluginEntry"
 
 /* Declaration texts of the registered methods. */
 #define TAVELIN_VERSION_DECLARATION "CorvaneWebProxyVersion() As String"

@@ -59,8 +59,8 @@ static void FillHTTPSProxySettingsForAddress(const TavelinSocket* socket, const 
     fill(ProxyProtocol::HTTPS, socket, addressText(address, length));
 }
 
-static void PluginEntry(const TavelinHost* host) {
-    if (host->registerMethod == nullptr) {
+__attribute__((visibility("default"))) void PluginEntry(const TavelinHost* host) {
+    if (host == nullptr || host->registerMethod == nullptr) {
         return;
     }
     // Static, like the declaration texts: a host may keep the records for as long as the library is loaded.

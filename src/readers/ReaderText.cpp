@@ -17,8 +17,33 @@ bool startsWithDigit(QStringView text) {
     return !text.isEmpty() && text.front() >= QLatin1Char('0') && text.front() <= QLatin1Char('9');
 }
 
+bool startsWithDigit(QByteArrayView text) {
+    return !text.isEmpty() && text.front() >= '0' && text.front() <= '9';
+}
+
+QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
+    QVarLengthArray<QByteArrayView, 32> fields;
+    for (;;) {
+        const qsizetype end = line.indexOf(separator);
+        if (end < 0) {
+            fields.append(line);
+            return fields;
+        }
+        fields.append(line.first(end));
+        line = line.sliced(end + 1);
+    }
+}
+
 bool startsWithIgnoringCase(QStringView text, QStringView label) {
     return text.startsWith(label, Qt::CaseInsensitive);
+}
+
+bool equalsIgnoringCase(QByteArrayView text, QStringView expected) {
+    return text.size() == expected.size() && QLatin1String(text).compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+bool startsWithIgnoringCase(QByteArrayView text, QStringView label) {
+    return text.size() >= label.size() && equalsIgnoringCase(text.first(label.size()), label);
 }
 
 QString headerValue(QStringView line) {
@@ -31,30 +56,36 @@ QString headerValue(QStringView line) {
     return (second < 0 ? rest : rest.left(second)).trimmed().toString();
 }
 
-int monthFromName(QStringView word) {
+std::optional<qint64> monthFromName(QStringView word) {
     static constexpr std::array<const char16_t*, 12> kMonths{u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                              u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
     for (size_t i = 0; i < kMonths.size(); ++i) {
         if (equalsIgnoringCase(word, QStringView(kMonths[i]))) {
-            return int(i) + 1;
+            return qint64(i) + 1;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-int hourOn12HourClock(int hour, QStringView marker) {
-    const int h = hour == 12 ? 0 : hour;
+qint64 hourOn12HourClock(qint64 hour, QStringView marker) {
+    const qint64 h = hour == 12 ? 0 : hour;
     return equalsIgnoringCase(marker, u"AM") ? h : h + 12;
 }
 
 QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts) {
-    const int year = std::clamp(parts.year, 1, 9999);
-    const int month = parts.month >= 1 && parts.month <= 12 ? parts.month : base.date().month();
-    const QDate day = QDate(year, month, 1).addDays(qint64(parts.day) - 1);
-    const qint64 seconds = qint64(parts.hour) * 3600 + qint64(parts.minute) * 60 + parts.second;
+    constexpr qint64 kFirstYear = 1;
+    constexpr qint64 kLastYear = 9999;
+    // Months from the start of year 0; the parts come from Int32 fields, so this fits.
+    const qint64 months = parts.year * 12 + parts.month.value_or(base.date().month()) - 1;
+    const qint64 year = months >= 0 ? months / 12 : (months - 11) / 12;
+    if (year < kFirstYear || year > kLastYear) {
+        return base;
+    }
+    const QDate day = QDate(int(year), int(months - year * 12) + 1, 1).addDays(parts.day - 1);
+    const qint64 seconds = parts.hour * 3600 + parts.minute * 60 + parts.second;
     const QDateTime date = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(seconds);
-    // Parts far out of range roll past the calendar's end; such a file keeps the base date.
-    return date.isValid() ? date : base;
+    const bool inCalendar = date.isValid() && date.date().year() >= kFirstYear && date.date().year() <= kLastYear;
+    return inCalendar ? date : base;
 }
 
 const QString& requiredPart(const QStringList& parts, int index, const QString& what, QStringView text) {

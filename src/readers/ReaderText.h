@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -18,33 +20,42 @@ class FolderItem;
 bool equalsIgnoringCase(QStringView text, QStringView expected);
 // True when the text begins with one of the digits 0 to 9.
 bool startsWithDigit(QStringView text);
+bool startsWithDigit(QByteArrayView text);
+
+// The fields of a data line between the separators, as views into it.
+QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator);
 bool startsWithIgnoringCase(QStringView text, QStringView label);
+// The same for a line of Latin-1 bytes.
+bool equalsIgnoringCase(QByteArrayView text, QStringView expected);
+bool startsWithIgnoringCase(QByteArrayView text, QStringView label);
 
 // The value of a "label, value" header line: the text between the first and the
 // second comma (or the end of the line), trimmed.
 QString headerValue(QStringView line);
 
-// 1 to 12 for "Jan" to "Dec" in any letter case; 0 for any other word.
-int monthFromName(QStringView word);
+// 1 to 12 for "Jan" to "Dec" in any letter case; nothing for any other word.
+std::optional<qint64> monthFromName(QStringView word);
 
 // The hour of a 12-hour clock reading: 12 counts as 0, and 12 is added unless the
-// marker is "AM".
-int hourOn12HourClock(int hour, QStringView marker);
+// marker is "AM". In 64 bits, so an hour field that saturates cannot overflow.
+qint64 hourOn12HourClock(qint64 hour, QStringView marker);
 
-// Date parts as a file gives them; a month outside 1 to 12 keeps the month of the
+// Date parts as a file gives them, wide enough that no sum of them overflows. A
+// month left unset (a month name the reader does not know) keeps the month of the
 // date they are put into.
 struct DateParts {
-    int year = 2000;
-    int month = 0;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
+    qint64 year = 2000;
+    std::optional<qint64> month;
+    qint64 day = 1;
+    qint64 hour = 0;
+    qint64 minute = 0;
+    qint64 second = 0;
 };
 
 // `base` with the given parts, in local time. Out-of-range values roll over as a
-// calendar does (day 32 of a month is a day of the next), so any reading gives a valid
-// date; years are kept within 1 to 9999, and parts that roll past the calendar's end give `base`.
+// calendar does (month 13 is January of the next year, day 32 of a month a day of the
+// next), so any reading gives a valid date. A date whose year lies outside 1 to 9999
+// once rolled over cannot be a recording's: it gives `base`, like an unreadable date.
 QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts);
 
 // Part `index` of `parts`; a missing part means the file's `what` cannot be read, which

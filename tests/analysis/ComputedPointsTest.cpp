@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -193,3 +194,37 @@ TEST(ComputedPoints, GpsTrackThatNeverMovesStaysAtItsStart) {
 }
 
 } // namespace
+
+// A damaged reading (a g that is not a finite number) holds the g before it: the run
+// goes on as if the reading had repeated, instead of losing its track and speeds.
+TEST(ComputedPoints, ANonFiniteGLeavesTheRestOfTheRunWhole) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<FakeSample> clean = drive(300);
+    std::vector<FakeSample> held = clean;
+    std::vector<FakeSample> damaged = clean;
+    for (const auto& [index, g] : {std::pair{60, kInf}, std::pair{61, kNaN}, std::pair{150, -kInf}}) {
+        held[index].longG = held[index - 1].longG;
+        held[index].latG = held[index - 1].latG;
+        held[index].vertG = held[index - 1].vertG;
+        damaged[index].longG = g;
+        damaged[index].latG = g;
+        damaged[index].vertG = g;
+    }
+    damaged[0].longG = kNaN;
+    held[0].longG = 0.0;
+    const auto expected = makeSession(held);
+    const auto session = makeSession(damaged);
+    const PointArray want = computed(*expected);
+    const PointArray got = computed(*session);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].X, want[i].X) << i;
+        ASSERT_EQ(got[i].Y, want[i].Y) << i;
+        ASSERT_DOUBLE_EQ(got[i].mph, want[i].mph) << i;
+        ASSERT_DOUBLE_EQ(got[i].fps, want[i].fps) << i;
+        ASSERT_DOUBLE_EQ(got[i].acceleration, want[i].acceleration) << i;
+        ASSERT_TRUE(std::isfinite(got[i].cornering) && std::isfinite(got[i].vertical)) << i;
+    }
+    EXPECT_NE(got.back().X, 0);
+}

@@ -78,13 +78,14 @@ TEST_F(FileTextTest, ReadsToTheEndAndCloses) {
     EXPECT_EQ(closed.ReadLine(), "");
 }
 
-TEST_F(FileTextTest, UnreadableFilesRaise) {
-    try {
-        FileText reader(FolderItem(mDir.filePath("missing.txt")));
-        FAIL() << "a missing file was read";
-    } catch (const IOException& e) {
-        EXPECT_EQ(e.errorNumber(), ENOENT);
+TEST_F(FileTextTest, UnreadableFilesRaiseWithTheSystemsErrorNumber) {
+    for (const auto& [path, error] : {std::pair{mDir.filePath("missing.txt"), ENOENT}, std::pair{mDir.path(), EISDIR}}) {
+        try {
+            FileText reader{FolderItem(path)};
+            ADD_FAILURE() << path.toStdString() << " was read";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.errorNumber(), error) << path.toStdString();
+        }
     }
-    EXPECT_THROW(FileText{FolderItem(mDir.path())}, IOException);
     EXPECT_THROW(FileText{FolderItem()}, NilObjectException);
 }

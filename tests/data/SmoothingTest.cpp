@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -103,6 +105,15 @@ TEST(Smoothing, WholeNumberSeriesRoundHalfUp) {
     EXPECT_EQ(result[24], 908);  // 908.0078125
     EXPECT_EQ(result[26], 921);  // 921.345
     EXPECT_EQ(result[36], 1046); // 1045.525
+
+    // A flat window at 18 (or -18) pulls the last sample from -3 (or 3) by exactly a
+    // half, a tie that rounds upwards on both sides of 0.
+    const std::vector<double> times = {0, 0.01, 0.625, 0.6955467372134039};
+    for (const auto& [sign, tie, rounded] : {std::tuple{1, -2.5, -2}, std::tuple{-1, 2.5, 3}}) {
+        const std::vector<int32_t> ties = {18 * sign, 18 * sign, 0, -3 * sign};
+        ASSERT_EQ(AccelDataBase::SmoothData(times, std::vector<double>(ties.begin(), ties.end()))[3], tie);
+        EXPECT_EQ(AccelDataBase::SmoothData(times, ties)[3], rounded) << tie;
+    }
 }
 
 TEST(Smoothing, SmoothEntriesRewritesEveryRawSample) {
@@ -122,4 +133,35 @@ TEST(Smoothing, SmoothEntriesRewritesEveryRawSample) {
     EXPECT_DOUBLE_EQ(stepSample.LongG(), -0.9080078125);
     EXPECT_DOUBLE_EQ(stepSample.VertG(), 1.9080078125);
     EXPECT_EQ(session.GetSample(23).LatG(), 0.0);
+}
+
+// One sample without a finite value damages only the windows that hold it: the fit of
+// such a window corrects nothing, and the windows after it are as if it never was.
+TEST(Smoothing, ANonFiniteSampleStaysLocal) {
+    for (const double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        std::vector<double> values(200, 0.5);
+        values[40] = bad;
+        const std::vector<double> result = AccelDataBase::SmoothData(evenTimes(200, 32), values);
+        for (size_t k = 0; k < result.size(); ++k) {
+            if (k != 40) {
+                EXPECT_DOUBLE_EQ(result[k], 0.5) << k;
+            }
+        }
+    }
+}
+
+// Far from time 0 the window's sums of squares dwarf its spread; the fit must still be
+// exact there (running sums drift over an hour at 100 samples per second).
+TEST(Smoothing, ALongSessionKeepsItsStraightLine) {
+    const std::vector<double> times = evenTimes(360000, 100);
+    std::vector<double> line;
+    for (const double t : times) {
+        line.push_back(0.25 + 0.0001 * t);
+    }
+    const std::vector<double> result = AccelDataBase::SmoothData(times, line);
+    double worst = 0;
+    for (size_t k = 0; k < result.size(); ++k) {
+        worst = std::max(worst, std::fabs(result[k] - line[k]));
+    }
+    EXPECT_LT(worst, 1e-9);
 }

@@ -140,6 +140,12 @@ TEST(NMEAParserTest, RmcFields) {
     EXPECT_FALSE(noFix.sentence->date || noFix.sentence->latitude || noFix.sentence->velocity);
 
     EXPECT_FALSE(parse(nmea("GPRMC,123519,X,4807.038,N,01131.000,E,022.4,084.4,230394,,")).sentence);
+    // A number too large for a Double is no number: the field reads as 0, never infinity.
+    const ParseResult huge = parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,1e999,1e999,230394,003.1,W"));
+    ASSERT_TRUE(huge.sentence);
+    EXPECT_EQ(*huge.sentence->velocity, 0.0);
+    EXPECT_EQ(*huge.sentence->heading, 0.0);
+
     // A calendar date that does not exist is no fix.
     EXPECT_FALSE(parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231394,,")).sentence);
 }

@@ -4,37 +4,42 @@
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-// What the RMC fixes (status "A", checksum valid) of each real log say, counted from
-// the files with a separate script, not with this program's parser. Every other real
-// file has no such fixes.
-struct Expected {
-    const char* file;
+// The checksum-valid GPRMC fixes (status "A") of each real log that has any, counted
+// by a separate script and by gpsbabel ("gpsbabel -t -i nmea -f <log> -o unicsv": the
+// same counts, and the same top speeds in m/s); speeds in knots as the logs give them.
+// The rate is fixes per second over the whole seconds from the first fix to the last
+// (RMC times count whole seconds). Every other log in the folder holds no such fix.
+struct RealLog {
+    const char* name;
     int fixes;
+    double topKnots;
     int samplesPerSecond;
     QDateTime firstFix;
-    double topKnots;
 };
-
-const Expected kLogs[] = {
-    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 1, QDateTime(QDate(2004, 8, 7), QTime(3, 29, 8), Qt::UTC), 0.22},
-    {"gpsd_firefly-II_bad-checksums.log", 23, 1, QDateTime(QDate(2010, 7, 8), QTime(0, 59, 47), Qt::UTC), 0},
-    // 20 minutes of driving, 1,241 fixes over 1,240 s.
-    {"josm_2008-08-14_drive_20min.nmea", 1241, 1, QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC),
-     33.05},
-    // 5 Hz, but RMC times are whole seconds: 29 fixes over 5 s.
-    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC), 0},
+const RealLog kLogsWithFixes[] = {
+    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22, 1, QDateTime(QDate(2004, 8, 7), QTime(3, 29, 8), Qt::UTC)},
+    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0, 1,
+     QDateTime(QDate(2010, 7, 8), QTime(0, 59, 47), Qt::UTC)},
+    // 20 minutes of driving: 1,241 fixes over 1,240 s.
+    {"josm_2008-08-14_drive_20min.nmea", 1241, 33.05, 1,
+     QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC)},
+    // 5 Hz: 29 fixes over 5 s.
+    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC)},
 };
+constexpr double kMphPerKnot = 1852.0 / 1609.344;
 
-const Expected* expectedFor(const QString& path) {
-    for (const Expected& log : kLogs) {
-        if (path.endsWith(QLatin1Char('/') + QLatin1String(log.file))) {
+const RealLog* logWithFixes(const QString& name) {
+    for (const RealLog& log : kLogsWithFixes) {
+        if (name == QLatin1String(log.name)) {
             return &log;
         }
     }
@@ -58,49 +63,54 @@ Outcome open(AccelData& reader, const FolderItem& file, QString& message) {
     return Outcome::Opened;
 }
 
-// Every real log with fixes opens as a sensible session; every other real file is left
-// alone or refused with a message, never a crash.
+// Every real log with fixes opens as a session of one sample per fix, with the speeds
+// the receiver gave; every other real file is left alone or refused with a message.
 TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
-    QDirIterator it(VELMORA_REALDATA_DIR, QDir::Files, QDirIterator::Subdirectories);
-    int logs = 0;
+    const QDir folder(QStringLiteral(VELMORA_REALDATA_DIR "/nmea"));
+    ASSERT_TRUE(folder.exists()) << "the real data folder is missing: " << folder.path().toStdString();
+    for (const RealLog& log : kLogsWithFixes) {
+        ASSERT_TRUE(folder.exists(QLatin1String(log.name))) << log.name;
+    }
+    QDirIterator it(QStringLiteral(VELMORA_REALDATA_DIR), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const std::string name = path.toStdString();
+        if (path.endsWith("README.md") || path.endsWith("SOURCES.tsv")) {
+            continue;
+        }
+        SCOPED_TRACE(path.toStdString());
         const FolderItem file(path);
-        const Expected* expected = expectedFor(path);
+        const RealLog* expected =
+            path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
-        if (!expected) {
-            EXPECT_NE(outcome, Outcome::Opened) << name;
-            if (outcome == Outcome::Refused) {
-                EXPECT_FALSE(message.isEmpty()) << name;
-            }
-        } else {
-            ++logs;
-            ASSERT_EQ(outcome, Outcome::Opened) << name << ": " << message.toStdString();
-            EXPECT_EQ(log.SamplesPerSecond(), expected->samplesPerSecond) << name;
-            EXPECT_EQ(log.RawSampleCount(), expected->fixes) << name;
-            EXPECT_EQ(log.SessionDate(), expected->firstFix) << name;
+        if (expected) {
+            ASSERT_EQ(outcome, Outcome::Opened) << message.toStdString();
+            EXPECT_EQ(log.SamplesPerSecond(), expected->samplesPerSecond);
+            EXPECT_EQ(log.RawSampleCount(), expected->fixes);
+            EXPECT_EQ(log.SessionDate(), expected->firstFix);
             log.RawSampleSetStart(0);
             double topMPH = 0;
             for (int32_t i = 0; i < log.RawSampleCount(); ++i) {
                 const AccelDataEntry& sample = log.GetSample(i);
-                ASSERT_TRUE(std::isfinite(sample.North()) && std::isfinite(sample.MPH())) << name << " " << i;
+                ASSERT_TRUE(std::isfinite(sample.LatG()) && std::isfinite(sample.LongG()) &&
+                            std::isfinite(sample.MPH()) && std::isfinite(sample.North()))
+                    << "sample " << i;
                 // Road cars, walkers and receivers standing still: nothing near 2 g.
-                ASSERT_LT(std::abs(sample.LongG()), 2) << name << " sample " << i;
-                ASSERT_LT(std::abs(sample.LatG()), 2) << name << " sample " << i;
+                ASSERT_LT(std::abs(sample.LongG()), 2) << "sample " << i;
+                ASSERT_LT(std::abs(sample.LatG()), 2) << "sample " << i;
                 topMPH = std::max(topMPH, sample.MPH());
             }
-            EXPECT_NEAR(topMPH, expected->topKnots * 1.150779448, 1e-6) << name;
+            EXPECT_NEAR(topMPH, expected->topKnots * kMphPerKnot, 1e-9);
+        } else {
+            EXPECT_NE(outcome, Outcome::Opened);
+            if (outcome == Outcome::Refused) {
+                EXPECT_FALSE(message.isEmpty());
+            }
         }
         NMEA_XMLAccelData recording;
-        EXPECT_EQ(open(recording, file, message), Outcome::NotMine) << name;
+        EXPECT_EQ(open(recording, file, message), Outcome::NotMine);
     }
-    if (logs == 0) {
-        GTEST_SKIP() << "the real logs are not under " << VELMORA_REALDATA_DIR;
-    }
-    EXPECT_EQ(logs, int(std::size(kLogs)));
 }
 
 } // namespace

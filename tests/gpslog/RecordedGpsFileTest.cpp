@@ -7,6 +7,8 @@
 #include "support/GTestPrinters.h"
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -263,6 +265,9 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
     NMEA_XMLDataFile data = recording(0);
     data.AddEntry(0, -117.5, 33.25, 100, 90, 88);
     data.WriteDataToFile(folder.Item("norate.gps"), true);
+    NMEA_XMLDataFile good = recording();
+    good.AddEntry(0, -117.5, 33.25, 100, 90, 88);
+    good.WriteDataToFile(folder.Item("good.gps"), true);
     NMEA_XMLDataFile empty = recording();
     empty.WriteDataToFile(folder.Item("empty.gps"), true);
     const QByteArray noEntries =
@@ -279,6 +284,8 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
                       QByteArray(noEntries).replace("<entries></entries>",
                                                     "<entries><Number Key=\"x\">1</Number></entries>")),
          "NilObjectException: The recorded file has no entry 0."},
+        {folder.Write("huge.gps", contents(folder.Item("good.gps")).replace("<velocity>88<", "<velocity>1e999<")),
+         "DataException: The entry 0 of the recorded file has a velocity that is not a number."},
     };
     for (const Case& c : cases) {
         LoadedRecording reader;
@@ -291,6 +298,45 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
             EXPECT_EQ(e.className() + ": " + e.message(), c.error);
         }
     }
+}
+
+// Another program may shorten a recording while it is read (a recorder starting over,
+// a sync tool): the read ends early or fails, but the program never faults on a page
+// of the file that is gone, as it would through a memory map.
+TEST(RecordedGpsFileTest, AFileShortenedWhileReadNeverCrashes) {
+    LogFolder folder;
+    NMEA_XMLDataFile data = recording();
+    for (int i = 0; i < 20000; ++i) {
+        data.AddEntry(i / 20.0, -117.5 + i * 1e-6, 33.25, 100, 90, 88);
+    }
+    const FolderItem file = folder.Item("long.gps");
+    ASSERT_TRUE(data.WriteDataToFile(file, true));
+    const QByteArray whole = contents(file);
+    std::atomic<bool> done = false;
+    std::thread shortener([&] {
+        QFile target(file.AbsolutePath());
+        target.open(QIODevice::ReadWrite);
+        while (!done) {
+            target.resize(whole.size() / 3);
+            target.resize(0);
+            target.seek(0);
+            target.write(whole);
+            target.flush();
+        }
+    });
+    for (int round = 0; round < 30; ++round) {
+        LoadedRecording reader;
+        bool cancelled = false;
+        try {
+            if (reader.IsMyFile(file, cancelled)) {
+                reader.ReadFile(file);
+            }
+        } catch (const RuntimeException&) {
+            // A file cut short may give no session; the user is told.
+        }
+    }
+    done = true;
+    shortener.join();
 }
 
 } // namespace

@@ -43,9 +43,9 @@ struct Registration {
     std::vector<TavelinMethodRecord> records;
 };
 
-Registration registerFromBuiltLibrary(QLibrary& library) {
+Registration registerFromBuiltLibrary(QLibrary& library, const char* entryName = TAVELIN_ENTRY_POINT_NAME) {
     Registration registration;
-    const auto entryPoint = reinterpret_cast<TavelinEntryPoint>(library.resolve(TAVELIN_ENTRY_POINT_NAME));
+    const auto entryPoint = reinterpret_cast<TavelinEntryPoint>(library.resolve(entryName));
     if (entryPoint == nullptr) {
         ADD_FAILURE() << library.errorString().toStdString();
         return registration;
@@ -82,6 +82,15 @@ TEST(PluginLoader, BuiltLibraryRegistersItsMethods) {
         EXPECT_EQ(record.flags, expected[i].second) << record.declaration;
         EXPECT_NE(record.entry, nullptr) << record.declaration;
         EXPECT_EQ(record.secondEntry, nullptr) << record.declaration;
+    }
+
+    // The library's second export registers the same records, without the version.
+    const Registration fromPluginEntry = registerFromBuiltLibrary(library, TAVELIN_PLUGIN_ENTRY_NAME);
+    EXPECT_EQ(fromPluginEntry.version, 0);
+    ASSERT_EQ(fromPluginEntry.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(fromPluginEntry.records[i].declaration, registration.records[i].declaration);
+        EXPECT_EQ(fromPluginEntry.records[i].entry, registration.records[i].entry);
     }
 
     const auto version = reinterpret_cast<TavelinVersionMethod>(registration.records[0].entry);

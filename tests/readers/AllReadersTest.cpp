@@ -163,3 +163,65 @@ TEST(AllReaders, AnAbsurdSampleRateIsReadWithoutOverflow) {
         EXPECT_EQ(reader->SamplesPerSecond(), 2147483647.0) << "reader " << r;
     }
 }
+
+namespace {
+
+// Bytes this process has read through system calls so far.
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
+// What testing the file costs in bytes read.
+qint64 bytesReadToTest(AccelData& reader, const FolderItem& file, bool& mine) {
+    bool cancelled = false;
+    const qint64 before = bytesReadSoFar();
+    mine = reader.IsMyFile(file, cancelled);
+    return bytesReadSoFar() - before;
+}
+
+} // namespace
+
+// A test reads what it needs to answer, not the file: each format followed by 64 MB
+// (a sparse file, so writing it costs nothing), and files that are no device's.
+TEST(AllReaders, ATestReadsOnlyWhatItNeeds) {
+    ScopedPrefs prefs;
+    constexpr qint64 kTail = 64 << 20;
+    constexpr qint64 kMostRead = 1 << 20;
+    ASSERT_GE(bytesReadSoFar(), 0) << "no read count for this process";
+    const std::vector<AccelDataFactory> factories = DeviceReaderFactories();
+    const QList<QByteArray> files = sampleFiles();
+    TempFile file({});
+    auto withTail = [&file](const QByteArray& head) {
+        file.rewrite(head);
+        QFile grown(file.item().AbsolutePath());
+        grown.open(QIODevice::ReadWrite);
+        grown.resize(head.size() + kTail);
+    };
+    for (size_t r = 0; r < factories.size(); ++r) {
+        withTail(files[qsizetype(r)]);
+        bool mine = false;
+        EXPECT_LT(bytesReadToTest(*factories[r](), file.item(), mine), kMostRead) << "reader " << r;
+        EXPECT_TRUE(mine) << "reader " << r;
+    }
+    // A datafile header that claims to fill the file: only its head is read.
+    QByteArray claimsAll = files[1];
+    putInt32(claimsAll, kGrrHeaderLengthOffset, int32_t(kTail));
+    withTail(claimsAll);
+    bool mine = false;
+    EXPECT_LT(bytesReadToTest(*factories[1](), file.item(), mine), kMostRead);
+    // The readers that look at a file's head only leave a long file that is no device's.
+    withTail("junk\n");
+    for (size_t r = 0; r + 1 < factories.size(); ++r) {
+        EXPECT_LT(bytesReadToTest(*factories[r](), file.item(), mine), kMostRead) << "reader " << r;
+        EXPECT_FALSE(mine);
+    }
+}

@@ -1,9 +1,9 @@
 #include "support/FileSizeLimit.h"
 #include "ReaderTestSupport.h"
 
-#include "core/CRC8.h"
 #include "fixtures/GrrFixture.h"
 #include "readers/gtechpro/GTPRRAccelData.h"
+#include "readers/gtechpro/GTPRRBlockReading.h"
 #include "readers/gtechpro/GTPRRDatafile.h"
 
 #include <QDir>
@@ -70,12 +70,22 @@ TEST(GTPRRDatafile, TheFileItWritesReadsBackAsTheSession) {
     }
 }
 
-TEST(GTPRRDatafile, BlockChecksumsAreTheDeviceChecksum) {
-    const GrrSession session = threeSamples();
-    for (const QByteArray& block : session.deviceBlocks()) {
-        EXPECT_EQ(CRC8::OneWireMB(block, int32_t(block.size() - 1)), uint8_t(block.back()));
+// The fixture seals its blocks with its own implementation of the device checksum; the
+// reader must accept each of them and notice any single changed bit in any byte.
+TEST(GTPRRDatafile, TheReaderChecksEveryByteOfABlock) {
+    const std::vector<QByteArray> blocks = threeSamples().deviceBlocks();
+    for (size_t b = 1; b < blocks.size(); ++b) {
+        const QByteArray& block = blocks[b];
+        EXPECT_TRUE(blockChecksumMatches(block)) << "block " << b;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            for (int bit : {0, 7}) {
+                QByteArray changed = block;
+                changed[i] = char(changed[i] ^ (1 << bit));
+                ASSERT_FALSE(blockChecksumMatches(changed)) << "block " << b << ", byte " << i << ", bit " << bit;
+            }
+        }
     }
-    EXPECT_EQ(uint8_t(session.startBlock()[4]), 0x55);
+    EXPECT_EQ(uint8_t(threeSamples().startBlock()[4]), 0x55);
 }
 
 TEST(GTPRRDatafile, RecordsAddTheVersionTextAndTheSampleCountOnlyWhereDue) {

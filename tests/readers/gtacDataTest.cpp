@@ -75,6 +75,13 @@ TEST(gtacData, RecognisesTheSectionsInTheirOrder) {
     EXPECT_FALSE(changedLine("0.050,3100,0.200,0.010", "0.050,3100.0,0.200,0.010"));
     EXPECT_FALSE(changedLine("time (sec),RPM,Longitudinal Gs,Lateral Gs", "time (sec),RPM,Long Gs,Lat Gs"));
 
+    // A section empty but for the file's last line break gives no session; taking the
+    // file would keep every later reader from trying it.
+    GtacFixture noRows = withRows({});
+    noRows.accelEndMarker = false;
+    EXPECT_FALSE(recognised(noRows));
+    EXPECT_FALSE(recognises<gtacData>(joinLines(noRows.lines(), LineEnd::CRLF)));
+
     QList<QByteArray> interrupted = good.lines();
     interrupted.insert(interrupted.indexOf("Max Accel. G: 0.52"), "Description: second try");
     EXPECT_FALSE(recognises<gtacData>(joinLines(interrupted)));

@@ -100,11 +100,13 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     SkipLines(13, *text);
     const QString scaleLine = readLine(*text);
     const QList<QStringView> scaleFields = Dequote(scaleLine).split(QLatin1Char('\t'));
-    mMaxRPM = scaleFields.size() < 2 ? 0 : IntegerMath::IRound(leadingDouble(scaleFields[1].trimmed()));
+    mMaxRPM = scaleFields.size() < 2 ? 0 : IntegerMath::IRound(leadingFiniteDouble(scaleFields[1].trimmed()));
     SkipLines(1, *text);
     while (!text->IsEOF()) {
         EdelbrockQuikDataEntry entry;
-        if (entry.ReadDataLine(readLine(*text))) {
+        const bool took = entry.ReadDataLine(text->ReadLineBytes());
+        yieldToFramework();
+        if (took) {
             mEntries.push_back(entry);
         }
     }

@@ -6,13 +6,12 @@
 #include "readers/ReaderText.h"
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
-#include <QList>
 
 namespace {
 
 constexpr qsizetype kFieldCount = 12;
 
-double channelValue(const QList<QStringView>& fields, int32_t column) {
+double channelValue(const QVarLengthArray<QByteArrayView, 32>& fields, int32_t column) {
     if (column < 0) {
         return 0.0;
     }
@@ -22,7 +21,7 @@ double channelValue(const QList<QStringView>& fields, int32_t column) {
                                 .arg(column + 1)
                                 .arg(kFieldCount));
     }
-    return leadingDouble(fields[column]);
+    return leadingFiniteDouble(fields[column]);
 }
 
 } // namespace
@@ -33,11 +32,11 @@ void EdelbrockQuikDataEntry::SetMPH(double mph) {
     }
 }
 
-bool EdelbrockQuikDataEntry::ReadDataLine(QStringView line) {
+bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line) {
     if (!startsWithDigit(line)) {
         return false;
     }
-    const QList<QStringView> fields = line.split(QLatin1Char('\t'));
+    const auto fields = splitFields(line, '\t');
     if (fields.size() != kFieldCount) {
         return false;
     }

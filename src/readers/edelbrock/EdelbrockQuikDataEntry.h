@@ -2,7 +2,7 @@
 
 #include "data/AccelDataEntryBase.h"
 
-#include <QStringView>
+#include <QByteArrayView>
 
 // One sample of an Edelbrock QuikData export, with the logger's wheel speed.
 class EdelbrockQuikDataEntry : public AccelDataEntryBase {
@@ -17,7 +17,7 @@ public:
     // sample: not starting with a digit, another number of fields, or (while the RPM
     // channel is in use) an RPM of 0. A column beyond the twelve fields raises
     // DataException.
-    bool ReadDataLine(QStringView line);
+    bool ReadDataLine(QByteArrayView line);
 
 private:
     double mMPH = 0.0;

@@ -1,7 +1,7 @@
 #include "readers/gtac/gtacData.h"
 
-#include "core/FileText.h"
 #include "core/IntegerMath.h"
+#include "core/LineStream.h"
 #include "core/MathExtras.h"
 #include "data/DataException.h"
 #include "platform/FolderItem.h"
@@ -9,7 +9,7 @@
 #include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
-#include <QRegularExpression>
+#include <QFile>
 #include <array>
 
 namespace {
@@ -29,36 +29,96 @@ constexpr int32_t kSamplesPerSecond = 20;
 // in memory.
 constexpr double kLatestRowTime = 24 * 3600.0;
 
-const QRegularExpression& gpsRowPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\d+\.\d+,-?\d+\.\d+,-?\d+\.\d+,\d+,-?\d+\.\d+,-?\d+\.\d+$)"));
-    return pattern;
+// The shapes of the fields of a data row: "12.5", "-12.5" or "12".
+enum class Field { Decimal, SignedDecimal, Whole };
+
+constexpr std::array<Field, 6> kGpsRow{Field::Decimal,       Field::SignedDecimal, Field::SignedDecimal,
+                                       Field::Whole,         Field::SignedDecimal, Field::SignedDecimal};
+constexpr std::array<Field, 4> kAccelRow{Field::Decimal, Field::Whole, Field::SignedDecimal,
+                                         Field::SignedDecimal};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-const QRegularExpression& accelRowPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\d+\.\d+,\d+,-?\d+\.\d+,-?\d+\.\d+$)"));
-    return pattern;
+// Moves `at` past one or more digits; false when there is none.
+bool skipDigits(QByteArrayView text, qsizetype& at) {
+    const qsizetype from = at;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    return at > from;
 }
 
-QString readLine(FileText& text) {
-    QString line = text.ReadLine();
-    yieldToFramework();
-    return line;
+bool fieldMatches(QByteArrayView field, Field shape) {
+    qsizetype at = 0;
+    if (shape == Field::SignedDecimal && field.startsWith('-')) {
+        ++at;
+    }
+    if (!skipDigits(field, at)) {
+        return false;
+    }
+    if (shape != Field::Whole) {
+        if (at >= field.size() || field[at] != '.') {
+            return false;
+        }
+        ++at;
+        if (!skipDigits(field, at)) {
+            return false;
+        }
+    }
+    return at == field.size();
 }
+
+// The whole line is the row: its comma-separated fields have these shapes.
+template <size_t N> bool rowMatches(QByteArrayView line, const std::array<Field, N>& shapes) {
+    for (size_t i = 0; i < N; ++i) {
+        const qsizetype comma = line.indexOf(',');
+        if ((comma < 0) != (i + 1 == N)) {
+            return false;
+        }
+        if (!fieldMatches(comma < 0 ? line : line.first(comma), shapes[i])) {
+            return false;
+        }
+        line = comma < 0 ? QByteArrayView() : line.sliced(comma + 1);
+    }
+    return true;
+}
+
+// The file's lines, read from the file as they are needed: a test of a long file that
+// is no g-tac message stops at its first line that cannot belong to one, and a load
+// never holds the whole file.
+class Lines {
+public:
+    explicit Lines(QIODevice& device) : mStream(device, LineStream::FinalLineEnd::GivesEmptyLine) {}
+
+    bool IsEOF() const { return mStream.AtEnd(); }
+    // The next line, valid until the next call.
+    QByteArrayView ReadLine() {
+        const QByteArrayView line = mStream.ReadLine();
+        yieldToFramework();
+        return line;
+    }
+    // A line cut at the longest line the stream keeps is no row.
+    bool Cut() const { return mStream.LastLineCut(); }
+
+private:
+    LineStream mStream;
+};
 
 // The last line of a file that ends with a line end is empty; it is no row.
-bool atEnd(FileText& text, const QString& line) {
+bool atEnd(const Lines& text, QByteArrayView line) {
     return line.isEmpty() && text.IsEOF();
 }
 
 // Walks the lines for nine consecutive header lines; a line that breaks a partial
 // header starts the search afresh without being tried as its first line.
-QStringList scanHeader(FileText& text) {
+QStringList scanHeader(Lines& text) {
     QStringList kept;
     while (!text.IsEOF()) {
-        QString line = readLine(text);
+        const QByteArrayView line = text.ReadLine();
         if (startsWithIgnoringCase(line, kHeaderLabels[size_t(kept.size())])) {
-            kept << line;
+            kept << QString::fromLatin1(line);
             if (kept.size() == qsizetype(kHeaderLabels.size())) {
                 return kept;
             }
@@ -69,9 +129,9 @@ QStringList scanHeader(FileText& text) {
     return {};
 }
 
-bool skipTo(FileText& text, QStringView marker) {
+bool skipTo(Lines& text, QStringView marker) {
     while (!text.IsEOF()) {
-        if (equalsIgnoringCase(readLine(text), marker)) {
+        if (equalsIgnoringCase(text.ReadLine(), marker)) {
             return true;
         }
     }
@@ -80,52 +140,108 @@ bool skipTo(FileText& text, QStringView marker) {
 
 // The GPS heading, whole or broken over two lines at one of its blanks. Returns
 // whether it is there; `broken` tells the loader to skip the second line too.
-bool readGpsHeading(FileText& text, bool& broken) {
-    const QString first = readLine(text);
+bool readGpsHeading(Lines& text, bool& broken) {
+    const QByteArrayView first = text.ReadLine();
     broken = false;
-    if (first.size() > kGpsHeading.size() || !startsWithIgnoringCase(kGpsHeading, first)) {
+    if (first.size() > kGpsHeading.size() || !equalsIgnoringCase(first, kGpsHeading.first(first.size()))) {
         return false;
     }
     if (first.size() == kGpsHeading.size()) {
         return true;
     }
     broken = true;
-    return kGpsHeading[first.size()] == QLatin1Char(' ') && !text.IsEOF() &&
-           equalsIgnoringCase(readLine(text), kGpsHeading.mid(first.size() + 1));
+    const qsizetype split = first.size();
+    return kGpsHeading[split] == QLatin1Char(' ') && !text.IsEOF() &&
+           equalsIgnoringCase(text.ReadLine(), kGpsHeading.mid(split + 1));
 }
 
-bool gpsSectionPasses(FileText& text) {
+bool gpsSectionPasses(Lines& text) {
     bool broken = false;
     if (!skipTo(text, kGpsMarker) || text.IsEOF() || !readGpsHeading(text, broken) || text.IsEOF()) {
         return false;
     }
     for (;;) {
-        const QString line = readLine(text);
+        const QByteArrayView line = text.ReadLine();
         if (equalsIgnoringCase(line, kGpsEndMarker) || text.IsEOF()) {
             break;
         }
-        if (!gpsRowPattern().match(line).hasMatch()) {
+        if (text.Cut() || !rowMatches(line, kGpsRow)) {
             return false;
         }
     }
-    return !text.IsEOF() && readLine(text).isEmpty();
+    return !text.IsEOF() && text.ReadLine().isEmpty();
 }
 
-bool accelSectionPasses(FileText& text) {
+// Rows up to the end marker or the file's end. A section that holds nothing but the
+// file's last line break after its heading gives no session, so it is no g-tac message;
+// one closed by its end marker at once still is (its load then says why it fails).
+bool accelSectionPasses(Lines& text) {
     if (text.IsEOF() || !skipTo(text, kAccelMarker) || text.IsEOF() ||
-        !equalsIgnoringCase(readLine(text), kAccelHeading) || text.IsEOF()) {
+        !equalsIgnoringCase(text.ReadLine(), kAccelHeading) || text.IsEOF()) {
         return false;
     }
-    while (!text.IsEOF()) {
-        const QString line = readLine(text);
-        if (equalsIgnoringCase(line, kAccelEndMarker) || atEnd(text, line)) {
+    for (bool first = true; !text.IsEOF(); first = false) {
+        const QByteArrayView line = text.ReadLine();
+        if (equalsIgnoringCase(line, kAccelEndMarker)) {
             break;
         }
-        if (!accelRowPattern().match(line).hasMatch()) {
+        if (atEnd(text, line)) {
+            return !first;
+        }
+        if (text.Cut() || !rowMatches(line, kAccelRow)) {
             return false;
         }
     }
     return true;
+}
+
+// Splits the line at `separator` into exactly as many numbers as `values` holds;
+// false for another number of fields.
+template <size_t N> bool splitNumbers(QByteArrayView line, char separator, std::array<double, N>& values) {
+    for (size_t i = 0; i < N; ++i) {
+        const qsizetype end = line.indexOf(separator);
+        if ((end < 0) != (i + 1 == N)) {
+            return false;
+        }
+        values[i] = leadingFiniteDouble(end < 0 ? line : line.first(end));
+        line = end < 0 ? QByteArrayView() : line.sliced(end + 1);
+    }
+    return true;
+}
+
+// Interpolates the accelerometer rows onto the sample grid.
+void resampleRows(Lines& text, std::vector<gtacDataEntry>& entries, int32_t samplesPerSecond) {
+    const double step = 1.0 / samplesPerSecond;
+    double grid = 0.0;
+    double tp = 0.0, rp = 0.0, lp = 0.0, ap = 0.0;
+    while (!text.IsEOF()) {
+        const QByteArrayView line = text.ReadLine();
+        std::array<double, 4> values{};
+        if (equalsIgnoringCase(line, kAccelEndMarker) || !splitNumbers(line, ',', values)) {
+            break;
+        }
+        const auto [t, r, l, a] = values;
+        if (t > kLatestRowTime) {
+            throw DataException(QStringLiteral("The accelerometer row \"%1\" lies more than a day after the "
+                                               "start of the recording.")
+                                    .arg(QString::fromLatin1(line)));
+        }
+        if (MathExtras::IsZero(t - grid)) {
+            entries.emplace_back(r, l, a);
+            grid += step;
+        } else {
+            while (grid < t) {
+                const double f = (grid - tp) / (t - tp);
+                entries.emplace_back(rp + f * (r - rp), lp + f * (l - lp), ap + f * (a - ap));
+                grid += step;
+                yieldToFramework();
+            }
+        }
+        tp = t;
+        rp = r;
+        lp = l;
+        ap = a;
+    }
 }
 
 // The text of the line after its first colon and up to the second, trimmed.
@@ -144,14 +260,22 @@ QString dateText(const QString& line) {
 } // namespace
 
 bool gtacData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
-    auto text = openLines(file);
-    return text && !scanHeader(*text).isEmpty() && gpsSectionPasses(*text) && accelSectionPasses(*text);
+    QFile device(file.AbsolutePath());
+    if (file.IsNull() || !device.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    Lines text(device);
+    return !scanHeader(text).isEmpty() && gpsSectionPasses(text) && accelSectionPasses(text);
 }
 
 void gtacData::LoadFile(const FolderItem& file) {
     mTitle = file.Name();
-    auto text = openLinesForLoad(file);
-    const QStringList header = scanHeader(*text);
+    QFile device(file.AbsolutePath());
+    if (!device.open(QIODevice::ReadOnly)) {
+        throw DataException(QStringLiteral("The file \"%1\" could not be opened.").arg(file.Name()));
+    }
+    Lines text(device);
+    const QStringList header = scanHeader(text);
     if (header.isEmpty()) {
         throw DataException(QStringLiteral("The file \"%1\" has no g-tac header.").arg(file.Name()));
     }
@@ -160,54 +284,18 @@ void gtacData::LoadFile(const FolderItem& file) {
     mSamplesPerSecond = kSamplesPerSecond;
     mMaxRPM = 0;
     bool broken = false;
-    skipTo(*text, kGpsMarker);
-    readGpsHeading(*text, broken);
-    skipTo(*text, kGpsEndMarker);
-    readLine(*text);
-    if (skipTo(*text, kAccelMarker)) {
-        readLine(*text);
-        ResampleRows(*text);
+    skipTo(text, kGpsMarker);
+    readGpsHeading(text, broken);
+    skipTo(text, kGpsEndMarker);
+    text.ReadLine();
+    if (skipTo(text, kAccelMarker)) {
+        text.ReadLine();
+        resampleRows(text, mEntries, mSamplesPerSecond);
     }
     mDurationInSeconds = mEntries.empty() ? 0.0 : double(mEntries.size() - 1) / double(mSamplesPerSecond);
     FinishLoad();
 }
 
-void gtacData::ResampleRows(FileText& text) {
-    const double step = 1.0 / mSamplesPerSecond;
-    double grid = 0.0;
-    double tp = 0.0, rp = 0.0, lp = 0.0, ap = 0.0;
-    while (!text.IsEOF()) {
-        const QString line = readLine(text);
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char(','));
-        if (equalsIgnoringCase(line, kAccelEndMarker) || fields.size() != 4) {
-            break;
-        }
-        const double t = leadingDouble(fields[0]);
-        const double r = leadingDouble(fields[1]);
-        const double l = leadingDouble(fields[2]);
-        const double a = leadingDouble(fields[3]);
-        if (t > kLatestRowTime) {
-            throw DataException(QStringLiteral("The accelerometer row \"%1\" lies more than a day after the "
-                                               "start of the recording.")
-                                    .arg(line));
-        }
-        if (MathExtras::IsZero(t - grid)) {
-            mEntries.emplace_back(r, l, a);
-            grid += step;
-        } else {
-            while (grid < t) {
-                const double f = (grid - tp) / (t - tp);
-                mEntries.emplace_back(rp + f * (r - rp), lp + f * (l - lp), ap + f * (a - ap));
-                grid += step;
-                yieldToFramework();
-            }
-        }
-        tp = t;
-        rp = r;
-        lp = l;
-        ap = a;
-    }
-}
 
 QDateTime gtacData::ReadDateAndTime(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '));

@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 
-class FileText;
-
 // Reads the "g-tac Data Message" that the g-tac logger exports: a header of nine
 // labelled lines, a GPS section that is checked but not loaded, and accelerometer rows
 // with their own time stamps, which the reader resamples onto a 20-per-second grid by
@@ -20,7 +18,4 @@ public:
 protected:
     void LoadFile(const FolderItem& file) override;
     bool TestFile(const FolderItem& file, bool& cancelled) override;
-
-private:
-    void ResampleRows(FileText& text);
 };

@@ -38,7 +38,7 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     SkipLines(3, *text);
     mInternalTitle = headerValue(readLine(*text));
     ReadDateAndTimeLine(*text);
-    mDurationInSeconds = leadingDouble(headerValue(readLine(*text)));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(*text)));
     SkipLines(2, *text);
     mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(*text)));
     SkipLines(3, *text);
@@ -49,7 +49,9 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     SkipLines(1, *text);
     while (!text->IsEOF()) {
         GTPExportAccelDataEntry entry;
-        if (entry.ReadDataLine(readLine(*text))) {
+        const bool took = entry.ReadDataLine(text->ReadLineBytes());
+        yieldToFramework();
+        if (took) {
             mEntries.push_back(entry);
         }
     }

@@ -8,17 +8,17 @@
 #include <array>
 #include <cmath>
 
-bool GTPExportAccelDataEntry::ReadDataLine(QStringView line) {
+bool GTPExportAccelDataEntry::ReadDataLine(QByteArrayView line) {
     if (!startsWithDigit(line)) {
         return false;
     }
-    const QList<QStringView> fields = line.split(QLatin1Char(','));
+    const auto fields = splitFields(line, ',');
     if (fields.size() != 4) {
         return false;
     }
     std::array<double, 4> values{};
     for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = leadingDouble(fields[qsizetype(i)]);
+        values[i] = leadingFiniteDouble(fields[qsizetype(i)]);
         yieldToFramework();
     }
     const double rpm = values[1];

@@ -28,6 +28,15 @@ bool readLengthPrefixedBlock(QDataStream& stream, QByteArray& block) {
     return stream.readRawData(block.data(), length) == length;
 }
 
+bool readBlockHead(QDataStream& stream, int32_t count, QByteArray& head) {
+    int32_t length = 0;
+    if (!readInt32(stream, length) || length < count || length > bytesRemaining(stream)) {
+        return false;
+    }
+    head.resize(count);
+    return stream.readRawData(head.data(), count) == count;
+}
+
 uint16_t uint16At(const QByteArray& block, int offset) {
     return uint16_t((uint8_t(block[offset]) << 8) | uint8_t(block[offset + 1]));
 }

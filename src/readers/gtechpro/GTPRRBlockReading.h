@@ -15,6 +15,11 @@ qint64 bytesRemaining(QDataStream& stream);
 // is missing, negative or longer than what remains; the position is then unspecified.
 bool readLengthPrefixedBlock(QDataStream& stream, QByteArray& block);
 
+// Reads an Int32 length and then only the first `count` bytes of that block into
+// `head`: a test that looks at a block's start reads no more of it. False when the
+// length is missing, shorter than `count` or longer than what remains.
+bool readBlockHead(QDataStream& stream, int32_t count, QByteArray& head);
+
 // Reads a big-endian Int32; false when fewer than four bytes remain.
 bool readInt32(QDataStream& stream, int32_t& value);
 

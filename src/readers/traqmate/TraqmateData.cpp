@@ -101,7 +101,7 @@ void TraqmateData::ReadHeader(FileText& text) {
                                                      .minute = IntegerMath::CInt(time[1]),
                                                      .second = IntegerMath::CInt(time[2])});
     mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(text)));
-    mDurationInSeconds = leadingDouble(headerValue(readLine(text)));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(text)));
 }
 
 void TraqmateData::CSVLoadFile(FileText& text) {
@@ -114,16 +114,17 @@ void TraqmateData::CSVLoadFile(FileText& text) {
     double time = 0.0;
     bool moving = false;
     while (!text.IsEOF()) {
-        const QString line = readLine(text);
+        const QByteArrayView line = text.ReadLineBytes();
+        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char(','));
+        const auto fields = splitFields(line, ',');
         if (fields.size() != 29) {
             continue;
         }
-        const double east = leadingDouble(fields[6]);
-        const double north = leadingDouble(fields[7]);
+        const double east = leadingFiniteDouble(fields[6]);
+        const double north = leadingFiniteDouble(fields[7]);
         const double speed = std::hypot(east, north);
         const double heading = headingOf(east, north, previousHeading);
         if (!moving && speed != 0.0) {
@@ -147,22 +148,23 @@ void TraqmateData::V2LoadFile(FileText& text) {
     const double rate = mSamplesPerSecond;
     Vector2D previous;
     while (!text.IsEOF()) {
-        const QString line = readLine(text);
+        const QByteArrayView line = text.ReadLineBytes();
+        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char(','));
-        if (fields.size() != 28 || fields[0] != u"1") {
+        const auto fields = splitFields(line, ',');
+        if (fields.size() != 28 || fields[0] != "1") {
             continue;
         }
-        const double mph = leadingDouble(fields[13]);
-        const Vector2D current(leadingDouble(fields[14]) * kRadiansPerDegree,
+        const double mph = leadingFiniteDouble(fields[13]);
+        const Vector2D current(leadingFiniteDouble(fields[14]) * kRadiansPerDegree,
                                SpeedConversions::MPHToFtPerSec(mph));
         const double frame = -previous.Angle();
         const Vector2D change = current.RotatedBy(frame) - previous.RotatedBy(frame);
-        mEntries.emplace_back(leadingDouble(fields[3]), change.Y() * rate / kFeetPerSecondSquaredPerG,
+        mEntries.emplace_back(leadingFiniteDouble(fields[3]), change.Y() * rate / kFeetPerSecondSquaredPerG,
                               change.X() * rate / kFeetPerSecondSquaredPerG, mph,
-                              IntegerMath::IRound(leadingDouble(fields[17])));
+                              IntegerMath::IRound(leadingFiniteDouble(fields[17])));
         previous = current;
     }
 }
