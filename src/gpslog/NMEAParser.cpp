@@ -1,5 +1,6 @@
 #include "gpslog/NMEAParser.h"
 
+#include "core/ByteScan.h"
 #include "core/IntegerMath.h"
 #include "platform/IntegerConversion.h"
 #include "platform/NumberText.h"
@@ -29,12 +30,10 @@ class Fields {
 public:
     explicit Fields(QByteArrayView body) {
         qsizetype start = 0;
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            if (body[i] == ',') {
-                mFields.append(body.sliced(start, i - start));
-                start = i + 1;
-            }
-        }
+        ByteScan::ForEach(body, ',', [&](qsizetype comma) {
+            mFields.append(body.sliced(start, comma - start));
+            start = comma + 1;
+        });
         mFields.append(body.sliced(start));
     }
 
