@@ -1,1 +1,1 @@
-velmora_add_benchmark(gpslog SOURCES ${CMAKE_CURRENT_LIST_DIR}/gpslog/NMEALogBench.cpp LIBS velmora_gpslog)
+velmora_add_benchmark(gpslog SOURCES ${CMAKE_CURRENT_LIST_DIR}/gpslog/NMEALogBench.cpp LIBS velmora_app velmora_gpslog)

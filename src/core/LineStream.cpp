@@ -1,5 +1,7 @@
 #include "core/LineStream.h"
 
+#include "core/ByteScan.h"
+
 #include <QIODevice>
 
 #include <cstring>
@@ -53,15 +55,10 @@ void LineStream::Compact() {
 qsizetype LineStream::FindLineEnd() {
     qsizetype scan = mStart;
     for (;;) {
-        const char* data = mBuffer.constData();
-        for (; scan < mBuffer.size(); ++scan) {
-            if (isLineEnd(data[scan])) {
-                // A CR at the end of the buffer may be the first half of a CR LF.
-                if (data[scan] == '\r' && scan + 1 == mBuffer.size() && !mDeviceDone) {
-                    break;
-                }
-                return scan;
-            }
+        scan = ByteScan::FindLineEnd(mBuffer, scan);
+        // A CR at the end of the buffer may be the first half of a CR LF.
+        if (scan < mBuffer.size() && !(mBuffer[scan] == '\r' && scan + 1 == mBuffer.size() && !mDeviceDone)) {
+            return scan;
         }
         if (scan - mStart > mLongestLine) {
             return -1;

@@ -56,8 +56,10 @@ bool NMEADataFile::HasRequiredKeys(const NMEASentence& sample) {
 std::optional<NMEASentence> NMEADataFile::ParseLine(LineStream& lines, UnitType units,
                                                     std::vector<NMEASentence>& kept, CalcLevelType& calcLevel,
                                                     QDate todayUtc) {
+    // Only a sentence with speed and course can become a sample; but inside a logger
+    // record below, any sentence that gives a dictionary breaks the record.
     std::optional<NMEASentence> sample =
-        NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc);
+        NMEAParser::ParseLine(lines.ReadLine(), units, kept, calcLevel, todayUtc, Wanted::kMotionSentences);
     if (!sample || !isText(sample->key, "MQGGA")) {
         return sample;
     }
@@ -168,12 +170,24 @@ NMEADataFile::Calibration NMEADataFile::Calibrate(const std::vector<NMEASentence
     return calibration;
 }
 
+int32_t NMEADataFile::SampleRate(size_t sampleCount, qint64 durationMsecs) {
+    if (durationMsecs <= 0) {
+        return 0;
+    }
+    // Whole milliseconds keep an exact rate for a log of exactly rate x duration samples.
+    const int32_t whole = IntegerMath::IFloor(sampleCount * 1000.0 / durationMsecs);
+    if (whole >= 1) {
+        return whole;
+    }
+    // A 1 Hz receiver that lost a few fixes has fewer fixes than seconds; it still
+    // reads as 1 Hz while its fixes come at most two seconds apart on average.
+    return (sampleCount - 1) * 2000.0 >= durationMsecs ? 1 : 0;
+}
+
 void NMEADataFile::SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name) {
     const qint64 durationMsecs = *samples.back().date - *samples.front().date;
     mDurationInSeconds = durationMsecs / 1000.0;
-    // Whole milliseconds keep an exact rate for a log of exactly rate x duration samples.
-    const double rate = durationMsecs > 0 ? samples.size() * 1000.0 / durationMsecs : 0;
-    mSamplesPerSecond = IntegerMath::IFloor(rate);
+    mSamplesPerSecond = SampleRate(samples.size(), durationMsecs);
     if (mSamplesPerSecond < 1) {
         throw DataException(notEnoughDataMessage(name));
     }
@@ -194,7 +208,9 @@ void NMEADataFile::BuildCalibratedEntries(const std::vector<NMEASentence>& sampl
 
 void NMEADataFile::BuildDerivedEntries(const std::vector<NMEASentence>& samples) {
     const qint64 t0 = *samples.front().date;
-    Vector2D previous;
+    // A log may start while the car is moving: the first sample's velocity change is
+    // measured against its own velocity, so it shows no g rather than a jump from rest.
+    Vector2D previous = VelocityChange::FromHeading(*samples.front().heading, *samples.front().velocity);
     for (const NMEASentence& sample : samples) {
         const Vector2D velocity = VelocityChange::FromHeading(*sample.heading, *sample.velocity);
         const VelocityChange::G g = VelocityChange::Between(previous, velocity, mSamplesPerSecond);

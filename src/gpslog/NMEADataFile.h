@@ -39,6 +39,9 @@ private:
     // A sample is complete when it has a date, a position, a heading and a speed.
     static bool HasRequiredKeys(const NMEASentence& sample);
 
+    // Whole samples per second; 0 when the log gives no usable rate.
+    static int32_t SampleRate(size_t sampleCount, qint64 durationMsecs);
+
     std::vector<NMEASentence> ReadCompleteSamples(QIODevice& file,
                                                   size_t limit = std::numeric_limits<size_t>::max()) const;
     Calibration Calibrate(const std::vector<NMEASentence>& samples, const QString& name) const;

@@ -1,5 +1,6 @@
 #include "gpslog/NMEAParser.h"
 
+#include "core/ByteScan.h"
 #include "core/IntegerMath.h"
 #include "platform/IntegerConversion.h"
 #include "platform/NumberText.h"
@@ -9,6 +10,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace NMEAParser {
 namespace {
@@ -28,12 +30,10 @@ class Fields {
 public:
     explicit Fields(QByteArrayView body) {
         qsizetype start = 0;
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            if (body[i] == ',') {
-                mFields.append(body.sliced(start, i - start));
-                start = i + 1;
-            }
-        }
+        ByteScan::ForEach(body, ',', [&](qsizetype comma) {
+            mFields.append(body.sliced(start, comma - start));
+            start = comma + 1;
+        });
         mFields.append(body.sliced(start));
     }
 
@@ -67,11 +67,45 @@ QByteArrayView chars(QByteArrayView text, qsizetype from, qsizetype count = -1) 
     return text.sliced(from, count < 0 || count > available ? available : count);
 }
 
+// The usual NMEA field, up to 15 digits with a sign and a decimal point, read at once:
+// its digits make an exact integer below 2^53 and the power of ten is exact, so the one
+// rounded division gives the same Double as the general reading. Nothing for any other text.
+std::optional<double> plainDecimal(QByteArrayView field) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype size = field.size();
+    const bool negative = size > 0 && field[0] == '-';
+    if (size - negative < 1 || size - negative > 15) {
+        return std::nullopt;
+    }
+    uint64_t digits = 0;
+    int decimals = -1;
+    for (qsizetype i = negative; i < size; ++i) {
+        const char c = field[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + uint64_t(c - '0');
+            decimals += decimals >= 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (size - negative == 1 && decimals == 0) {
+        return std::nullopt; // "." alone
+    }
+    const double value = double(digits) / kPowersOfTen[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
 double number(QByteArrayView field) {
+    if (const std::optional<double> plain = plainDecimal(field)) {
+        return *plain;
+    }
     return leadingFiniteDouble(field);
 }
 int32_t integer(QByteArrayView field) {
-    return saturatingInt32(leadingFiniteDouble(field));
+    return saturatingInt32(number(field));
 }
 
 int hexDigit(char c) {
@@ -314,21 +348,74 @@ std::optional<NMEASentence> parseMQQTM(const Parse& p) {
 struct Dispatch {
     QByteArrayView name;
     SentenceParser parser;
+    // For a sentence that gives no speed and course and changes nothing else: the most
+    // fields its parser may read. With at least that many it cannot raise, so a caller
+    // that wants only motion sentences need not have it parsed. 0: always parsed.
+    qsizetype fieldsReadWithoutMotion;
 };
 
 constexpr Dispatch kDispatch[] = {
-    {"GPGGA", ParseGPGGA}, {"GPGSA", parseGPGSA}, {"GPGSV", parseGPGSV}, {"GPRMC", parseGPRMC},
-    {"MQQTM", parseMQQTM}, {"MQGGA", parseMQGGA}, {"MQGGG", parseMQGGG}, {"MQVTG", parseMQVTG},
+    {"GPGGA", ParseGPGGA, 12},
+    {"GPGSA", parseGPGSA, 17},
+    {"GPGSV", parseGPGSV, 3},
+    {"GPRMC", parseGPRMC, 0},
+    // MQQTM sets the speed source; the logger's record sentences build or extend a record.
+    {"MQQTM", parseMQQTM, 0},
+    {"MQGGA", parseMQGGA, 0},
+    {"MQGGG", parseMQGGG, 0},
+    {"MQVTG", parseMQVTG, 0},
 };
+
+// The entry of a sentence name, whatever its letter case; null for one not read. Every
+// name read has five letters, so one folded copy serves all the comparisons.
+const Dispatch* entryFor(QByteArrayView name) {
+    constexpr qsizetype kNameLength = 5;
+    if (name.size() != kNameLength) {
+        return nullptr;
+    }
+    char upper[kNameLength];
+    for (qsizetype i = 0; i < kNameLength; ++i) {
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 'a' + 'A') : name[i];
+    }
+    for (const Dispatch& entry : kDispatch) {
+        if (std::memcmp(upper, entry.name.data(), kNameLength) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The exclusive or of the bytes, eight at a time.
+unsigned char checksum(QByteArrayView body) {
+    const char* data = body.data();
+    const qsizetype size = body.size();
+    uint64_t words = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        words ^= word;
+    }
+    words ^= words >> 32;
+    words ^= words >> 16;
+    words ^= words >> 8;
+    auto sum = static_cast<unsigned char>(words);
+    for (; i < size; ++i) {
+        sum ^= static_cast<unsigned char>(data[i]);
+    }
+    return sum;
+}
 
 // The body between "$" and "*" when the sentence is framed and, in its checksum
 // form, its checksum matches; nothing otherwise.
 std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
-    const qsizetype dollar = line.indexOf('$');
-    if (dollar < 0) {
+    const auto* dollar = line.isEmpty()
+                             ? nullptr
+                             : static_cast<const char*>(std::memchr(line.data(), '$', size_t(line.size())));
+    if (!dollar) {
         return std::nullopt;
     }
-    const QByteArrayView sentence = line.sliced(dollar);
+    const QByteArrayView sentence = line.sliced(dollar - line.data());
     const qsizetype length = sentence.size();
     QByteArrayView body;
     if (length >= 4 && sentence[length - 3] == '*') {
@@ -338,11 +425,7 @@ std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
             return std::nullopt;
         }
         body = sentence.sliced(1, length - 4);
-        unsigned char sum = 0;
-        for (char c : body) {
-            sum ^= static_cast<unsigned char>(c);
-        }
-        if (sum != high * 16 + low) {
+        if (checksum(body) != high * 16 + low) {
             return std::nullopt;
         }
     } else if (length >= 2 && sentence[length - 1] == '*') {
@@ -350,7 +433,7 @@ std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
     } else {
         return std::nullopt;
     }
-    if (body.isEmpty() || !body.contains(',')) {
+    if (body.isEmpty() || !std::memchr(body.data(), ',', size_t(body.size()))) {
         return std::nullopt;
     }
     return body;
@@ -359,18 +442,21 @@ std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
 } // namespace
 
 std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::vector<NMEASentence>& earlier,
-                                      CalcLevelType& calcLevel, QDate todayUtc) {
+                                      CalcLevelType& calcLevel, QDate todayUtc, Wanted wanted) {
     const std::optional<QByteArrayView> body = sentenceBody(line);
     if (!body) {
         return std::nullopt;
     }
     const Fields fields(*body);
-    for (const Dispatch& entry : kDispatch) {
-        if (isText(fields[0], entry.name)) {
-            return entry.parser(Parse{fields, units, earlier, calcLevel, todayUtc});
-        }
+    const Dispatch* entry = entryFor(fields[0]);
+    if (!entry) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (wanted == Wanted::kMotionSentences && entry->fieldsReadWithoutMotion > 0 &&
+        fields.size() >= entry->fieldsReadWithoutMotion) {
+        return std::nullopt;
+    }
+    return entry->parser(Parse{fields, units, earlier, calcLevel, todayUtc});
 }
 
 double DistAndHeadingBetweenPoints(double lat1, double lon1, double lat2, double lon2, UnitType units,

@@ -18,12 +18,18 @@ enum UnitType : int32_t { kUnitsFeet = 0, kUnitsMetres = 1 };
 // starts it at kCalcFromPositions and keeps it across the lines of one file.
 enum CalcLevelType : int32_t { kCalcFromPositions = 0, kCalcFromRMC = 1, kCalcFromQTM = 2 };
 
+// Which sentences a caller wants as dictionaries: all, or only those that may carry a
+// speed and a course (a log reader keeps nothing else). Leaving out the others saves
+// reading their values; a sentence too short for its parser still raises either way.
+enum class Wanted { kEverySentence, kMotionSentences };
+
 // Nothing when the line is not a valid sentence or not one this parser reads.
 // A valid sentence with fewer fields than its parser reads raises
 // OutOfBoundsException. The logger's MQGGG and MQVTG return nothing and merge their
 // values into the last element of `earlier` when it is the record they continue.
 std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::vector<NMEASentence>& earlier,
-                                      CalcLevelType& calcLevel, QDate todayUtc);
+                                      CalcLevelType& calcLevel, QDate todayUtc,
+                                      Wanted wanted = Wanted::kEverySentence);
 
 // Great-circle distance from the first position to the second (feet or metres by
 // `units`, 0 for any other unit value), and in `heading` the initial bearing in

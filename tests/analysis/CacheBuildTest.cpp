@@ -1,8 +1,11 @@
 #include "SessionFixtures.h"
+#include "analysis/HelperThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <future>
 #include <random>
@@ -94,15 +97,60 @@ TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
     expectOneCompleteBuild(*entry);
 }
 
-TEST(CacheBuild, DestroyingAnEntryDuringItsBuildJoinsTheWorker) {
-    const auto session = makeSession(drive(8000), {.samplesPerSecond = 100});
-    for (int i = 0; i < 3; ++i) {
-        auto entry = preparedEntry(session);
-        EXPECT_NE(entry->CacheState(), State::Claimed);
+// Keeps every shared helper thread busy until released, so that a cache build that
+// hands a side job to them waits, mid-build, for as long as a test needs.
+class BusyHelpers {
+public:
+    explicit BusyHelpers(int count) {
+        for (int i = 0; i < count; ++i) {
+            HelperThreads::Shared().Run([this] {
+                std::unique_lock lock(mMutex);
+                mReleased.wait(lock, [this] { return mRelease; });
+            });
+        }
     }
-    // The session is untouched and can be shown again.
+    ~BusyHelpers() { Release(); }
+    void Release() {
+        std::lock_guard lock(mMutex);
+        mRelease = true;
+        mReleased.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mRelease = false;
+};
+
+// An entry destroyed while its build runs asks the build to stop and waits for it, and
+// nothing of it stays behind: the session is held by nobody else afterwards.
+TEST(CacheBuild, DestroyingAnEntryDuringItsBuildCancelsAndJoinsTheWorker) {
+    constexpr int kSharedHelperThreads = 3;
+    const auto session = makeSession(drive(8000), {.samplesPerSecond = 100});
+    BusyHelpers helpers(kSharedHelperThreads);
     auto entry = preparedEntry(session);
-    expectOneCompleteBuild(*entry);
+    ASSERT_EQ(entry->CacheState(), State::Building);
+    // Time for the worker to reach its side job and park there (the points before it
+    // take well under a millisecond); a worker stopped before it would end at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SessionEntry* const dying = entry.get();
+    std::atomic<bool> cancelledMidBuild = false;
+    std::thread releaser([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cancelledMidBuild && std::chrono::steady_clock::now() < giveUp) {
+            cancelledMidBuild = dying->CacheState() == State::Cancelling;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        helpers.Release();
+    });
+    entry.reset();
+    releaser.join();
+    EXPECT_TRUE(cancelledMidBuild) << "the build was not asked to stop while it ran";
+    EXPECT_EQ(session.use_count(), 1) << "the destroyed entry's build still holds the session";
+
+    // The session is untouched and can be shown again.
+    auto again = preparedEntry(session);
+    expectOneCompleteBuild(*again);
 }
 
 TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {

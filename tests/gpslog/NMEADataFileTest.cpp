@@ -1,5 +1,7 @@
 #include "gpslog/NMEADataFile.h"
 #include "GpsLogFixtures.h"
+#include "analysis/SessionEntry.h"
+#include "core/InfoPoint.h"
 #include "data/DataException.h"
 #include "platform/RuntimeException.h"
 
@@ -109,25 +111,54 @@ QByteArray steadyDrive(int fixes, double rate, double start = 43200) {
     return lines(list);
 }
 
+// Fixes at the given times (seconds of the day), heading north at 88 ft/s.
+QByteArray fixesAt(const QList<double>& times) {
+    QList<QByteArray> list;
+    for (const double t : times) {
+        list << rmc(t, 0, 88);
+    }
+    return lines(list);
+}
+
+// Every `step` seconds from noon, `count` fixes.
+QList<double> everySeconds(double step, int count) {
+    QList<double> times;
+    for (int i = 0; i < count; ++i) {
+        times << 43200 + i * step;
+    }
+    return times;
+}
+
 TEST(NMEADataFileTest, TimeBaseAndSessionFields) {
+    const QString refused =
+        "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.";
+    QList<double> twoLost = everySeconds(1, 1241);
+    twoLost.removeAt(900);
+    twoLost.removeAt(300);
     // RMC times are whole seconds: 601 fixes at 10 Hz span 60 s, 21 at 20 Hz span 1 s.
     struct Case {
-        int fixes;
-        double rate;
+        const char* what;
+        QByteArray content;
         double duration;
-        int samplesPerSecond;
-    } cases[] = {{601, 10, 60, 10}, {21, 20, 1, 21}, {3, 0.5, 4, 0}};
+        int samplesPerSecond; // 0: refused
+    } cases[] = {
+        {"10 Hz", steadyDrive(601, 10), 60, 10},
+        {"a short log counts its rate high", steadyDrive(21, 20), 1, 21},
+        {"1 Hz with two fixes lost", fixesAt(twoLost), 1240, 1},
+        {"one fix every two seconds", fixesAt(everySeconds(2, 31)), 60, 1},
+        {"one fix every three seconds", fixesAt(everySeconds(3, 21)), 60, 0},
+        {"two fixes three seconds apart", fixesAt(everySeconds(3, 2)), 3, 0},
+        {"all fixes in one second", fixesAt({43200.1, 43200.5}), 0, 0},
+        {"the last fix before the first", fixesAt({43205, 43201, 43200}), -5, 0},
+    };
     for (const Case& c : cases) {
         if (c.samplesPerSecond < 1) {
-            EXPECT_EQ(loadError(steadyDrive(c.fixes, c.rate)),
-                      "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be "
-                      "usable.");
+            EXPECT_EQ(loadError(c.content), refused) << c.what;
             continue;
         }
-        const auto log = load(steadyDrive(c.fixes, c.rate));
-        EXPECT_EQ(log->RawSampleCount(), c.fixes);
-        EXPECT_DOUBLE_EQ(log->Duration(), c.duration);
-        EXPECT_EQ(log->SamplesPerSecond(), c.samplesPerSecond);
+        const auto log = load(c.content);
+        EXPECT_DOUBLE_EQ(log->Duration(), c.duration) << c.what;
+        EXPECT_EQ(log->SamplesPerSecond(), c.samplesPerSecond) << c.what;
     }
     const auto log = load(steadyDrive(601, 10));
     EXPECT_EQ(log->Title(), "drive.nmea");
@@ -144,10 +175,29 @@ TEST(NMEADataFileTest, TimeBaseAndSessionFields) {
     EXPECT_DOUBLE_EQ(sample.VertG(), 1.0);
     EXPECT_NEAR(sample.LongG(), 0, 1e-9);
     EXPECT_NEAR(sample.LatG(), 0, 1e-9);
+}
 
-    // Fixes that all fall in one second give no rate to work with.
-    EXPECT_EQ(loadError(lines({rmc(43200.1, 0, 50), rmc(43200.5, 0, 50)})),
-              "DataException: The file \"drive.nmea\" doesn't have a enough acceleration data to be usable.");
+// A 20-minute drive from a 1 Hz receiver that lost three fixes, one of them right
+// after the fastest moment, still opens as 1 Hz with every fix and its top speed.
+TEST(NMEADataFileTest, OneHertzLogWithLostFixesKeepsItsTopSpeed) {
+    QList<QByteArray> list;
+    for (int i = 0; i <= 1200; ++i) {
+        if (i == 200 || i == 601 || i == 1000) {
+            continue;
+        }
+        const double feetPerSecond = 110 - std::abs(i - 600) / 6.0; // 75 mph at 600 s
+        list << rmc(43200 + i, 0, feetPerSecond, 48.1173 + i * 0.0002);
+    }
+    const auto log = load(lines(list));
+    EXPECT_EQ(log->SamplesPerSecond(), 1);
+    EXPECT_EQ(log->RawSampleCount(), 1198);
+    double top = 0;
+    for (int i = 0; i < log->RawSampleCount(); ++i) {
+        top = std::max(top, log->Raw(i).MPH());
+    }
+    EXPECT_NEAR(top, 75, 1e-6);
+    ASSERT_TRUE(log->GetMaxSpeed());
+    EXPECT_NEAR(log->GetMaxSpeed()->data, 75, 1e-6);
 }
 
 // A car on a circle of radius r at speed v pulls v^2 / r sideways, towards the
@@ -190,6 +240,76 @@ TEST(NMEADataFileTest, SpeedingUpGivesLongitudinalG) {
         EXPECT_NEAR(log->Raw(i).LongG(), 1.0, 1e-6);
         EXPECT_NEAR(log->Raw(i).LatG(), 0, 1e-6);
     }
+}
+
+// A log that starts while driving: 60 mph due north for 3 s, braking at 0.5 g to a
+// stop, 3 s standing, then pulling away at 0.3 g for 5 s and cruising for 3 s; 10 Hz.
+struct DriveFromSpeed {
+    QByteArray log;
+    int pullAway = 0; // the first sample that is faster than standing still
+    double finalFeetPerSecond = 0;
+    double feetAfterPullAway = 0;
+};
+
+DriveFromSpeed driveFromSpeed() {
+    constexpr double rate = 10, feetPerDegree = 364812.75;
+    DriveFromSpeed drive;
+    QList<QByteArray> list;
+    double speed = 88, lat = 48.1173;
+    auto fix = [&](double change) {
+        speed = std::max(0.0, speed + change * 32.174 / rate);
+        if (speed > 0 && drive.pullAway > 0) {
+            drive.feetAfterPullAway += speed / rate;
+        }
+        list << rmc(43200 + list.size() / rate, 0, speed, lat);
+        lat += speed / rate / feetPerDegree;
+    };
+    for (int i = 0; i < 30; ++i) {
+        fix(0);
+    }
+    while (speed > 0) {
+        fix(-0.5);
+    }
+    for (int i = 0; i < 30; ++i) {
+        fix(0);
+    }
+    drive.pullAway = int(list.size());
+    for (int i = 0; i < 50; ++i) {
+        fix(0.3);
+    }
+    for (int i = 0; i < 30; ++i) {
+        fix(0);
+    }
+    drive.log = lines(list);
+    drive.finalFeetPerSecond = speed;
+    return drive;
+}
+
+TEST(NMEADataFileTest, LogStartingInMotionHasNoSpikeAtItsStart) {
+    const DriveFromSpeed drive = driveFromSpeed();
+    LogFolder folder;
+    LoadedLog log;
+    log.ReadFile(folder.Write("drive.nmea", drive.log));
+    ASSERT_EQ(log.SamplesPerSecond(), 10);
+    EXPECT_NEAR(log.Raw(0).LongG(), 0, 0.01);
+    EXPECT_NEAR(log.Raw(0).LatG(), 0, 0.01);
+    for (int32_t i = 0; i < log.RawSampleCount(); ++i) {
+        EXPECT_LE(std::abs(log.Raw(i).LongG()), 0.55) << i;
+        EXPECT_LE(std::abs(log.Raw(i).LatG()), 0.01) << i;
+    }
+    // The run starts where the car pulls away and goes on to the end of the log.
+    EXPECT_GE(log.RawSampleStart(), drive.pullAway - 3);
+    EXPECT_LE(log.RawSampleStart(), drive.pullAway);
+    EXPECT_EQ(log.RawSampleEnd(), log.RawSampleCount() - 1);
+    ASSERT_TRUE(log.MaxAccel());
+    EXPECT_NEAR(log.MaxAccel()->data, 0.3, 0.02);
+
+    // Speed and distance integrated from the g over the run match the drive.
+    const SessionEntry::PointArray points = SessionEntry::CalcFullDataPoints(&log, true, 0, 1);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().fps, drive.finalFeetPerSecond, 0.03 * drive.finalFeetPerSecond);
+    EXPECT_NEAR(points.back().distance, drive.feetAfterPullAway, 0.05 * drive.feetAfterPullAway);
+    EXPECT_NEAR(points.back().mph, drive.finalFeetPerSecond * 3600 / 5280, 1e-6);
 }
 
 // A logger mounted in the car at some rotation, reporting 1000 counts per g.

@@ -1,5 +1,6 @@
 #include "gpslog/NMEAParser.h"
 #include "GpsLogFixtures.h"
+#include "platform/NumberText.h"
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
@@ -166,10 +167,18 @@ TEST(NMEAParserTest, GsvSatellites) {
 }
 
 TEST(NMEAParserTest, ShortSentencesRaise) {
-    for (const char* body : {"GPGGA,123519,4807.038,N,01131.000,E", "GPGGA,1,2,3,4,5,1,7,8,9,M",
-                             "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4", "GPGSA,A,3", "GPGSV,3",
-                             "MQGGA,1,2,3,4,5,6,7,8,9", "MQGGG,1,2,3", "MQVTG,1,T,3", "MQQTM,1,2"}) {
-        EXPECT_THROW(parse(nmea(body)), OutOfBoundsException) << body;
+    // Also when only sentences with speed and course are wanted.
+    for (const Wanted wanted : {Wanted::kEverySentence, Wanted::kMotionSentences}) {
+        for (const char* body : {"GPGGA,123519,4807.038,N,01131.000,E", "GPGGA,1,2,3,4,5,1,7,8,9,M",
+                                 "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4", "GPGSA,A,3",
+                                 "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5", "GPGSV,3", "MQGGA,1,2,3,4,5,6,7,8,9",
+                                 "MQGGG,1,2,3", "MQVTG,1,T,3", "MQQTM,1,2"}) {
+            std::vector<NMEASentence> earlier;
+            CalcLevelType level = kCalcFromPositions;
+            EXPECT_THROW(ParseLine(nmea(body), kUnitsFeet, earlier, level, kToday, wanted),
+                         OutOfBoundsException)
+                << body;
+        }
     }
     // Status "V" reads no further field.
     EXPECT_TRUE(parse(nmea("GPRMC,1,V")).sentence);
@@ -178,6 +187,50 @@ TEST(NMEAParserTest, ShortSentencesRaise) {
     std::vector<NMEASentence> earlier;
     EXPECT_THROW(ParseLine(nmea("MQQTM,1,2"), kUnitsFeet, earlier, level, kToday), OutOfBoundsException);
     EXPECT_EQ(level, kCalcFromQTM);
+}
+
+// A reader that keeps only sentences with speed and course is spared the others once
+// they are long enough for their parser; what it keeps is the same.
+TEST(NMEAParserTest, MotionSentencesOnly) {
+    struct Case {
+        QByteArray line;
+        bool motion;
+    } cases[] = {
+        {nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9"), false}, // just long enough
+        {kGsa, false},
+        {nmea("GPGSV,3,1,11"), false},
+        {nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), true},
+        {nmea("GPRMC,123519,V"), true},
+    };
+    for (const Case& c : cases) {
+        std::vector<NMEASentence> earlier;
+        CalcLevelType everyLevel = kCalcFromPositions, motionLevel = kCalcFromPositions;
+        const auto every = ParseLine(c.line, kUnitsFeet, earlier, everyLevel, kToday, Wanted::kEverySentence);
+        const auto motion =
+            ParseLine(c.line, kUnitsFeet, earlier, motionLevel, kToday, Wanted::kMotionSentences);
+        ASSERT_TRUE(every) << c.line.constData();
+        EXPECT_EQ(bool(motion), c.motion) << c.line.constData();
+        EXPECT_EQ(motionLevel, everyLevel) << c.line.constData();
+        if (motion) {
+            EXPECT_EQ(motion->key, every->key);
+            EXPECT_EQ(motion->date, every->date);
+            EXPECT_EQ(motion->velocity, every->velocity);
+        }
+    }
+}
+
+// Field numbers read exactly as the general number reading reads them, the usual short
+// decimals included.
+TEST(NMEAParserTest, FieldNumbersReadLikeNumberText) {
+    for (const QByteArray text :
+         {"0", "-0", "0.1", "4807.038", "-11.5166", "12.", ".5", "999999999999999", "123456789.012345",
+          "1234567890123456", "0.30000000000000004", "1e3", "+5", "5a", "-", ".", "--1", "1.2.3"}) {
+        const auto gsv = parse(nmea("GPGSV,1,1,01,07," + text + ",120,40")).sentence;
+        ASSERT_TRUE(gsv && gsv->satelliteList && gsv->satelliteList->size() == 1) << text.constData();
+        const double read = gsv->satelliteList->front().satElevation;
+        EXPECT_EQ(read, leadingDouble(text)) << text.constData();
+        EXPECT_EQ(std::signbit(read), std::signbit(leadingDouble(text))) << text.constData();
+    }
 }
 
 TEST(NMEAParserTest, LoggerRecordJoinsThreeSentences) {

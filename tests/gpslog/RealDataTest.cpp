@@ -4,30 +4,36 @@
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
-#include <QDirIterator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 // The checksum-valid GPRMC fixes (status "A") of each real log that has any, counted
 // by a separate script and by gpsbabel ("gpsbabel -t -i nmea -f <log> -o unicsv": the
 // same counts, and the same top speeds in m/s); speeds in knots as the logs give them.
-// Every other log in the folder holds no such fix.
+// The rate is fixes per second over the whole seconds from the first fix to the last
+// (RMC times count whole seconds). Every other log in the folder holds no such fix.
 struct RealLog {
     const char* name;
     int fixes;
     double topKnots;
+    int samplesPerSecond;
+    QDateTime firstFix;
 };
-constexpr RealLog kLogsWithFixes[] = {
-    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22},
-    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0},
-    {"josm_2008-08-14_drive_20min.nmea", 1241, 33.05},
-    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0},
+const RealLog kLogsWithFixes[] = {
+    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22, 1, QDateTime(QDate(2004, 8, 7), QTime(3, 29, 8), Qt::UTC)},
+    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0, 1,
+     QDateTime(QDate(2010, 7, 8), QTime(0, 59, 47), Qt::UTC)},
+    // 20 minutes of driving: 1,241 fixes over 1,240 s.
+    {"josm_2008-08-14_drive_20min.nmea", 1241, 33.05, 1,
+     QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC)},
+    // 5 Hz: 29 fixes over 5 s.
+    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC)},
 };
 constexpr double kMphPerKnot = 1852.0 / 1609.344;
 
@@ -73,14 +79,16 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
         }
         SCOPED_TRACE(path.toStdString());
         const FolderItem file(path);
-        const RealLog* expected = path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
+        const RealLog* expected =
+            path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
         if (expected) {
             ASSERT_EQ(outcome, Outcome::Opened) << message.toStdString();
-            EXPECT_GE(log.SamplesPerSecond(), 1);
+            EXPECT_EQ(log.SamplesPerSecond(), expected->samplesPerSecond);
             EXPECT_EQ(log.RawSampleCount(), expected->fixes);
+            EXPECT_EQ(log.SessionDate(), expected->firstFix);
             log.RawSampleSetStart(0);
             double topMPH = 0;
             for (int32_t i = 0; i < log.RawSampleCount(); ++i) {
@@ -88,6 +96,9 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
                 ASSERT_TRUE(std::isfinite(sample.LatG()) && std::isfinite(sample.LongG()) &&
                             std::isfinite(sample.MPH()) && std::isfinite(sample.North()))
                     << "sample " << i;
+                // Road cars, walkers and receivers standing still: nothing near 2 g.
+                ASSERT_LT(std::abs(sample.LongG()), 2) << "sample " << i;
+                ASSERT_LT(std::abs(sample.LatG()), 2) << "sample " << i;
                 topMPH = std::max(topMPH, sample.MPH());
             }
             EXPECT_NEAR(topMPH, expected->topKnots * kMphPerKnot, 1e-9);

@@ -75,9 +75,12 @@ TEST(gtacData, RecognisesTheSectionsInTheirOrder) {
     EXPECT_FALSE(changedLine("0.050,3100,0.200,0.010", "0.050,3100.0,0.200,0.010"));
     EXPECT_FALSE(changedLine("time (sec),RPM,Longitudinal Gs,Lateral Gs", "time (sec),RPM,Long Gs,Lat Gs"));
 
-    // A section empty but for its last line end gives no session; taking the file would
-    // keep every later reader from trying it.
-    EXPECT_FALSE(recognised(withRows({})));
+    // A section empty but for the file's last line break gives no session; taking the
+    // file would keep every later reader from trying it.
+    GtacFixture noRows = withRows({});
+    noRows.accelEndMarker = false;
+    EXPECT_FALSE(recognised(noRows));
+    EXPECT_FALSE(recognises<gtacData>(joinLines(noRows.lines(), LineEnd::CRLF)));
 
     QList<QByteArray> interrupted = good.lines();
     interrupted.insert(interrupted.indexOf("Max Accel. G: 0.52"), "Description: second try");
@@ -150,6 +153,7 @@ TEST(gtacData, ReadsTheDateText) {
 }
 
 TEST(gtacData, AFileItCannotUseGivesAMessage) {
+    EXPECT_THROW(load(joinLines(withRows({}).lines())), DataException);
     EXPECT_THROW(load(joinLines(withRows({"0.000,3000,0.1,0.0", "99999999.000,3000,0.1,0.0"}).lines())),
                  DataException);
 }

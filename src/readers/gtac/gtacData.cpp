@@ -172,24 +172,27 @@ bool gpsSectionPasses(Lines& text) {
     return !text.IsEOF() && text.ReadLine().isEmpty();
 }
 
-// The section must hold a row: one that is empty but for its line end gives no session.
+// Rows up to the end marker or the file's end. A section that holds nothing but the
+// file's last line break after its heading gives no session, so it is no g-tac message;
+// one closed by its end marker at once still is (its load then says why it fails).
 bool accelSectionPasses(Lines& text) {
     if (text.IsEOF() || !skipTo(text, kAccelMarker) || text.IsEOF() ||
         !equalsIgnoringCase(text.ReadLine(), kAccelHeading) || text.IsEOF()) {
         return false;
     }
-    bool anyRow = false;
-    while (!text.IsEOF()) {
+    for (bool first = true; !text.IsEOF(); first = false) {
         const QByteArrayView line = text.ReadLine();
-        if (equalsIgnoringCase(line, kAccelEndMarker) || atEnd(text, line)) {
+        if (equalsIgnoringCase(line, kAccelEndMarker)) {
             break;
+        }
+        if (atEnd(text, line)) {
+            return !first;
         }
         if (text.Cut() || !rowMatches(line, kAccelRow)) {
             return false;
         }
-        anyRow = true;
     }
-    return anyRow;
+    return true;
 }
 
 // Splits the line at `separator` into exactly as many numbers as `values` holds;
