@@ -166,6 +166,8 @@ void StripCanvas::Open() {
     mStripSlider->SetMaximum(101.0);
     mStripSlider->SetMinimum(100.0);
     mStripSlider->SetValue(mStripSlider->Minimum());
+    // The first size handling of the opened chart, which Qt may have sent before the opening.
+    updateZoomAndScroll(false);
 }
 
 void StripCanvas::showEvent(QShowEvent* event) {
@@ -187,7 +189,9 @@ void StripCanvas::layoutChildren() {
 void StripCanvas::resizeEvent(QResizeEvent* event) {
     EventBoundary::Run([this] {
         layoutChildren();
-        updateZoomAndScroll(false);
+        if (mOpened) {
+            updateZoomAndScroll(false);
+        }
     });
     QWidget::resizeEvent(event);
 }
