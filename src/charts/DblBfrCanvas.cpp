@@ -45,6 +45,9 @@ void DblBfrCanvas::ClearCache() {
         return;
     }
     std::lock_guard lock(mCacheLock);
+    if (mCachedFullImage) {
+        mSpareImage = std::move(*mCachedFullImage);
+    }
     mCachedFullImage.reset();
     mCachedClipImage.reset();
     mCachedImageWidth = mCachedImageHeight = 0;
@@ -115,7 +118,12 @@ void DblBfrCanvas::paintLocked(QPainter& g) {
 
 void DblBfrCanvas::rebuildFullImage(QPainter& g, int w, int h) {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(qRound(w * ratio), qRound(h * ratio), QImage::Format_RGB32);
+    const QSize pixels(qRound(w * ratio), qRound(h * ratio));
+    // The picture dropped by the last clearing is taken again when it has the size: a repaint after every
+    // playback step allocates nothing.
+    mCachedClipImage.reset();
+    QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
+    mSpareImage = QImage();
     if (picture.isNull()) {
         // Too large to make: an earlier clip picture is still shown, or the owner draws on the screen.
         mCachedFullImage.reset();
@@ -123,7 +131,6 @@ void DblBfrCanvas::rebuildFullImage(QPainter& g, int w, int h) {
     }
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
-    mCachedClipImage.reset();
     {
         QPainter pictGraphics(&picture);
         PreparePictFromGraphics(pictGraphics, g);

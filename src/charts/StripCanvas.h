@@ -125,6 +125,7 @@ private:
     void StripSlider_ValueChanged();
     void AreaScroller_ValueChanged();
     void drawStrips(QPainter& g, int height);
+    void drawSecondDots(QPainter& g, int offset, int imageWidth, int controlWidth, int plotHeight, double end);
 
     void DrawData(QPainter& g);
     IntRect drawStrip(QPainter& g, const QString& name, const Strip& strip, const Samples& samples, double scale,

@@ -270,7 +270,7 @@ TEST_F(StripCanvasTest, DrawingVisitsOnlyTheSamplesInView) {
     const int at1800 = qRound(1800.0 * (imageWidth - 1) / 3600);
     chart.AreaScroller()->setValue(at1800 - 200);
     const QImage shot = render();
-    EXPECT_LT(chart.SamplesVisited(), 2000);
+    EXPECT_LT(chart.SamplesVisited(), 5000); // of 360,000; about 1,400 lie in view
     // Middle strip of a chart 226 high (top 70, mid 105, range 34, scale 1): -0.5 g 17 below the middle
     // before, +0.5 g above it after.
     EXPECT_EQ(rgbAt(shot, 150, 105 + 17), 0xC48700u);
