@@ -101,9 +101,9 @@ void StripChartRedraw(benchmark::State& state) {
 }
 BENCHMARK(StripChartRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One playback step: the time moves on 0.05 s and the plot repaints over its cached traces.
-void GgPlaybackStep(benchmark::State& state) {
-    ensureApp();
+// Repaints of a 225-pixel g-g plot over the three sessions; beforeEach runs untimed before each repaint
+// except what it leaves to the plot.
+template <class BeforeEach> double timePlotRepaints(benchmark::State& state, BeforeEach beforeEach) {
     SessionChartOwner& owner = threeSessions();
     G_GCircleCanvas plot;
     owner.attach(plot);
@@ -112,40 +112,32 @@ void GgPlaybackStep(benchmark::State& state) {
     QPainter g(&target);
     plot.PaintInto(g); // the traces, once
     double seconds = 0;
-    double visited = 0;
     for (auto _ : state) {
-        owner.time = owner.time >= 3500 ? 100 : owner.time + 0.05;
         const auto start = std::chrono::steady_clock::now();
+        beforeEach(owner, plot);
         plot.RefreshNow(true);
         plot.PaintInto(g);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    return seconds;
+}
+
+// One playback step: the time moves on 0.05 s and the plot repaints over its cached traces.
+void GgPlaybackStep(benchmark::State& state) {
+    ensureApp();
+    const double seconds = timePlotRepaints(state, [](SessionChartOwner& owner, G_GCircleCanvas&) {
+        owner.time = owner.time >= 3500 ? 100 : owner.time + 0.05;
+    });
     // Per session: the bisection, then the trail from 1 s before to 3 s after the sample.
-    for (const auto& session : owner.sessions) {
-        visited += std::ceil(std::log2(kSamples)) + 4.0 * kRate;
-        (void)session;
-    }
-    reportFrame(state, seconds, visited);
+    reportFrame(state, seconds, 3 * (std::ceil(std::log2(kSamples)) + 4.0 * kRate));
 }
 BENCHMARK(GgPlaybackStep)->Unit(benchmark::kMillisecond);
 
 // Off the playback path: the traces of every sample, drawn again after ClearCache.
 void GgTraceRebuild(benchmark::State& state) {
     ensureApp();
-    SessionChartOwner& owner = threeSessions();
-    G_GCircleCanvas plot;
-    owner.attach(plot);
-    plot.resize(225, 225);
-    QImage target(plot.size(), QImage::Format_RGB32);
-    QPainter g(&target);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        plot.ClearCache();
-        plot.RefreshNow(true);
-        plot.PaintInto(g);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    const double seconds =
+        timePlotRepaints(state, [](SessionChartOwner&, G_GCircleCanvas& plot) { plot.ClearCache(); });
     reportFrame(state, seconds, 3.0 * kSamples);
 }
 BENCHMARK(GgTraceRebuild)->Unit(benchmark::kMillisecond);
