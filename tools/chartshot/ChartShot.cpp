@@ -1,6 +1,6 @@
 // Renders the chart views of the session window for one or more session files into PNG pictures:
 //     chart_shot <output folder> <session file>...
-// Each file gives "<name>.png": the playback bar, the three-strip chart and the g-g plot at the playback
+// Each file gives "<name>.png" (and "<name>-chooser.png" with the pointer on a strip label): the playback bar, the three-strip chart and the g-g plot at the playback
 // time (a third of the way in), and the zoom slider under them, as the session window lays them out. Run it
 // with QT_SCALE_FACTOR=2 for the pictures at 200 %. The first session found is the current one of a
 // combined picture "compare.png" of all files.
@@ -13,6 +13,7 @@
 #include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
+#include "core/IntRect.h"
 #include "platform/FolderItem.h"
 
 #include <QApplication>
@@ -62,6 +63,12 @@ public:
         mZoom->SetValue(250);
     }
 
+    // Moves the pointer onto the middle strip's label, which offers the quantity chooser there.
+    void hoverMiddleLabel() {
+        const IntRect label = mStrip->StripNameAreas().at(1);
+        mStrip->Content()->events().MouseMove(label.left + 2, label.top + 2);
+    }
+
 private:
     PlayController* mBar;
     StripCanvas* mStrip;
@@ -69,12 +76,18 @@ private:
     MiniSlider* mZoom;
 };
 
+// The panel, and the panel with the chooser shown as "<target>-chooser.png".
 bool renderPanel(SessionChartOwner& owner, const QString& target) {
     owner.time = std::round(owner.endTime() / 3 * 20) / 20;
     ChartPanel panel(owner);
     panel.show();
     QApplication::processEvents();
-    return panel.grab().save(target);
+    if (!panel.grab().save(target + QStringLiteral(".png"))) {
+        return false;
+    }
+    panel.hoverMiddleLabel();
+    QApplication::processEvents();
+    return panel.grab().save(target + QStringLiteral("-chooser.png"));
 }
 
 } // namespace
@@ -100,13 +113,13 @@ int main(int argc, char** argv) {
         }
         SessionChartOwner one;
         one.sessions = {session};
-        const QString target = out.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".png"));
+        const QString target = out.filePath(QFileInfo(path).completeBaseName());
         failures += renderPanel(one, target) ? 0 : 1;
         all.sessions.push_back(session);
     }
     if (all.sessions.size() > 1) {
         all.stripNames = {QStringLiteral("Speed"), QStringLiteral("Total G"), QStringLiteral("Vertical")};
-        failures += renderPanel(all, out.filePath(QStringLiteral("compare.png"))) ? 0 : 1;
+        failures += renderPanel(all, out.filePath(QStringLiteral("compare"))) ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
 }
