@@ -46,6 +46,9 @@ void PlayController::raiseValueChanged() {
 }
 
 void PlayController::SetCurTime(double t) {
+    if (!std::isfinite(t)) {
+        return;
+    }
     t = std::min(std::max(quantised(t), mStartTime), mEndTime);
     if (std::abs(t - mCurTime) <= 0.00005) {
         return;
@@ -56,6 +59,9 @@ void PlayController::SetCurTime(double t) {
 }
 
 void PlayController::SetStartTime(double t) {
+    if (!std::isfinite(t)) {
+        return;
+    }
     mStartTime = quantised(t);
     mEndTime = std::max(mEndTime, mStartTime);
     if (mCurTime < mStartTime) {
@@ -66,6 +72,11 @@ void PlayController::SetStartTime(double t) {
 }
 
 void PlayController::SetEndTime(double t) {
+    // A session with no sample rate has no duration: an infinite or undefined time would leave no place on
+    // the track for the thumb.
+    if (!std::isfinite(t)) {
+        return;
+    }
     mEndTime = quantised(t);
     mStartTime = std::min(mStartTime, mEndTime);
     if (mEndTime < mCurTime) {
