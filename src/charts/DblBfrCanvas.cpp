@@ -1,6 +1,6 @@
 #include "charts/DblBfrCanvas.h"
 
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -205,7 +205,7 @@ void DblBfrCanvas::MouseExit() {
 }
 
 void DblBfrCanvas::paintEvent(QPaintEvent*) {
-    EventBoundary::Run([this] {
+    QtBoundary::Run([this] {
         QPainter g(this);
         PaintInto(g);
     });
@@ -213,12 +213,12 @@ void DblBfrCanvas::paintEvent(QPaintEvent*) {
 
 void DblBfrCanvas::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] { mTrackingPress = MouseDown(at.x(), at.y()); });
+    QtBoundary::Run([&] { mTrackingPress = MouseDown(at.x(), at.y()); });
 }
 
 void DblBfrCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] {
+    QtBoundary::Run([&] {
         if (event->buttons() == Qt::NoButton) {
             MouseMove(at.x(), at.y());
         } else if (mTrackingPress) {
@@ -229,7 +229,7 @@ void DblBfrCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void DblBfrCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] {
+    QtBoundary::Run([&] {
         if (mTrackingPress && event->buttons() == Qt::NoButton) {
             mTrackingPress = false;
             MouseUp(at.x(), at.y());
@@ -238,9 +238,9 @@ void DblBfrCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DblBfrCanvas::enterEvent(QEnterEvent*) {
-    EventBoundary::Run([this] { MouseEnter(); });
+    QtBoundary::Run([this] { MouseEnter(); });
 }
 
 void DblBfrCanvas::leaveEvent(QEvent*) {
-    EventBoundary::Run([this] { MouseExit(); });
+    QtBoundary::Run([this] { MouseExit(); });
 }

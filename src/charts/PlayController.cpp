@@ -2,7 +2,7 @@
 
 #include "charts/ChartGraphics.h"
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -34,9 +34,9 @@ PlayController::PlayController(QWidget* parent, SliderThumbs thumbs, Clock clock
     : DblBfrCanvas(parent), mThumbs(std::move(thumbs)), mClock(clock ? std::move(clock) : steadyClock()) {
     mPlayTimer.setTimerType(Qt::PreciseTimer);
     mPlayTimer.setInterval(1);
-    connect(&mPlayTimer, &QTimer::timeout, this, [this] { EventBoundary::Run([this] { PerformAction(); }); });
+    connect(&mPlayTimer, &QTimer::timeout, this, [this] { QtBoundary::Run([this] { PerformAction(); }); });
     mStepTimer.setInterval(kFirstRepeatMs);
-    connect(&mStepTimer, &QTimer::timeout, this, [this] { EventBoundary::Run([this] { StepTimerTick(); }); });
+    connect(&mStepTimer, &QTimer::timeout, this, [this] { QtBoundary::Run([this] { StepTimerTick(); }); });
 }
 
 void PlayController::raiseValueChanged() {

@@ -4,7 +4,7 @@
 #include "charts/DblBfrCanvas.h"
 #include "charts/MiniSlider.h"
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -113,7 +113,7 @@ StripCanvas::StripCanvas(QWidget* parent)
     mStripPopup->addItems(RowNames());
     mStripPopup->installEventFilter(this);
     connect(mStripPopup, &QComboBox::currentIndexChanged, this,
-            [this] { EventBoundary::Run([this] { StripPopup_Change(); }); });
+            [this] { QtBoundary::Run([this] { StripPopup_Change(); }); });
 
     mStripSlider->owner().ValueChanged = [this] { StripSlider_ValueChanged(); };
     mAreaScroller->setRange(0, 0);
@@ -121,7 +121,7 @@ StripCanvas::StripCanvas(QWidget* parent)
     mAreaScroller->setPageStep(451);
     mAreaScroller->setTracking(true);
     connect(mAreaScroller, &QScrollBar::valueChanged, this,
-            [this] { EventBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
+            [this] { QtBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
 
     mSmallImage->events().Paint = [this](QPainter& g) {
         const int w = mSmallImage->width();
@@ -171,7 +171,7 @@ void StripCanvas::Open() {
 }
 
 void StripCanvas::showEvent(QShowEvent* event) {
-    EventBoundary::Run([this] { Open(); });
+    QtBoundary::Run([this] { Open(); });
     QWidget::showEvent(event);
 }
 
@@ -187,7 +187,7 @@ void StripCanvas::layoutChildren() {
 }
 
 void StripCanvas::resizeEvent(QResizeEvent* event) {
-    EventBoundary::Run([this] {
+    QtBoundary::Run([this] {
         layoutChildren();
         if (mOpened) {
             updateZoomAndScroll(false);
