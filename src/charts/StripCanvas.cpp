@@ -7,9 +7,7 @@
 #include "platform/QtBoundary.h"
 
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCursor>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -98,12 +96,8 @@ StripCanvas::StripCanvas(QWidget* parent)
     mContent->setFocusPolicy(Qt::NoFocus);
     mContent->events().Paint = [this](QPainter& g) { Content_Paint(g); };
     mContent->events().MouseMove = [this](int x, int y) { Content_MouseMove(x, y); };
-    mContent->events().MouseExit = [this] {
-        // The chooser is a child of the content: moving onto it is no leaving.
-        if (!mStripPopup->isVisible() || !mStripPopup->underMouse()) {
-            mStripPopup->hide();
-        }
-    };
+    // The chooser is a child of the content: Qt does not count moving onto it as leaving the content.
+    mContent->events().MouseExit = [this] { mStripPopup->hide(); };
     mContent->events().MouseEnter = [this] { mStripPopup->hide(); };
 
     mStripPopup->hide();
@@ -111,7 +105,6 @@ StripCanvas::StripCanvas(QWidget* parent)
     mStripPopup->setFont(popupFont);
     mStripPopup->setGeometry(0, 0, 100, mStripPopup->sizeHint().height());
     mStripPopup->addItems(RowNames());
-    mStripPopup->installEventFilter(this);
     connect(mStripPopup, &QComboBox::currentIndexChanged, this,
             [this] { QtBoundary::Run([this] { StripPopup_Change(); }); });
 
@@ -661,13 +654,4 @@ void StripCanvas::StripPopup_Change() {
         (*changed[mPopupOverStrip])(name);
     }
     RefreshNow();
-}
-
-bool StripCanvas::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the chooser for somewhere outside the strips hides it; its open list is no leaving.
-    if (watched == mStripPopup && event->type() == QEvent::Leave && !mStripPopup->view()->isVisible() &&
-        !mContent->rect().contains(mContent->mapFromGlobal(QCursor::pos()))) {
-        mStripPopup->hide();
-    }
-    return QWidget::eventFilter(watched, event);
 }

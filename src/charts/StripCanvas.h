@@ -107,7 +107,6 @@ public:
     int64_t SamplesVisited() const { return mSamplesVisited; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

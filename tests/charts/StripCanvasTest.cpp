@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTest>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -345,6 +346,22 @@ TEST_F(StripCanvasTest, HoveringALabelOffersTheChooserAndAChoiceRenamesTheStrip)
     chart.Content()->events().MouseMove(mid.left + 2, mid.top + 2);
     chart.Content()->events().MouseExit();
     EXPECT_TRUE(popup->isHidden());
+}
+
+TEST_F(StripCanvasTest, PointerMovingFromTheLabelOntoTheChooserKeepsItOpen) {
+    owner.sessions.push_back({makeSamples(60, 10, [](BareDataPoint&) {})});
+    render();
+    const IntRect mid = chart.StripNameAreas()[1];
+    QWidget* content = chart.Content();
+    QTest::mouseMove(content, QPoint(300, 150));
+    QTest::mouseMove(content, QPoint(mid.left + 2, mid.top + 2));
+    QComboBox* popup = chart.StripPopup();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::mouseMove(content, QPoint(mid.left + 20, mid.top + 4)); // over the chooser now
+    EXPECT_TRUE(popup->isVisible());
+    QTest::mouseMove(content, QPoint(300, 150));
+    QTest::mouseMove(&chart, QPoint(300, 218)); // onto the bottom bar: the pointer left the strips
+    EXPECT_FALSE(popup->isVisible());
 }
 
 } // namespace
