@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 
