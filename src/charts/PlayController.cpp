@@ -330,9 +330,7 @@ void PlayController::Paint(QPainter& g) {
 
     if (mStartTime < mEndTime) {
         const int offset = IntegerMath::IRound((mCurTime - mStartTime) * trackWidth / (mEndTime - mStartTime));
-        const int tw = mThumbs.Width(enabled);
-        const int th = mThumbs.Height(enabled);
-        mThumbs.Draw(g, enabled, trackLeft + offset - (tw + 1) / 2, (h - th + 1) / 2);
+        mThumbs.DrawCentredAt(g, enabled, trackLeft + offset, h);
     }
 }
 
