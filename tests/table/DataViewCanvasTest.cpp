@@ -59,9 +59,15 @@ void send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) 
     QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }
-void press(QWidget& w, QPoint at) { send(w, QEvent::MouseButtonPress, at, Qt::LeftButton); }
-void drag(QWidget& w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::LeftButton); }
-void release(QWidget& w, QPoint at) { send(w, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+void press(QWidget& w, QPoint at) {
+    send(w, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+void drag(QWidget& w, QPoint at) {
+    send(w, QEvent::MouseMove, at, Qt::LeftButton);
+}
+void release(QWidget& w, QPoint at) {
+    send(w, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
 
 // Collects the rectangles that the table asks to repaint.
 class PaintRecorder : public QObject {
@@ -139,8 +145,8 @@ TEST_F(DataViewCanvasTest, DialAngleIsThePointersDirectionClockwiseFromUp) {
     const struct {
         int dx, dy; // from the dial's centre, on the screen (down is positive)
         double degrees;
-    } cases[] = {{5, 0, 90}, {0, 0, 90}, {-5, 0, 270}, {0, -5, 0}, {0, 5, 180}, {-5, -5, -45}, {-5, 5, 225},
-                 {3, -6, 26.565051177077986}};
+    } cases[] = {{5, 0, 90},  {0, 0, 90},    {-5, 0, 270}, {0, -5, 0},
+                 {0, 5, 180}, {-5, -5, -45}, {-5, 5, 225}, {3, -6, 26.565051177077986}};
     for (const auto& c : cases) {
         owner.angleChanges.clear();
         const QPoint at = dialCentre(0) + QPoint(c.dx, c.dy);
@@ -158,9 +164,9 @@ TEST_F(DataViewCanvasTest, DragKeepsTurningThePressedDialWhereverThePointerGoes)
     const QPoint centre = dialCentre(1);
     press(table, centre + QPoint(0, -4));
     drag(table, dialCentre(0));                        // over row 0's dial: straight up from row 1's
-    drag(table, QPoint(centre.x(), 2));                 // over the title row
-    drag(table, QPoint(centre.x() + 900, centre.y()));  // outside the control, to the right
-    release(table, centre + QPoint(-40, 40));           // down and to the left
+    drag(table, QPoint(centre.x(), 2));                // over the title row
+    drag(table, QPoint(centre.x() + 900, centre.y())); // outside the control, to the right
+    release(table, centre + QPoint(-40, 40));          // down and to the left
     const std::vector<std::pair<int32_t, double>> expected{{1, 0}, {1, 0}, {1, 0}, {1, 90}, {1, 225}};
     EXPECT_EQ(owner.angleChanges, expected);
     EXPECT_TRUE(owner.currentRowChanges.empty());
@@ -210,13 +216,14 @@ TEST_F(DataViewCanvasTest, ScrolledTableTakesPointerAndRepaintsInScrolledPlaces)
 
     table.SetTime(1, 12.5);
     QApplication::processEvents();
-    EXPECT_EQ(recorder.painted, QRegion(columns.ColumnLeft(kTime) - 100, th + rh, columns.ColumnWidth(kTime), rh));
+    EXPECT_EQ(recorder.painted,
+              QRegion(columns.ColumnLeft(kTime) - 100, th + rh, columns.ColumnWidth(kTime), rh));
 
     recorder.painted = QRegion();
     table.RefreshColumn(kSixtyFoot);
     QApplication::processEvents();
-    EXPECT_EQ(recorder.painted,
-              QRegion(columns.ColumnLeft(kSixtyFoot) - 100, th, columns.ColumnWidth(kSixtyFoot), table.height() - th));
+    EXPECT_EQ(recorder.painted, QRegion(columns.ColumnLeft(kSixtyFoot) - 100, th,
+                                        columns.ColumnWidth(kSixtyFoot), table.height() - th));
 
     // The owner turns the pointer into table coordinates: the dial shows 100 pixels left of its place.
     recorder.painted = QRegion();
@@ -280,8 +287,8 @@ TEST_F(DataViewCanvasTest, WheelGoesToTheOwnerInPixels) {
     QApplication::sendEvent(&table, &down);
     EXPECT_EQ(owner.wheel, std::make_pair(0, 20));
     EXPECT_TRUE(down.isAccepted());
-    QWheelEvent right(QPointF(5, 5), table.mapToGlobal(QPointF(5, 5)), QPoint(-7, 0), QPoint(-120, 0), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent right(QPointF(5, 5), table.mapToGlobal(QPointF(5, 5)), QPoint(-7, 0), QPoint(-120, 0),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&table, &right);
     EXPECT_EQ(owner.wheel, std::make_pair(7, 0));
 }

@@ -1,5 +1,5 @@
-#include "table/DataViewColumnCodes.h"
 #include "table/DataViewEntry.h"
+#include "table/DataViewColumnCodes.h"
 
 #include "support/GTestPrinters.h"
 
