@@ -1,7 +1,7 @@
 #include "table/DataViewCanvas.h"
 
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "table/DataViewCanvasEvents.h"
 #include "table/DataViewColumnCodes.h"
@@ -241,7 +241,7 @@ void DataViewCanvas::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 6 : event->pixelDelta();
     const QPoint at = event->position().toPoint();
     bool scrolled = false;
-    EventBoundary::Run(
+    QtBoundary::Run(
         [&] { scrolled = mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
     event->setAccepted(scrolled);
 }
