@@ -43,22 +43,6 @@ const char* findDelimiter(const char* p, const char* end, QByteArrayView delimit
     return hit;
 }
 
-bool endsWithQuote(const std::string& text) {
-    return !text.empty() && text.back() == kQuote;
-}
-
-void trim(std::string& text) {
-    size_t first = 0;
-    while (first < text.size() && isBlank(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && isBlank(text[last - 1])) {
-        --last;
-    }
-    text = text.substr(first, last - first);
-}
-
 } // namespace
 
 DelimitedText::DelimitedText(QByteArray bytes, QByteArrayView delimiter) : mBytes(std::move(bytes)) {
@@ -180,26 +164,33 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
 // a piece taken in brings its own delimiter along. pieceEnd moves to the end of the last piece taken in.
 uint32_t DelimitedText::CleanQuotedField(char* fieldStart, char*& pieceEnd, char* lineEnd,
                                          QByteArrayView delimiter) {
+    // The field is text[first, text.size()): quotes come off by moving first and popping the back, so that a
+    // field of many quotes costs no more than its length.
     std::string text(fieldStart, pieceEnd);
-    while (!text.empty() && text.front() == kQuote) {
-        while (pieceEnd != lineEnd && !endsWithQuote(text)) {
+    size_t first = 0;
+    while (first < text.size() && text[first] == kQuote) {
+        while (pieceEnd != lineEnd && text.back() != kQuote) {
             char* const nextPiece = pieceEnd + delimiter.size();
             char* const nextEnd = const_cast<char*>(findDelimiter(nextPiece, lineEnd, delimiter));
             text.append(delimiter.data(), static_cast<size_t>(delimiter.size()));
             text.append(nextPiece, nextEnd);
             pieceEnd = nextEnd;
         }
-        if (text.size() == 1) {
-            text.clear();
-        } else if (endsWithQuote(text)) {
-            text = text.substr(1, text.size() - 2);
-        } else {
-            text.erase(0, 1);
+        const bool closed = text.size() - first > 1 && text.back() == kQuote;
+        ++first; // the opening quote; a lone quote is a complete, empty field
+        if (closed) {
+            text.pop_back();
         }
     }
-    trim(text);
-    std::memcpy(fieldStart, text.data(), text.size());
-    return static_cast<uint32_t>(text.size());
+    while (first < text.size() && isBlank(text[first])) {
+        ++first;
+    }
+    while (text.size() > first && isBlank(text.back())) {
+        text.pop_back();
+    }
+    const size_t length = text.size() - first;
+    std::memcpy(fieldStart, text.data() + first, length);
+    return static_cast<uint32_t>(length);
 }
 
 void DelimitedText::DropTrailingEmptyColumn() {
