@@ -218,6 +218,8 @@ void ColumnRowSelection::FileDisplay_Paint() {
     const int32_t left = mHScroll->value();
     const int32_t bands = r > 0 ? static_cast<int32_t>(std::ceil(double(h) / r)) : 0;
     const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    // Text that wraps shows its first line only, not the top of the second within a tall band.
+    const int32_t textBottom = std::min(r, 2 + static_cast<int32_t>(std::ceil(QFontMetricsF(mFont).height())));
 
     int32_t band = 0;
     for (; band < bands && top + band <= LastRow(); ++band) {
@@ -229,7 +231,7 @@ void ColumnRowSelection::FileDisplay_Paint() {
         for (int32_t column = left; column <= cells - 2 && x < w; ++column) {
             // Only a cell's first line shows; text that does not fit its slot is cut at the slot's edge.
             painter.save();
-            painter.setClipRect(x, y, c, r);
+            painter.setClipRect(x, y, c, textBottom);
             painter.drawText(QRectF(x + 2, y + 2, c - 5, h), textFlags, DrawnText(row, column));
             painter.restore();
             painter.setPen(otherShadeOf(row));
@@ -239,7 +241,7 @@ void ColumnRowSelection::FileDisplay_Paint() {
         }
         if (x < w && cells > 0) {
             painter.save();
-            painter.setClipRect(x, y, w - x, r);
+            painter.setClipRect(x, y, w - x, textBottom);
             painter.drawText(QRectF(x + 2, y + 2, w - x, h), textFlags, DrawnText(row, cells - 1));
             painter.restore();
         }
