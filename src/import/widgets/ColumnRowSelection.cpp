@@ -202,8 +202,9 @@ void ColumnRowSelection::Wheel(const QPoint& angleDelta, bool horizontal, bool v
 }
 
 QString ColumnRowSelection::DrawnText(int32_t row, int32_t column) const {
-    return QString::fromLatin1(mText.CellBytes(row, column).first(
-        std::min(mText.CellBytes(row, column).size(), kMostDrawnCharacters)));
+    return QString::fromLatin1(
+        mText.CellBytes(row, column)
+            .first(std::min(mText.CellBytes(row, column).size(), kMostDrawnCharacters)));
 }
 
 void ColumnRowSelection::FileDisplay_Paint() {
@@ -219,7 +220,8 @@ void ColumnRowSelection::FileDisplay_Paint() {
     const int32_t bands = r > 0 ? static_cast<int32_t>(std::ceil(double(h) / r)) : 0;
     const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     // Text that wraps shows its first line only, not the top of the second within a tall band.
-    const int32_t textBottom = std::min(r, 2 + static_cast<int32_t>(std::ceil(QFontMetricsF(mFont).height())));
+    const int32_t textBottom =
+        std::min(r, 2 + static_cast<int32_t>(std::ceil(QFontMetricsF(mFont).height())));
 
     int32_t band = 0;
     for (; band < bands && top + band <= LastRow(); ++band) {
