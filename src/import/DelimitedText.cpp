@@ -43,22 +43,6 @@ const char* findDelimiter(const char* p, const char* end, QByteArrayView delimit
     return hit;
 }
 
-bool endsWithQuote(const std::string& text) {
-    return !text.empty() && text.back() == kQuote;
-}
-
-void trim(std::string& text) {
-    size_t first = 0;
-    while (first < text.size() && isBlank(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && isBlank(text[last - 1])) {
-        --last;
-    }
-    text = text.substr(first, last - first);
-}
-
 } // namespace
 
 DelimitedText::DelimitedText(QByteArray bytes, QByteArrayView delimiter) : mBytes(std::move(bytes)) {
@@ -105,11 +89,11 @@ void DelimitedText::Parse(QByteArrayView delimiter) {
          p = findDelimiter(p + delimiter.size(), end, delimiter)) {
         ++delimiters;
     }
-    const qint64 cellBudget = (physicalMemory() / 2 - mBytes.size()) / qint64(sizeof(Span));
-    if (delimiters + lineEnds + 1 > cellBudget) {
+    const qint64 cellBudget = (physicalMemory() / 2 - mBytes.size()) / qint64(sizeof(uint32_t));
+    if (delimiters + 2 * (lineEnds + 1) > cellBudget) {
         throw DataException(QStringLiteral("The file holds too many fields to import."));
     }
-    mCells.reserve(static_cast<size_t>(delimiters + lineEnds + 1));
+    mCellStarts.reserve(static_cast<size_t>(delimiters + 2 * (lineEnds + 1)));
     mRowFirstCell.reserve(static_cast<size_t>(lineEnds + 1));
     mRowCellCounts.reserve(static_cast<size_t>(lineEnds + 1));
 
@@ -142,16 +126,19 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
     while (lineEnd > line && isBlank(lineEnd[-1])) {
         --lineEnd;
     }
+    // The cleaned cells are written one after the other from the line's start, one byte apart: a cell is
+    // never longer than the text it came from, and a delimiter takes at least a byte, so the writing never
+    // overtakes the reading.
     const char* const base = mBytes.constData();
-    mRowFirstCell.push_back(static_cast<uint32_t>(mCells.size()));
+    char* write = line;
+    mRowFirstCell.push_back(static_cast<uint32_t>(mCellStarts.size()));
     uint32_t fields = 0;
     char* field = line;
     while (true) {
         char* pieceEnd = const_cast<char*>(findDelimiter(field, lineEnd, delimiter));
-        Span span{};
+        size_t length = 0;
         if (field < pieceEnd && *field == kQuote) {
-            const uint32_t length = CleanQuotedField(field, pieceEnd, lineEnd, delimiter);
-            span = {static_cast<uint32_t>(field - base), static_cast<uint32_t>(field - base) + length};
+            length = CleanQuotedField(write, field, pieceEnd, lineEnd, delimiter);
         } else {
             const char* first = field;
             const char* last = pieceEnd;
@@ -161,45 +148,55 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
             while (last > first && isBlank(last[-1])) {
                 --last;
             }
-            span = {static_cast<uint32_t>(first - base), static_cast<uint32_t>(last - base)};
+            length = static_cast<size_t>(last - first);
+            std::memmove(write, first, length);
         }
-        mCells.push_back(span);
+        mCellStarts.push_back(static_cast<uint32_t>(write - base));
+        write += length + 1;
         ++fields;
         if (pieceEnd == lineEnd) {
-            everyLastFieldEmpty = everyLastFieldEmpty && span.start == span.end;
+            everyLastFieldEmpty = everyLastFieldEmpty && length == 0;
             break;
         }
         field = pieceEnd + delimiter.size();
     }
+    mCellStarts.push_back(static_cast<uint32_t>(write - base)); // one past the last cell's end
     mRowCellCounts.push_back(fields);
     mMaxColumns = std::max(mMaxColumns, static_cast<int32_t>(std::min<uint32_t>(fields, INT32_MAX)));
 }
 
 // Unquotes the field that begins at fieldStart, taking in the following pieces of the line as needed, and
-// writes the result back at fieldStart. It is never longer than the text it came from: quotes only go and
-// a piece taken in brings its own delimiter along. pieceEnd moves to the end of the last piece taken in.
-uint32_t DelimitedText::CleanQuotedField(char* fieldStart, char*& pieceEnd, char* lineEnd,
-                                         QByteArrayView delimiter) {
-    std::string text(fieldStart, pieceEnd);
-    while (!text.empty() && text.front() == kQuote) {
-        while (pieceEnd != lineEnd && !endsWithQuote(text)) {
+// writes the result at target. It is never longer than the text it came from: quotes only go and a piece
+// taken in brings its own delimiter along. pieceEnd moves to the end of the last piece taken in.
+size_t DelimitedText::CleanQuotedField(char* target, const char* fieldStart, char*& pieceEnd, char* lineEnd,
+                                       QByteArrayView delimiter) {
+    // The field is text[first, text.size()): quotes come off by moving first and popping the back, so that a
+    // field of many quotes costs no more than its length.
+    std::string text(fieldStart, static_cast<size_t>(pieceEnd - fieldStart));
+    size_t first = 0;
+    while (first < text.size() && text[first] == kQuote) {
+        while (pieceEnd != lineEnd && text.back() != kQuote) {
             char* const nextPiece = pieceEnd + delimiter.size();
             char* const nextEnd = const_cast<char*>(findDelimiter(nextPiece, lineEnd, delimiter));
             text.append(delimiter.data(), static_cast<size_t>(delimiter.size()));
             text.append(nextPiece, nextEnd);
             pieceEnd = nextEnd;
         }
-        if (text.size() == 1) {
-            text.clear();
-        } else if (endsWithQuote(text)) {
-            text = text.substr(1, text.size() - 2);
-        } else {
-            text.erase(0, 1);
+        const bool closed = text.size() - first > 1 && text.back() == kQuote;
+        ++first; // the opening quote; a lone quote is a complete, empty field
+        if (closed) {
+            text.pop_back();
         }
     }
-    trim(text);
-    std::memcpy(fieldStart, text.data(), text.size());
-    return static_cast<uint32_t>(text.size());
+    while (first < text.size() && isBlank(text[first])) {
+        ++first;
+    }
+    while (text.size() > first && isBlank(text.back())) {
+        text.pop_back();
+    }
+    const size_t length = text.size() - first;
+    std::memcpy(target, text.data() + first, length);
+    return length;
 }
 
 void DelimitedText::DropTrailingEmptyColumn() {
@@ -218,19 +215,14 @@ int32_t DelimitedText::CellCount(int32_t row) const {
     return static_cast<int32_t>(std::min<uint32_t>(mRowCellCounts[static_cast<size_t>(row)], INT32_MAX));
 }
 
-const DelimitedText::Span* DelimitedText::Cell(int32_t row, int32_t column) const {
-    if (column < 0 || column >= CellCount(row)) {
-        return nullptr;
-    }
-    return &mCells[mRowFirstCell[static_cast<size_t>(row)] + static_cast<uint32_t>(column)];
-}
-
 QByteArrayView DelimitedText::CellBytes(int32_t row, int32_t column) const {
-    const Span* span = Cell(row, column);
-    if (!span) {
+    if (column < 0 || column >= CellCount(row)) {
         return {};
     }
-    return QByteArrayView(mBytes.constData() + span->start, span->end - span->start);
+    const size_t cell = mRowFirstCell[static_cast<size_t>(row)] + static_cast<uint32_t>(column);
+    // A cell ends a byte before the next one starts; the row's last start marks the end of its last cell.
+    const uint32_t start = mCellStarts[cell];
+    return QByteArrayView(mBytes.constData() + start, mCellStarts[cell + 1] - 1 - start);
 }
 
 QString DelimitedText::GetCell(int32_t row, int32_t column) const {

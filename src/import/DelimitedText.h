@@ -17,8 +17,8 @@ class FolderItem;
 // trimmed. When every line ends with an empty field, that trailing empty column is dropped from the longest
 // rows. Cells stay text; the importers convert them.
 //
-// Every cell is held as a span of one buffer (the file's bytes, cleaned in place), so a long log costs about
-// its own size plus eight bytes per cell. Bytes are taken as Latin-1.
+// The cells are held in one buffer, the file's bytes cleaned in place, each cell then a byte after the one
+// before it; a long log costs about its own size plus four bytes per cell. Bytes are taken as Latin-1.
 class DelimitedText {
 public:
     // The advance of each byte's glyph, in pixels, for measuring the column width.
@@ -50,20 +50,16 @@ public:
     static qint64 MaxFileSize();
 
 private:
-    struct Span {
-        uint32_t start;
-        uint32_t end;
-    };
-
     void Parse(QByteArrayView delimiter);
     void ParseLine(char* line, char* lineEnd, QByteArrayView delimiter, bool& everyLastFieldEmpty);
-    uint32_t CleanQuotedField(char* fieldStart, char*& pieceEnd, char* lineEnd, QByteArrayView delimiter);
+    size_t CleanQuotedField(char* target, const char* fieldStart, char*& pieceEnd, char* lineEnd,
+                            QByteArrayView delimiter);
     void DropTrailingEmptyColumn();
-    const Span* Cell(int32_t row, int32_t column) const;
 
     QByteArray mBytes;
-    std::vector<Span> mCells;             // the cells of all rows, row after row
-    std::vector<uint32_t> mRowFirstCell;  // index into mCells of each row's first cell
+    // Where each cell starts in mBytes, row after row, each row's followed by one past its last cell's end.
+    std::vector<uint32_t> mCellStarts;
+    std::vector<uint32_t> mRowFirstCell;  // index into mCellStarts of each row's first cell
     std::vector<uint32_t> mRowCellCounts; // cells of each row
     int32_t mMaxColumns = 0;
 };

@@ -111,6 +111,16 @@ TEST(DelimitedText, ColumnWidthIsTheWidestCellButALastPlusFiveWithinItsLimits) {
     EXPECT_EQ(Parse("abc,d").ColumnWidth(fractional, 498, 1), 13); // 8.1 + 5, truncated
 }
 
+TEST(DelimitedText, LongRunsOfQuotesAndDelimitersTakeLinearTime) {
+    // Each pass over a quoted field takes two quotes off; done by copying, a million would take hours.
+    const DelimitedText quotes = Parse(QByteArray(1000001, '"') + ",x");
+    EXPECT_EQ(quotes.GetCell(0, 0), "");
+    EXPECT_EQ(quotes.GetCell(0, 1), "x");
+    const DelimitedText commas = Parse("\"a" + QByteArray(1000000, ','));
+    EXPECT_EQ(commas.CellCount(0), 1);
+    EXPECT_EQ(commas.CellBytes(0, 0).size(), 1000001);
+}
+
 TEST(DelimitedText, UnreadableFileRaises) {
     QTemporaryDir folder;
     EXPECT_THROW(DelimitedText::ReadFile(FolderItem(folder.filePath("gone.csv")), ","), IOException);

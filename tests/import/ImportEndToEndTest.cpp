@@ -2,6 +2,7 @@
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "core/InfoPoint.h"
+#include "import/CSVData.h"
 
 #include "ImportFixtures.h"
 #include "ScriptedImportPrompter.h"
@@ -71,6 +72,14 @@ TEST_F(ImportEndToEnd, ACsvOpensThroughTheReaderSearchIntoASessionWindow) {
     // The choices are kept for the next file.
     const DictionaryPtr section = proxy->Prefs().GetPrefsFor("CSV", true);
     EXPECT_EQ(section->Value("FirstImportRow").toInt32(), 1);
+}
+
+TEST(ImportReaderSearch, TheImportIsAskedLastAndItsFileTypeIsListed) {
+    const std::vector<std::unique_ptr<AccelData>> readers =
+        ReaderRegistry::Standard().GetAvailAccelDataTypes();
+    ASSERT_FALSE(readers.empty());
+    EXPECT_TRUE(dynamic_cast<CSVData*>(readers.back().get()));
+    EXPECT_EQ(FileTypes::GetAllFileTypes().back().Name, "CSV File");
 }
 
 TEST_F(ImportEndToEnd, CancelOpensNothingAndSaysNothing) {

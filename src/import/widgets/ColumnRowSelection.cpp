@@ -17,6 +17,10 @@ constexpr int32_t kWheelStep = 120; // one notch of angleDelta
 const QColor kGreyRow(0xE0, 0xE0, 0xE0);
 const QColor kWhiteRow(0xFF, 0xFF, 0xFF);
 
+// More characters than a drawing area shows on a cell's first line; a cell of a binary file may be megabytes
+// long, and laying all of it out would stall the dialog.
+constexpr qsizetype kMostDrawnCharacters = 2000;
+
 QColor shadeOf(int32_t row) {
     return row % 2 != 0 ? kGreyRow : kWhiteRow;
 }
@@ -197,6 +201,12 @@ void ColumnRowSelection::Wheel(const QPoint& angleDelta, bool horizontal, bool v
     }
 }
 
+QString ColumnRowSelection::DrawnText(int32_t row, int32_t column) const {
+    return QString::fromLatin1(
+        mText.CellBytes(row, column)
+            .first(std::min(mText.CellBytes(row, column).size(), kMostDrawnCharacters)));
+}
+
 void ColumnRowSelection::FileDisplay_Paint() {
     QPainter painter(mFileDisplay);
     painter.setFont(mFont);
@@ -209,6 +219,9 @@ void ColumnRowSelection::FileDisplay_Paint() {
     const int32_t left = mHScroll->value();
     const int32_t bands = r > 0 ? static_cast<int32_t>(std::ceil(double(h) / r)) : 0;
     const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    // Text that wraps shows its first line only, not the top of the second within a tall band.
+    const int32_t textBottom =
+        std::min(r, 2 + static_cast<int32_t>(std::ceil(QFontMetricsF(mFont).height())));
 
     int32_t band = 0;
     for (; band < bands && top + band <= LastRow(); ++band) {
@@ -220,8 +233,8 @@ void ColumnRowSelection::FileDisplay_Paint() {
         for (int32_t column = left; column <= cells - 2 && x < w; ++column) {
             // Only a cell's first line shows; text that does not fit its slot is cut at the slot's edge.
             painter.save();
-            painter.setClipRect(x, y, c, r);
-            painter.drawText(QRectF(x + 2, y + 2, c - 5, h), textFlags, GetCell(row, column));
+            painter.setClipRect(x, y, c, textBottom);
+            painter.drawText(QRectF(x + 2, y + 2, c - 5, h), textFlags, DrawnText(row, column));
             painter.restore();
             painter.setPen(otherShadeOf(row));
             painter.drawLine(x + c, y, x + c, y + r);
@@ -230,8 +243,8 @@ void ColumnRowSelection::FileDisplay_Paint() {
         }
         if (x < w && cells > 0) {
             painter.save();
-            painter.setClipRect(x, y, w - x, r);
-            painter.drawText(QRectF(x + 2, y + 2, w - x, h), textFlags, GetCell(row, cells - 1));
+            painter.setClipRect(x, y, w - x, textBottom);
+            painter.drawText(QRectF(x + 2, y + 2, w - x, h), textFlags, DrawnText(row, cells - 1));
             painter.restore();
         }
     }

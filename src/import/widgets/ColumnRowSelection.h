@@ -58,6 +58,8 @@ protected:
 private:
     void LayOutParts();
     void FileDisplay_Paint();
+    // The start of a cell's text, enough for the first line the grid shows of it.
+    QString DrawnText(int32_t row, int32_t column) const;
     // Adds whole wheel steps to the scroll bars; a partial step waits for the rest.
     void Wheel(const QPoint& angleDelta, bool horizontal, bool vertical);
     void ScrollBar_ValueChanged(QScrollBar* bar);
