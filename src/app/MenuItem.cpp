@@ -1,6 +1,7 @@
 #include "app/MenuItem.h"
 
 #include "app/MainMenuBar.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
 #include <QAction>
@@ -9,7 +10,7 @@
 #include <QWidget>
 
 MenuItem::MenuItem(const QString& text) : mAction(new QAction(this)) {
-    connect(mAction, &QAction::triggered, this, &MenuItem::Choose);
+    connect(mAction, &QAction::triggered, this, QtBoundary::Slot([this] { Choose(); }));
     SetText(text);
 }
 
@@ -74,7 +75,7 @@ void MenuItem::MakeMenu() {
         return;
     }
     mMenu = std::make_unique<QMenu>(mText);
-    connect(mMenu.get(), &QMenu::aboutToShow, this, &MenuItem::refreshMenusBeforeUse);
+    connect(mMenu.get(), &QMenu::aboutToShow, this, QtBoundary::Slot([this] { refreshMenusBeforeUse(); }));
     QAction* menuAction = mMenu->menuAction();
     menuAction->setEnabled(mAction->isEnabled());
     menuAction->setShortcut(mAction->shortcut());

@@ -1,7 +1,7 @@
 #include "app/Menus.h"
 #include "app/App.h"
-#include "app/MainMenuBar.h"
 #include "app/AppProxy.h"
+#include "app/MainMenuBar.h"
 
 #include "MenuTree.h"
 #include "TestApp.h"
