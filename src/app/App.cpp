@@ -185,11 +185,26 @@ void App::DeliverLaunchEvents(const QStringList& documentPaths) {
 
 // Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
 void App::Quit() {
-    if (mClosed) {
+    if (mClosed || mAskingWindows) {
+        return;
+    }
+    mAskingWindows = true;
+    const bool windowsClosed = closeWindowsThatAskBeforeQuit();
+    mAskingWindows = false;
+    if (!windowsClosed) {
         return;
     }
     Event_Close();
     QCoreApplication::exit(0);
+}
+
+bool App::closeWindowsThatAskBeforeQuit() {
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible() && window->property(kAsksBeforeQuit).toBool() && !window->close()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void App::QuitAtSessionEnd() {
