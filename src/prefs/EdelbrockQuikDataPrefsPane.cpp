@@ -1,6 +1,7 @@
 #include "prefs/EdelbrockQuikDataPrefsPane.h"
 
 #include "core/IntegerMath.h"
+#include "core/widgets/ControlLocks.h"
 #include "platform/QtBoundary.h"
 #include "prefs/PrefsWindow.h"
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
@@ -63,6 +64,11 @@ EdelbrockQuikDataPrefsPane::EdelbrockQuikDataPrefsPane(QWidget* parent) : QWidge
     mColumnFormatListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mColumnFormatListBox->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Tall enough for the heading and the four rows in this style, so no scroll bar is needed.
+    const int listHeight = header->sizeHint().height() + kRowCount * 24 + 2 * mColumnFormatListBox->frameWidth();
+    mColumnFormatListBox->resize(mColumnFormatListBox->width(), std::max(listHeight, 114));
+    resize(width(), mColumnFormatListBox->geometry().bottom() + 1);
+    ControlLocks::Set(mColumnFormatListBox, ControlLocks::Left | ControlLocks::Top | ControlLocks::Right);
     mFilling = true;
     for (int row = 0; row < kRowCount; ++row) {
         auto* check = new QTableWidgetItem;

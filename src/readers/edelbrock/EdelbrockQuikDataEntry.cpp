@@ -8,6 +8,9 @@
 
 #include <QList>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr qsizetype kFieldCount = 12;
@@ -27,9 +30,16 @@ double channelValue(const QList<QStringView>& fields, int32_t column) {
 
 } // namespace
 
+double EdelbrockQuikDataEntry::MPH() const {
+    if (std::isnan(mMPH) || EdelbrockQuikDataColumns::SpeedDisabled()) {
+        return mCalcMPH;
+    }
+    return mMPH;
+}
+
 void EdelbrockQuikDataEntry::SetMPH(double mph) {
     if (EdelbrockQuikDataColumns::SpeedDisabled()) {
-        mMPH = mph;
+        mCalcMPH = mph;
     }
 }
 
@@ -49,6 +59,6 @@ bool EdelbrockQuikDataEntry::ReadDataLine(QStringView line) {
     }
     mRPM = IntegerMath::IRound(rpm);
     InitAccels(channelValue(fields, columns.longAccel), channelValue(fields, columns.latAccel), 1.0);
-    mMPH = channelValue(fields, columns.speed);
+    mMPH = columns.speed >= 0 ? channelValue(fields, columns.speed) : std::numeric_limits<double>::quiet_NaN();
     return true;
 }
