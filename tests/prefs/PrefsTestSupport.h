@@ -1,0 +1,29 @@
+#pragma once
+
+#include "prefs/SystemAlert.h"
+
+#include <QApplication>
+
+// The suite's QApplication, made at the first call (the harness runs widgets offscreen).
+inline void ensureGuiApp() {
+    static int argc = 1;
+    static char name[] = "test_prefs";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
+    (void)app;
+}
+
+// Counts the alert sounds while it lives (the offscreen platform plays none).
+class AlertCounter {
+public:
+    AlertCounter() : mPrevious(SystemAlert::SetHandler([this] { ++mCount; })) {}
+    ~AlertCounter() { SystemAlert::SetHandler(mPrevious); }
+    AlertCounter(const AlertCounter&) = delete;
+    AlertCounter& operator=(const AlertCounter&) = delete;
+
+    int count() const { return mCount; }
+
+private:
+    std::function<void()> mPrevious;
+    int mCount = 0;
+};
