@@ -103,7 +103,8 @@ void PrefsWindow::createFrame() {
     setCentralWidget(mFrame);
     mTabPanelEnclLayout = new LayoutCanvas(mFrame);
     mTabPanelEnclLayout->setObjectName(QStringLiteral("TabPanelEnclLayout"));
-    mTabPanelEnclLayout->setGeometry(16, 0, 524, 429);
+    // Tall enough to hold the whole tab panel, whose bottom edge would be cut off otherwise.
+    mTabPanelEnclLayout->setGeometry(16, 0, 524, 435);
     mPrefsTabPanel = new PrefsTabWidget(mTabPanelEnclLayout);
     mPrefsTabPanel->setObjectName(QStringLiteral("PrefsTabPanel"));
     mPrefsTabPanel->setGeometry(4, 14, 516, 421);
