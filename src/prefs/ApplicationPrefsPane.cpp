@@ -149,7 +149,9 @@ void ApplicationPrefsPane::connectHandlers() {
             QtBoundary::Slot([this] { AutocropSensitivitySlider_ValueChanged(); }));
     connect(mAutocropSensitivityField, &QLineEdit::textChanged, this, report);
     connect(mRunoutDistInInches, &QLineEdit::textChanged, this, report);
-    mAutocropSensitivityField->keyDown = [this](char16_t key) { return AutocropSensitivityField_KeyDown(key); };
+    mAutocropSensitivityField->keyDown = [this](char16_t key) {
+        return AutocropSensitivityField_KeyDown(key);
+    };
     mAutocropSensitivityField->lostFocus = [this] { AutocropSensitivityField_LostFocus(); };
     mRunoutDistInInches->keyDown = [this](char16_t key) { return RunoutDistInInches_KeyDown(key); };
 }

@@ -47,8 +47,8 @@ EdelbrockQuikDataPrefsPane::EdelbrockQuikDataPrefsPane(QWidget* parent) : QWidge
     mPromptText->setGeometry(0, 0, 302, 20);
     mColumnFormatListBox = new QTableWidget(kRowCount, 3, this);
     mColumnFormatListBox->setGeometry(0, 28, 302, 114);
-    mColumnFormatListBox->setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral("Data"),
-                                                     QStringLiteral("Column")});
+    mColumnFormatListBox->setHorizontalHeaderLabels(
+        {QStringLiteral(" "), QStringLiteral("Data"), QStringLiteral("Column")});
     mColumnFormatListBox->verticalHeader()->hide();
     mColumnFormatListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mColumnFormatListBox->verticalHeader()->setDefaultSectionSize(24);
@@ -62,10 +62,12 @@ EdelbrockQuikDataPrefsPane::EdelbrockQuikDataPrefsPane(QWidget* parent) : QWidge
     mColumnFormatListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     mColumnFormatListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     mColumnFormatListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mColumnFormatListBox->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    mColumnFormatListBox->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // Tall enough for the heading and the four rows in this style, so no scroll bar is needed.
-    const int listHeight = header->sizeHint().height() + kRowCount * 24 + 2 * mColumnFormatListBox->frameWidth();
+    const int listHeight =
+        header->sizeHint().height() + kRowCount * 24 + 2 * mColumnFormatListBox->frameWidth();
     mColumnFormatListBox->resize(mColumnFormatListBox->width(), std::max(listHeight, 114));
     resize(width(), mColumnFormatListBox->geometry().bottom() + 1);
     ControlLocks::Set(mColumnFormatListBox, ControlLocks::Left | ControlLocks::Top | ControlLocks::Right);
@@ -82,7 +84,8 @@ EdelbrockQuikDataPrefsPane::EdelbrockQuikDataPrefsPane(QWidget* parent) : QWidge
     mFilling = false;
     connect(mColumnFormatListBox, &QTableWidget::itemChanged, this,
             QtBoundary::Slot([this](QTableWidgetItem* item) { ColumnFormatListBox_ItemChanged(item); }));
-    InternalInitPanel({EdelbrockQuikDataColumns::DefaultRPMColumn(), EdelbrockQuikDataColumns::DefaultSpeedColumn(),
+    InternalInitPanel({EdelbrockQuikDataColumns::DefaultRPMColumn(),
+                       EdelbrockQuikDataColumns::DefaultSpeedColumn(),
                        EdelbrockQuikDataColumns::DefaultLongAccelColumn(),
                        EdelbrockQuikDataColumns::DefaultLatAccelColumn()});
 }
@@ -174,8 +177,9 @@ QString EdelbrockQuikDataPrefsPane::ValidationFailureMsg() {
     if (row < 0) {
         return {};
     }
-    return QStringLiteral("The column of %1 must be a number from 1 to %2, as the export's data lines have %2 "
-                          "columns. Leave it empty or turn the row off to read no %1.")
+    return QStringLiteral(
+               "The column of %1 must be a number from 1 to %2, as the export's data lines have %2 "
+               "columns. Leave it empty or turn the row off to read no %1.")
         .arg(QString::fromLatin1(channels()[size_t(row)].name))
         .arg(kFieldCount);
 }

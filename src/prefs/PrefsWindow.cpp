@@ -252,7 +252,8 @@ void PrefsWindow::SavePreferences() {
             mPrefsTabPanel->setCurrentIndex(int(i) + 1);
             PromptQuestion question;
             question.icon = PromptIcon::Caution;
-            question.message = QStringLiteral("There are problems with entered values in this panel. Please fix them.");
+            question.message =
+                QStringLiteral("There are problems with entered values in this panel. Please fix them.");
             question.explanation = panel.ValidationFailureMsg();
             Prompter::current().ask(question);
             return;
@@ -336,7 +337,8 @@ bool PrefsWindow::MenuHandleHelpVelmoraHelp() {
 
 bool PrefsWindow::MenuHandleFileCloseItem() {
     // Queued: the close question must not run its event loop inside the menu's action.
-    QMetaObject::invokeMethod(this, [this] { QtBoundary::Run([this] { close(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { QtBoundary::Run([this] { close(); }); }, Qt::QueuedConnection);
     return true;
 }
 

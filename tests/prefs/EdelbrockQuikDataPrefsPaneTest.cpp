@@ -81,14 +81,22 @@ TEST_F(EdelbrockQuikDataPrefsPaneTest, SavesOneKeyPerChannel) {
         std::vector<int32_t> columns; // -1: the disable key
     };
     const Case cases[] = {
-        {"turned off and on again", [](auto& t) { t.toggle(1), t.toggle(1); },
-         {"RPMColumn", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"}, {1, 2, 6, 7}},
-        {"RPM off", [](auto& t) { t.toggle(0); },
-         {"DisableRPM", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"}, {-1, 2, 6, 7}},
-        {"0 typed", [](auto& t) { t.type(2, "0"); },
-         {"RPMColumn", "SpeedColumn", "DisableLongAccel", "LateralAccelColumn"}, {1, 2, -1, 7}},
-        {"a fraction counts by its whole part", [](auto& t) { t.type(3, "7.9"); },
-         {"RPMColumn", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"}, {1, 2, 6, 6}},
+        {"turned off and on again",
+         [](auto& t) { t.toggle(1), t.toggle(1); },
+         {"RPMColumn", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"},
+         {1, 2, 6, 7}},
+        {"RPM off",
+         [](auto& t) { t.toggle(0); },
+         {"DisableRPM", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"},
+         {-1, 2, 6, 7}},
+        {"0 typed",
+         [](auto& t) { t.type(2, "0"); },
+         {"RPMColumn", "SpeedColumn", "DisableLongAccel", "LateralAccelColumn"},
+         {1, 2, -1, 7}},
+        {"a fraction counts by its whole part",
+         [](auto& t) { t.type(3, "7.9"); },
+         {"RPMColumn", "SpeedColumn", "LongAccelColumn", "LateralAccelColumn"},
+         {1, 2, 6, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

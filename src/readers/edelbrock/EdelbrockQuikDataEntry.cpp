@@ -59,6 +59,7 @@ bool EdelbrockQuikDataEntry::ReadDataLine(QStringView line) {
     }
     mRPM = IntegerMath::IRound(rpm);
     InitAccels(channelValue(fields, columns.longAccel), channelValue(fields, columns.latAccel), 1.0);
-    mMPH = columns.speed >= 0 ? channelValue(fields, columns.speed) : std::numeric_limits<double>::quiet_NaN();
+    mMPH =
+        columns.speed >= 0 ? channelValue(fields, columns.speed) : std::numeric_limits<double>::quiet_NaN();
     return true;
 }
