@@ -1,20 +1,30 @@
 #include "app/App.h"
 
+#include "app/BundleResources.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "app/TerminationSignals.h"
 #include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <stdexcept>
+
 App* App::sRegistered = nullptr;
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Velmora"));
+    // Every window shows our icon, and the desktop matches the windows to the installed velmora.desktop.
+    setDesktopFileName(QStringLiteral("velmora"));
+    if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
     // The home window decides when the program ends: closing it quits.
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
@@ -27,7 +37,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
                     mMenuBar->RefreshEnabling();
                 }
             }));
-    QtBoundary::SetHandler([this](const std::exception& error) { handleEscapedException(error); });
+    QtBoundary::SetHandler([this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& exception) {
+            handleEscapedException(exception);
+        } catch (...) {
+            handleEscapedException(std::runtime_error("An unknown error occurred"));
+        }
+    });
 }
 
 // The controller may still refer to the menus, and the menus are widgets: both go before QApplication.

@@ -1,15 +1,43 @@
 #include "platform/QtBoundary.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <mutex>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 std::mutex gLock;
 QtBoundary::Handler gHandler;
+
+QtBoundary::Handler installedHandler() {
+    const std::lock_guard lock(gLock);
+    return gHandler;
+}
+
+void logOnly(const std::exception_ptr& error, const char* what) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        qCritical("%s: %s", what, exception.what());
+    } catch (...) {
+        qCritical("%s of an unknown type", what);
+    }
+}
+
+void runHandler(const std::exception_ptr& error) noexcept {
+    const QtBoundary::Handler handler = installedHandler();
+    if (!handler) {
+        logOnly(error, "Unhandled exception");
+        return;
+    }
+    try {
+        handler(error);
+    } catch (...) {
+        logOnly(std::current_exception(), "The unhandled-exception handling failed");
+    }
+}
 
 } // namespace
 
@@ -20,27 +48,13 @@ Handler SetHandler(Handler handler) {
     return std::exchange(gHandler, std::move(handler));
 }
 
-void Handle(const std::exception& error) noexcept {
-    Handler handler;
-    {
-        const std::lock_guard lock(gLock);
-        handler = gHandler;
+void Handle(std::exception_ptr error) noexcept {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->thread()->loopLevel() == 0) {
+        runHandler(error);
+        return;
     }
-    try {
-        if (handler) {
-            handler(error);
-            return;
-        }
-        qCritical("Unhandled exception: %s", error.what());
-    } catch (const std::exception& failure) {
-        qCritical("The unhandled-exception handling failed on \"%s\": %s", error.what(), failure.what());
-    } catch (...) {
-        qCritical("The unhandled-exception handling failed on \"%s\"", error.what());
-    }
-}
-
-void HandleUnknown() noexcept {
-    Handle(std::runtime_error("An unknown error occurred"));
+    QMetaObject::invokeMethod(application, [error] { runHandler(error); }, Qt::QueuedConnection);
 }
 
 } // namespace QtBoundary

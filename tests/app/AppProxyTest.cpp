@@ -375,7 +375,8 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const PromptFileRequest& request = prompter.fileRequests()[0];
     EXPECT_EQ(request.title, "Open Session");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
-    EXPECT_TRUE(request.filters.value(0).startsWith("All supported files ("));
+    EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
+    EXPECT_EQ(request.filters.value(7), "All files (*)");
     EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
               FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.
@@ -478,7 +479,7 @@ TEST_F(AppProxyTest, WrongTypedPreferencesFallBackToTheirDefaultsAndAreRepairedA
         {"Application", "DefaultReadDataType", aFolder,
          [&](AppProxy&) { EXPECT_EQ(menus->mReadDataGTechPro->KeyboardShortcut(), "CmdI"); }},
         {"Application", "DefaultFileType", aSection,
-         [](AppProxy& proxy) { EXPECT_TRUE(proxy.GetFileOpenTypes().value(1).startsWith("GTechPro RR")); }},
+         [](AppProxy& proxy) { EXPECT_TRUE(proxy.GetFileOpenTypes().value(0).startsWith("GTechPro RR")); }},
         {"Application", "TopStrip", aFolder, [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripTop(), "RPM"); }},
         {"Application", "MidStrip", aSection,
          [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripMid(), "Cornering"); }},

@@ -6,8 +6,10 @@
 
 #include "TestApp.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,8 +20,15 @@ namespace {
 class RecordedErrors {
 public:
     RecordedErrors()
-        : mPrevious(QtBoundary::SetHandler(
-              [this](const std::exception& error) { messages.append(QString::fromUtf8(error.what())); })) {}
+        : mPrevious(QtBoundary::SetHandler([this](std::exception_ptr error) {
+              try {
+                  std::rethrow_exception(error);
+              } catch (const std::exception& exception) {
+                  messages.append(QString::fromUtf8(exception.what()));
+              } catch (...) {
+                  messages.append(QStringLiteral("unknown"));
+              }
+          })) {}
     ~RecordedErrors() { QtBoundary::SetHandler(mPrevious); }
 
     QStringList messages;
@@ -57,9 +66,26 @@ TEST(QtBoundary, HandsEveryKindOfExceptionToTheHandlingAndPassesSignalArguments)
     slot(2);
     slot(3);
     EXPECT_EQ(received, 3);
-    EXPECT_EQ(errors.messages, (QStringList{"bad value", "An unknown error occurred"}));
+    EXPECT_EQ(errors.messages, (QStringList{"bad value", "unknown"}));
     EXPECT_TRUE(QtBoundary::Run([] {}));
     EXPECT_FALSE(QtBoundary::Run([] { throw std::runtime_error("x"); }));
+}
+
+// Inside the event loop the handling waits until the code that raised (a paint, a socket's handler) has
+// returned, so its dialog cannot pull the ground from under it.
+TEST(QtBoundary, InTheEventLoopTheHandlingRunsAfterTheRaisingCodeReturned) {
+    RecordedErrors errors;
+    QEventLoop loop;
+    QStringList order;
+    QTimer::singleShot(0, &loop, [&] {
+        QtBoundary::Run([] { throw std::runtime_error("paint failed"); });
+        order.append(QStringLiteral("returned with %1 handled").arg(errors.messages.size()));
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(order, QStringList{"returned with 0 handled"});
+    EXPECT_EQ(errors.messages, QStringList{"paint failed"});
 }
 
 // Menu enabling runs from the focus-change signal (emitted outside notify) and before a shortcut is matched

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
+
+#include <cmath>
+#include <limits>
 #include <QPainter>
 
 namespace {
@@ -56,6 +59,10 @@ TEST_F(PlayControllerTest, TimesAreQuantisedToTwentiethsAndClamped) {
     Bar bar;
     bar.SetEndTime(12.34);
     EXPECT_DOUBLE_EQ(bar.EndTime(), 12.35);
+    bar.SetEndTime(std::numeric_limits<double>::infinity()); // a session without a sample rate
+    bar.SetCurTime(std::nan(""));
+    EXPECT_DOUBLE_EQ(bar.EndTime(), 12.35);
+    EXPECT_DOUBLE_EQ(bar.CurTime(), 0);
     const struct {
         double set;
         double stored;
