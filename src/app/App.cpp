@@ -201,7 +201,6 @@ void App::DeliverLaunchEvents(const QStringList& documentPaths) {
                        }));
 }
 
-// Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
 void App::Quit() {
     if (mClosed || mAskingWindows) {
         return;
@@ -209,7 +208,14 @@ void App::Quit() {
     mAskingWindows = true;
     const bool windowsClosed = closeWindowsThatAskBeforeQuit();
     mAskingWindows = false;
-    if (!windowsClosed) {
+    if (windowsClosed) {
+        quitNow();
+    }
+}
+
+// Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
+void App::quitNow() {
+    if (mClosed) {
         return;
     }
     Event_Close();
@@ -227,8 +233,9 @@ bool App::closeWindowsThatAskBeforeQuit() {
 
 void App::QuitAtSessionEnd() {
     mTerminationSignals = std::make_unique<TerminationSignals>();
+    // Nobody may be there to answer a window's question when a signal ends the program.
     connect(mTerminationSignals.get(), &TerminationSignals::received, this,
-            QtBoundary::Slot([this] { Quit(); }));
+            QtBoundary::Slot([this] { quitNow(); }));
     connect(this, &QGuiApplication::commitDataRequest, this, QtBoundary::Slot([this] { Quit(); }));
 }
 

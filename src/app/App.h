@@ -78,7 +78,8 @@ public:
     static constexpr char kAsksBeforeQuit[] = "velmoraAsksBeforeQuit";
     bool QuitRequested() const { return mClosed; }
 
-    // From here on SIGTERM, SIGHUP, SIGINT and the end of the desktop session quit as the Quit command does.
+    // From here on SIGTERM, SIGHUP, SIGINT and the end of the desktop session quit as the Quit command does
+    // (a signal without asking the windows that hold unsaved work).
     void QuitAtSessionEnd();
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -86,6 +87,7 @@ public:
 private:
     void Event_Close();
     bool closeWindowsThatAskBeforeQuit();
+    void quitNow();
     void handleEscapedException(const std::exception& error);
 
     static App* sRegistered;

@@ -178,8 +178,8 @@ QString EdelbrockQuikDataPrefsPane::ValidationFailureMsg() {
         return {};
     }
     return QStringLiteral(
-               "The column of %1 must be a number from 1 to %2, as the export's data lines have %2 "
-               "columns. Leave it empty or turn the row off to read no %1.")
+               "The column of %1 must be a number from 1 to %2: the data lines of a QuikData export have %2 "
+               "columns. Enter 0 or turn the row off to leave %1 out.")
         .arg(QString::fromLatin1(channels()[size_t(row)].name))
         .arg(kFieldCount);
 }
