@@ -1,16 +1,15 @@
 #pragma once
 
+#include "app/App.h"
 #include "prefs/SystemAlert.h"
 
-#include <QApplication>
-
-// The suite's QApplication, made at the first call (the harness runs widgets offscreen).
-inline void ensureGuiApp() {
+// The suite's application object, made at the first call (the harness runs widgets offscreen).
+inline App& ensureGuiApp() {
     static int argc = 1;
     static char name[] = "test_prefs";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    (void)app;
+    static App* app = new App(argc, argv);
+    return *app;
 }
 
 // Counts the alert sounds while it lives (the offscreen platform plays none).
