@@ -81,14 +81,18 @@ PrefsWindow::PrefsWindow(Services services) : mServices(std::move(services)) {
     }
     mFrame->setFixedSize(mFrame->size());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connectHandlers();
+    RevertPrefs();
+    mServices.prefs->PrefsChangeHandlerAdd(this);
+}
+
+void PrefsWindow::connectHandlers() {
     connect(mPrefsTabPanel, &QTabWidget::currentChanged, this,
             QtBoundary::Slot([this](int index) { PrefsTabPanel_Change(index); }));
     // Queued: the validation message must not run its event loop inside the button's click.
     connect(mSaveButton, &QPushButton::clicked, this, QtBoundary::Slot([this] { SaveButton_Action(); }),
             Qt::QueuedConnection);
     connect(mRevertButton, &QPushButton::clicked, this, QtBoundary::Slot([this] { RevertButton_Action(); }));
-    RevertPrefs();
-    mServices.prefs->PrefsChangeHandlerAdd(this);
 }
 
 PrefsWindow::~PrefsWindow() {

@@ -77,6 +77,7 @@ protected:
 
 private:
     void createFrame();
+    void connectHandlers();
     void layOutContent(const std::vector<std::unique_ptr<SubprefsPrefsPanel>>& panels);
     void addPanel(std::unique_ptr<SubprefsPrefsPanel> panel);
     void grow(int dw, int dh);
