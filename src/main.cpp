@@ -13,6 +13,7 @@
 #include "platform/PluginLoader.h"
 #include "platform/QtBoundary.h"
 #include "platform/widgets/WidgetPrompter.h"
+#include "prefs/PrefsWindowOpener.h"
 #include "readers/DeviceFileTypes.h"
 
 namespace {
@@ -68,8 +69,10 @@ int main(int argc, char* argv[]) {
     };
     steps.initFileTypes = initFileTypes;
     steps.createController = [](App& application) {
-        return std::make_unique<AppProxy>(application, application.SharedMenus(),
-                                          application.SharedMenuBar());
+        AppProxy::Services services;
+        PrefsWindowOpener::Install(services.windows);
+        return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
+                                          std::move(services));
     };
     try {
         Startup::Run(app, steps);

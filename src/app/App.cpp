@@ -201,8 +201,20 @@ void App::DeliverLaunchEvents(const QStringList& documentPaths) {
                        }));
 }
 
-// Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
 void App::Quit() {
+    if (mClosed || mAskingWindows) {
+        return;
+    }
+    mAskingWindows = true;
+    const bool windowsClosed = closeWindowsThatAskBeforeQuit();
+    mAskingWindows = false;
+    if (windowsClosed) {
+        quitNow();
+    }
+}
+
+// Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
+void App::quitNow() {
     if (mClosed) {
         return;
     }
@@ -210,10 +222,20 @@ void App::Quit() {
     QCoreApplication::exit(0);
 }
 
+bool App::closeWindowsThatAskBeforeQuit() {
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible() && window->property(kAsksBeforeQuit).toBool() && !window->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void App::QuitAtSessionEnd() {
     mTerminationSignals = std::make_unique<TerminationSignals>();
+    // Nobody may be there to answer a window's question when a signal ends the program.
     connect(mTerminationSignals.get(), &TerminationSignals::received, this,
-            QtBoundary::Slot([this] { Quit(); }));
+            QtBoundary::Slot([this] { quitNow(); }));
     connect(this, &QGuiApplication::commitDataRequest, this, QtBoundary::Slot([this] { Quit(); }));
 }
 

@@ -72,17 +72,22 @@ public:
     void DeliverLaunchEvents(const QStringList& documentPaths);
 
     // Runs the close handling once and leaves the event loop. Asked before the loop runs, the loop is not
-    // entered at all (QuitRequested).
+    // entered at all (QuitRequested). Windows that hold unsaved work are asked to close first (they carry
+    // the property kAsksBeforeQuit); one that stays open cancels the quit.
     void Quit();
+    static constexpr char kAsksBeforeQuit[] = "velmoraAsksBeforeQuit";
     bool QuitRequested() const { return mClosed; }
 
-    // From here on SIGTERM, SIGHUP, SIGINT and the end of the desktop session quit as the Quit command does.
+    // From here on SIGTERM, SIGHUP, SIGINT and the end of the desktop session quit as the Quit command does
+    // (a signal without asking the windows that hold unsaved work).
     void QuitAtSessionEnd();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void Event_Close();
+    bool closeWindowsThatAskBeforeQuit();
+    void quitNow();
     void handleEscapedException(const std::exception& error);
 
     static App* sRegistered;
@@ -95,5 +100,6 @@ private:
     std::unique_ptr<AppController> mAppProxy;
     std::vector<std::pair<QString, Delegate<bool()>>> mMenuHandlers;
     bool mClosed = false;
+    bool mAskingWindows = false; // a window's close while quitting must not start another quit
     int mHandlingException = 0;
 };

@@ -107,6 +107,12 @@ public:
     // The device preference panes, new ones on every call, and the help topics the help window lists.
     std::vector<std::unique_ptr<SubprefsPrefsPanel>> GetPrefsPanels() const;
     QStringList GetVisibleHelpTopics() const;
+    // The help window at a topic (nothing while no help window is installed).
+    void ShowHelpAt(const QString& topic) const {
+        if (mServices.windows.showHelp) {
+            mServices.windows.showHelp(topic);
+        }
+    }
 
     // Error reports waiting to be sent.
     void DeferredCrashReportAdd(const QString& key, const QString& report);

@@ -1,5 +1,6 @@
 #include "app/HomeWindow.h"
 
+#include "app/App.h"
 #include "app/MainMenuBar.h"
 
 #include <QCloseEvent>
@@ -37,9 +38,11 @@ HomeWindow::HomeWindow(MainMenuBar& menuBar, std::function<void(const FolderItem
     resize(560, 160);
 }
 
+// The window closes with the program: when a window with unsaved work cancels the quit, it stays.
 void HomeWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
     mQuit();
+    const App* app = App::Get();
+    event->setAccepted(!app || app->QuitRequested());
 }
 
 void HomeWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -189,6 +189,33 @@ TEST(EdelbrockQuikData, SpeedIsIntegratedOnlyWhileTheSpeedChannelIsOff) {
     EXPECT_GT(rawSample(*integrated, integrated->RawSampleEnd()).MPH(), 0.0);
 }
 
+// The speed channel is switched in the preferences while the session is open: a crop change then computes
+// speeds from the accelerations, and switching the channel on again must bring back the file's speeds.
+TEST(EdelbrockQuikData, SwitchingTheSpeedChannelAfterTheLoadKeepsTheFilesSpeeds) {
+    ScopedPrefs prefs;
+    EdelbrockFixture f;
+    for (int i = 0; i < 40; ++i) {
+        f.dataLines << EdelbrockFixture::dataLine(3000, 10 + i, 0.01 * i, 0.0);
+    }
+    auto data = load(f);
+    const DictionaryPtr section = prefs.section("EdelbrockQuikData");
+    section->SetValue("DisableSpeed", true);
+    data->UpdateMaximums();
+    EXPECT_FALSE(data->HasTrueMPH());
+    const double computed = rawSample(*data, 10).MPH();
+    EXPECT_NE(computed, 20.0);
+    section->Remove("DisableSpeed");
+    data->UpdateMaximums();
+    EXPECT_TRUE(data->HasTrueMPH());
+    EXPECT_EQ(rawSample(*data, 10).MPH(), 20.0);
+
+    // Loaded with the channel off, the file's speeds were never read: the computed ones stay shown.
+    section->SetValue("DisableSpeed", true);
+    auto loadedOff = load(f);
+    section->Remove("DisableSpeed");
+    EXPECT_EQ(rawSample(*loadedOff, 10).MPH(), computed);
+}
+
 TEST(EdelbrockQuikData, UnusableFilesAndSettingsGiveAMessage) {
     ScopedPrefs prefs;
     EXPECT_THROW(load(withSamples(0)), DataException);

@@ -7,6 +7,9 @@
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr qsizetype kFieldCount = 12;
@@ -26,9 +29,16 @@ double channelValue(const QVarLengthArray<QByteArrayView, 32>& fields, int32_t c
 
 } // namespace
 
+double EdelbrockQuikDataEntry::MPH() const {
+    if (std::isnan(mMPH) || EdelbrockQuikDataColumns::SpeedDisabled()) {
+        return mCalcMPH;
+    }
+    return mMPH;
+}
+
 void EdelbrockQuikDataEntry::SetMPH(double mph) {
     if (EdelbrockQuikDataColumns::SpeedDisabled()) {
-        mMPH = mph;
+        mCalcMPH = mph;
     }
 }
 
@@ -48,6 +58,7 @@ bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line) {
     }
     mRPM = IntegerMath::IRound(rpm);
     InitAccels(channelValue(fields, columns.longAccel), channelValue(fields, columns.latAccel), 1.0);
-    mMPH = channelValue(fields, columns.speed);
+    mMPH =
+        columns.speed >= 0 ? channelValue(fields, columns.speed) : std::numeric_limits<double>::quiet_NaN();
     return true;
 }

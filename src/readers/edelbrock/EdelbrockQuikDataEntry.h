@@ -7,9 +7,12 @@
 // One sample of an Edelbrock QuikData export, with the logger's wheel speed.
 class EdelbrockQuikDataEntry : public AccelDataEntryBase {
 public:
-    double MPH() const override { return mMPH; }
-    // The wheel speed read from the file stays unless the speed channel is switched
-    // off, in which case the computed speed is kept.
+    // The wheel speed read from the file while the speed channel is on; the speed
+    // computed from the accelerations while it is off (or when the file's speed was not
+    // read). The preference is read at every call, so switching the channel off and on
+    // again after a load shows the computed and then the file's speeds again.
+    double MPH() const override;
+    // Keeps a computed speed while the speed channel is off, apart from the file's.
     void SetMPH(double mph) override;
 
     // Fills the sample from a data line of twelve tab-separated numbers, taking each
@@ -20,5 +23,6 @@ public:
     bool ReadDataLine(QByteArrayView line);
 
 private:
+    // The file's wheel speed; NaN when the speed channel was off at the load.
     double mMPH = 0.0;
 };

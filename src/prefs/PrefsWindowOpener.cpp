@@ -1,0 +1,33 @@
+#include "prefs/PrefsWindowOpener.h"
+
+#include "app/AppWindows.h"
+#include "prefs/EdelbrockQuikDataPrefsPane.h"
+#include "prefs/PrefsWindow.h"
+
+#include <QApplication>
+
+PrefsWindow* PrefsWindowOpener::GetPrefsWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* prefs = qobject_cast<PrefsWindow*>(window);
+        if (prefs && prefs->isVisible()) {
+            return prefs;
+        }
+    }
+    auto* window = new PrefsWindow(PrefsWindow::ProgramServices());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+void PrefsWindowOpener::Show(const QString& sectionKey) {
+    PrefsWindow* window = GetPrefsWindow();
+    window->SelectPanel(sectionKey);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void PrefsWindowOpener::Install(AppWindows& windows) {
+    windows.showPreferences = &Show;
+    // The G-Tech Pro RR and GPS panes come before this one when they land.
+    windows.prefsPanels.push_back([] { return std::make_unique<EdelbrockQuikDataPrefsPane>(); });
+}

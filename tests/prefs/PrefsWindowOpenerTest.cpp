@@ -1,0 +1,51 @@
+#include "PrefsTestSupport.h"
+
+#include "ScriptedPrompter.h"
+#include "TempHome.h"
+#include "app/AppProxy.h"
+#include "prefs/PrefsTabWidget.h"
+#include "prefs/PrefsWindow.h"
+#include "prefs/PrefsWindowOpener.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<PrefsWindow*> openPrefsWindows() {
+    std::vector<PrefsWindow*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* prefs = qobject_cast<PrefsWindow*>(window); prefs && prefs->isVisible()) {
+            windows.push_back(prefs);
+        }
+    }
+    return windows;
+}
+
+} // namespace
+
+// Edit > Preferences shows one window with the device tabs, brought forward again when it is open.
+TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
+    App& app = ensureGuiApp();
+    TempHome home;
+    ScriptedPrompter prompter;
+    AppProxy::Services services;
+    services.readers = ReaderRegistry({});
+    PrefsWindowOpener::Install(services.windows);
+    AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+
+    EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
+    ASSERT_EQ(openPrefsWindows().size(), 1u);
+    PrefsWindow* window = openPrefsWindows()[0];
+    EXPECT_EQ(window->PrefsTabPanel()->count(), 2);
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(1), "Edelbrock QuikData");
+    window->SelectPanel("EdelbrockQuikData");
+
+    EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
+    EXPECT_EQ(openPrefsWindows(), std::vector<PrefsWindow*>{window});
+    EXPECT_EQ(window->PrefsTabPanel()->currentIndex(), 0);
+    QPointer<PrefsWindow> closing = window;
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull()); // closing deletes it
+    proxy.EventClose();
+}
