@@ -385,6 +385,18 @@ const Dispatch* entryFor(QByteArrayView name) {
     return nullptr;
 }
 
+// True when the comma-separated body has at least `count` fields (its name included).
+bool hasFields(QByteArrayView body, qsizetype count) {
+    qsizetype fields = 1;
+    for (const char c : body) {
+        fields += c == ',';
+        if (fields >= count) {
+            return true;
+        }
+    }
+    return fields >= count;
+}
+
 // The exclusive or of the bytes, eight at a time.
 unsigned char checksum(QByteArrayView body) {
     const char* data = body.data();
@@ -447,15 +459,17 @@ std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::
     if (!body) {
         return std::nullopt;
     }
-    const Fields fields(*body);
-    const Dispatch* entry = entryFor(fields[0]);
+    // The body holds a comma: the name is the text before the first one.
+    const auto* firstComma = static_cast<const char*>(std::memchr(body->data(), ',', size_t(body->size())));
+    const Dispatch* entry = entryFor(body->first(firstComma - body->data()));
     if (!entry) {
         return std::nullopt;
     }
     if (wanted == Wanted::kMotionSentences && entry->fieldsReadWithoutMotion > 0 &&
-        fields.size() >= entry->fieldsReadWithoutMotion) {
+        hasFields(*body, entry->fieldsReadWithoutMotion)) {
         return std::nullopt;
     }
+    const Fields fields(*body);
     return entry->parser(Parse{fields, units, earlier, calcLevel, todayUtc});
 }
 
