@@ -2,6 +2,7 @@
 
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
+#include "platform/EventBoundary.h"
 #include "platform/RuntimeException.h"
 
 #include <QTimer>
@@ -16,6 +17,16 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     // The home window decides when the program ends: closing it quits.
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    // Exceptions caught at the program's event boundaries end in the same handling as escaped ones.
+    EventBoundary::SetHandler([this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& caught) {
+            handleEscapedException(caught);
+        } catch (...) {
+            handleEscapedException(std::runtime_error("An unknown error occurred"));
+        }
+    });
     connect(this, &QGuiApplication::focusWindowChanged, this, [this] {
         if (mMenuBar) {
             mMenuBar->RefreshEnabling();
@@ -25,6 +36,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
 
 // The controller may still refer to the menus, and the menus are widgets: both go before QApplication.
 App::~App() {
+    EventBoundary::SetHandler({});
     if (sRegistered == this) {
         sRegistered = nullptr;
     }

@@ -13,9 +13,13 @@ MenuItem::MenuItem(const QString& text) : mAction(new QAction(this)) {
     SetText(text);
 }
 
-// The menu goes first, while the actions it shows still exist; child items go with QObject.
+// The menu goes first, while the actions it shows still exist; child items go with QObject. An item deleted
+// on its own leaves its parent's list; while the parent itself is being destroyed it is no MenuItem any more.
 MenuItem::~MenuItem() {
     mMenu.reset();
+    if (auto* owner = qobject_cast<MenuItem*>(parent())) {
+        owner->mItems.Remove(this);
+    }
 }
 
 void MenuItem::SetText(const QString& text) {
@@ -51,6 +55,16 @@ void MenuItem::Insert(int index, MenuItem* item) {
     QAction* before = mItems.Insert(index, item);
     item->setParent(this);
     mMenu->insertAction(before, item->action());
+}
+
+void MenuItem::Remove(MenuItem* item) {
+    if (!mItems.Remove(item)) {
+        return;
+    }
+    if (mMenu) {
+        mMenu->removeAction(item->action());
+    }
+    item->setParent(nullptr);
 }
 
 // Qt finds the shortcuts of a menu's actions through the menu's own action, so a submenu must be shown

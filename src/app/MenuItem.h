@@ -34,6 +34,9 @@ public:
     // Child items; the item takes ownership.
     void Append(MenuItem* item);
     void Insert(int index, MenuItem* item);
+    // Takes item out of this menu and hands it back to the caller, who then owns it; nothing when the item
+    // is not one of this menu's. An item that is destroyed leaves its menu by itself.
+    void Remove(MenuItem* item);
     int Count() const { return mItems.Count(); }
     MenuItem* Item(int index) const { return mItems.Item(index); }
     // The child item with that name, or nullptr.

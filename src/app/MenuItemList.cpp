@@ -5,6 +5,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 namespace {
 
 OutOfBoundsException badIndex(int index, int count) {
@@ -20,6 +22,15 @@ QAction* MenuItemList::Insert(int index, MenuItem* item) {
     QAction* before = index < Count() ? mItems[index]->action() : nullptr;
     mItems.insert(mItems.begin() + index, item);
     return before;
+}
+
+bool MenuItemList::Remove(const MenuItem* item) {
+    const auto found = std::find(mItems.begin(), mItems.end(), item);
+    if (found == mItems.end()) {
+        return false;
+    }
+    mItems.erase(found);
+    return true;
 }
 
 MenuItem* MenuItemList::Item(int index) const {

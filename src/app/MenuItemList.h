@@ -14,6 +14,8 @@ public:
     // Inserts item at index, 0 to Count(), and gives the action it is shown before (nullptr at the end);
     // raises OutOfBoundsException for any other index.
     QAction* Insert(int index, MenuItem* item);
+    // Takes item out of the list; false when it is not in it.
+    bool Remove(const MenuItem* item);
     // Raises OutOfBoundsException for an index outside 0 to Count() - 1.
     MenuItem* Item(int index) const;
     // The item with that name, or nullptr.
