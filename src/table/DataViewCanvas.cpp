@@ -1,12 +1,11 @@
 #include "table/DataViewCanvas.h"
 
 #include "core/IntegerMath.h"
+#include "platform/EventBoundary.h"
 #include "platform/RuntimeException.h"
 #include "table/DataViewCanvasEvents.h"
 #include "table/DataViewColumnCodes.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -30,10 +29,10 @@ double dialAngle(int32_t dx, int32_t dy) {
 
 } // namespace
 
-DataViewCanvas::DataViewCanvas(QWidget* parent) : QWidget(parent) {}
+DataViewCanvas::DataViewCanvas(QWidget* parent) : DblBfrCanvas(parent) {}
 
 DataViewCanvas::DataViewCanvas(const std::vector<int32_t>& codes, QWidget* parent)
-    : QWidget(parent), mDataViewColumns(codes) {}
+    : DblBfrCanvas(parent), mDataViewColumns(codes) {}
 
 DataViewCanvas::~DataViewCanvas() = default;
 
@@ -41,7 +40,7 @@ void DataViewCanvas::SetEvents(DataViewCanvasEvents* events) {
     mEvents = events;
 }
 
-int32_t DataViewCanvas::ImageWidth() const {
+int DataViewCanvas::GetImageWidth() {
     return mDataViewColumns.GetWidth();
 }
 
@@ -159,12 +158,12 @@ int32_t DataViewCanvas::DrawOffset() const {
 
 void DataViewCanvas::RefreshColumn(int32_t code) {
     RefreshRectNow(mDataViewColumns.ColumnLeft(code) - DrawOffset(), TitleHeight(),
-                   mDataViewColumns.ColumnWidth(code), height() - TitleHeight());
+                   mDataViewColumns.ColumnWidth(code), height() - TitleHeight(), true);
 }
 
 void DataViewCanvas::RefreshCell(int32_t code, int32_t row) {
     RefreshRectNow(mDataViewColumns.ColumnLeft(code) - DrawOffset(), TitleHeight() + row * RowHeight(),
-                   mDataViewColumns.ColumnWidth(code), RowHeight());
+                   mDataViewColumns.ColumnWidth(code), RowHeight(), true);
 }
 
 void DataViewCanvas::Paint(QPainter& g) {
@@ -178,9 +177,9 @@ void DataViewCanvas::Paint(QPainter& g) {
     mDataViewColumns.DrawTo(g, mDataViewEntries, drawOffset, currentRow, startAngles, isEnabled());
 }
 
-DataViewCanvas::Hit DataViewCanvas::HitTest(const QPoint& position) {
+DataViewCanvas::Hit DataViewCanvas::HitTest(int x, int y) {
     Hit hit;
-    hit.point = Point2D(position.x(), position.y());
+    hit.point = Point2D(x, y);
     if (mEvents) {
         if (const auto adjusted = mEvents->AdjustMouseForScroll(hit.point)) {
             hit.point = *adjusted;
@@ -193,10 +192,10 @@ DataViewCanvas::Hit DataViewCanvas::HitTest(const QPoint& position) {
     return hit;
 }
 
-void DataViewCanvas::MouseDown(const QPoint& position) {
-    const Hit hit = HitTest(position);
+bool DataViewCanvas::MouseDown(int x, int y) {
+    const Hit hit = HitTest(x, y);
     if (hit.row < 0) {
-        return;
+        return true;
     }
     if (hit.inDial) {
         // The press itself turns the dial to the pointer.
@@ -205,10 +204,11 @@ void DataViewCanvas::MouseDown(const QPoint& position) {
     } else if (mEvents) {
         mEvents->CurrentRowChanged(hit.row);
     }
+    return true;
 }
 
-void DataViewCanvas::MouseDrag(const QPoint& position) {
-    const Hit hit = HitTest(position);
+void DataViewCanvas::MouseDrag(int x, int y) {
+    const Hit hit = HitTest(x, y);
     if (mInRotation >= 0) {
         // The pressed dial keeps turning wherever the pointer goes.
         HandleAngleMouseEvent(hit.point, mInRotation);
@@ -217,8 +217,8 @@ void DataViewCanvas::MouseDrag(const QPoint& position) {
     }
 }
 
-void DataViewCanvas::MouseUp(const QPoint& position) {
-    MouseDrag(position);
+void DataViewCanvas::MouseUp(int x, int y) {
+    MouseDrag(x, y);
     mInRotation = -1;
 }
 
@@ -232,42 +232,7 @@ void DataViewCanvas::HandleAngleMouseEvent(const Point2D& point, int32_t row) {
     if (mEvents) {
         mEvents->StartAngleChanged(row, dialAngle(dx, dy));
     }
-    RefreshRectNow(left - DrawOffset(), top, width, height);
-}
-
-// --- Qt's side ---
-
-void DataViewCanvas::RefreshNow(bool clear) {
-    update();
-}
-
-void DataViewCanvas::RefreshRectNow(int32_t x, int32_t y, int32_t width, int32_t height) {
-    update(x, y, width, height);
-}
-
-void DataViewCanvas::paintEvent(QPaintEvent*) {
-    QPainter g(this);
-    g.setPen(Qt::black);
-    Paint(g);
-}
-
-void DataViewCanvas::mousePressEvent(QMouseEvent* event) {
-    event->accept(); // every press, on a row or not, gets its drag and release
-    if (event->button() == Qt::LeftButton) {
-        MouseDown(event->position().toPoint());
-    }
-}
-
-void DataViewCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) {
-        MouseDrag(event->position().toPoint());
-    }
-}
-
-void DataViewCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        MouseUp(event->position().toPoint());
-    }
+    RefreshRectNow(left - DrawOffset(), top, width, height, true);
 }
 
 void DataViewCanvas::wheelEvent(QWheelEvent* event) {
@@ -275,9 +240,7 @@ void DataViewCanvas::wheelEvent(QWheelEvent* event) {
     // those of the content, the owner's those of the scroll bar.
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 6 : event->pixelDelta();
     const QPoint at = event->position().toPoint();
-    if (mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y())) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    bool scrolled = false;
+    EventBoundary::Run([&] { scrolled = mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
+    event->setAccepted(scrolled);
 }

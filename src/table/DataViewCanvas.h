@@ -1,12 +1,12 @@
 #pragma once
 
+#include "charts/DblBfrCanvas.h"
 #include "core/InfoPoint.h"
 #include "core/Point2D.h"
 #include "table/DataViewColumns.h"
 #include "table/DataViewEntry.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +18,7 @@ class DataViewCanvasEvents;
 // and answers the table's events (DataViewCanvasEvents): the scroll offset, the current row, each row's start
 // angle. Pressing and dragging a row's dial reports a new start angle; the "Behind" column is shown while the
 // table holds two or more rows.
-class DataViewCanvas : public QWidget {
+class DataViewCanvas : public DblBfrCanvas {
     Q_OBJECT
 
 public:
@@ -31,8 +31,7 @@ public:
     // Who answers the events; not owned, null for nobody (every event then takes its default answer).
     void SetEvents(DataViewCanvasEvents* events);
 
-    // Full width of all columns: the table scrolls horizontally over it.
-    int32_t ImageWidth() const;
+    // ImageWidth() (of the canvas) is the full width of all columns: the table scrolls horizontally over it.
     int32_t TitleHeight() const;
     // At least 22 while the dial column is shown.
     int32_t RowHeight() const;
@@ -44,8 +43,6 @@ public:
     void AddRow(const QString& title);
     // Removes a row; down to one row the "Behind" column goes (ContentSizeChanged).
     void RemoveRow(int32_t row);
-    // Repaints the whole table.
-    void RefreshNow(bool clear);
     // Repaints the data part of one column (the marker column when the current session changes).
     void RefreshColumn(int32_t code);
 
@@ -71,10 +68,12 @@ public:
     const DataViewColumns& Columns() const { return mDataViewColumns; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int GetImageWidth() override;
+    void Paint(QPainter& g) override;
+    // Every press is taken, on a row or not, so that its drag and release come here too.
+    bool MouseDown(int x, int y) override;
+    void MouseDrag(int x, int y) override;
+    void MouseUp(int x, int y) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -84,15 +83,10 @@ private:
         bool inDial = false;
     };
 
-    void Paint(QPainter& g);
-    Hit HitTest(const QPoint& position);
-    void MouseDown(const QPoint& position);
-    void MouseDrag(const QPoint& position);
-    void MouseUp(const QPoint& position);
+    Hit HitTest(int x, int y);
     void HandleAngleMouseEvent(const Point2D& point, int32_t row);
     DataViewEntry& Entry(int32_t row);
     void RefreshCell(int32_t code, int32_t row);
-    void RefreshRectNow(int32_t x, int32_t y, int32_t width, int32_t height);
     int32_t DrawOffset() const;
 
     DataViewColumns mDataViewColumns;

@@ -60,8 +60,12 @@ public:
     void DrawTo(QPainter& g, const std::vector<DataViewEntry>& rows, int32_t drawOffset, int32_t currentRow,
                 const std::vector<double>& startAngles, bool enabled) const;
 
+    // One rotation dial: a grey disc centred in the box with its knob at angle degrees (0 up, clockwise),
+    // black when enabled, grey otherwise.
+    static void DrawAngleControl(QPainter& g, int32_t x, int32_t y, int32_t width, int32_t height, double angle,
+                                 bool enabled);
+
 private:
-    explicit DataViewColumns(bool hasRotateColumn);
     static std::optional<DataViewColumnEntry> CreateNewColumnEntry(int32_t code);
     const DataViewColumnEntry* Column(int32_t code) const;
     void MapColumns();
@@ -72,8 +76,6 @@ private:
     static void ColStringLeft(QPainter& g, const QString& text, int32_t x, int32_t y, int32_t width);
     static void ColStringCenter(QPainter& g, const QString& text, int32_t x, int32_t y, int32_t width);
     static void ColStringRight(QPainter& g, const QString& text, int32_t x, int32_t y, int32_t width);
-    static void DrawAngleControl(QPainter& g, int32_t x, int32_t y, int32_t width, int32_t height,
-                                 double angle, bool enabled);
 
     int32_t mColTitleBaseline = 0;
     int32_t mColTitleHeight = 0;
