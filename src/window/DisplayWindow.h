@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MenuEnablingWindow.h"
+#include "charts/PlayController.h"
+#include "map/MapSessionWindow.h"
 #include "platform/FolderItem.h"
 
 #include <QMainWindow>
@@ -8,13 +10,13 @@
 #include <memory>
 
 class AccelData;
+class SessionEntry;
 class DataViewCanvas;
 class DisclosureTriangle;
 class DisplayWindowProxy;
-class EdgeLocks;
+class DisplayWindowTableEvents;
 class G_GCircleCanvas;
 class MiniSlider;
-class PlayController;
 class QScrollBar;
 class QTimer;
 class StripCanvas;
@@ -25,7 +27,7 @@ class StripCanvas;
 // data: it owns its controller and hands it every event; the controller reaches the controls through the
 // accessors, named like the controls. Positions are those of an 800 x 500 content area; controls keep their
 // distances to the edges they are locked to.
-class DisplayWindow final : public QMainWindow, public MenuEnablingWindow {
+class DisplayWindow final : public QMainWindow, public MenuEnablingWindow, public MapSessionWindow {
     Q_OBJECT
 public:
     // Builds the window for a session just read and its file (nil for a tutorial session), hidden; the
@@ -34,6 +36,9 @@ public:
     ~DisplayWindow() override;
 
     DisplayWindowProxy& GetProxy() const { return *mDisplayWindowProxy; }
+
+    // The clock the playback bars of windows made from now on step by; the steady clock when empty.
+    static void SetPlaybackClock(PlayController::Clock clock);
 
     DataViewCanvas* DataViewCanvas1() const { return mDataViewCanvas1; }
     QWidget* DisplayEnclosure() const { return mDisplayEnclosure; }
@@ -51,6 +56,8 @@ public:
     QTimer* AnimationTimer() const { return mAnimationTimer; }
 
     // The content area (below the menu bar) in window terms.
+    // The content area on the screen.
+    QRect ContentRect() const;
     int ContentWidth() const;
     int ContentHeight() const;
     void SetContentHeight(int height);
@@ -63,19 +70,29 @@ public:
 
     void EnableMenuItems() override;
 
+    // What the track maps' buttons ask of their window.
+    void MapShowFirstHelp(const QString& topic) override;
+    void MapStopPlaying() override;
+    void MapEditStartEnd(const std::shared_ptr<SessionEntry>& entry) override;
+    void MapSessionTimeChanged(const std::shared_ptr<SessionEntry>& entry) override;
+    void MapRescaleStripChart() override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
     void BindEvents();
+    void BindChartEvents();
+    static PlayController::Clock& playbackClock();
+    // Runs a controller operation at Qt's edge; nothing once the window has closed.
+    template <class Body> void forward(Body&& body);
+    template <class R, class Body> R answer(Body&& body, R fallback = R{});
 
-    DisplayWindowProxy* mDisplayWindowProxy = nullptr;
-    std::unique_ptr<EdgeLocks> mLocks;
-    bool mActive = false;
+    std::unique_ptr<DisplayWindowProxy> mDisplayWindowProxy;
+    std::unique_ptr<DisplayWindowTableEvents> mTableEvents;
     bool mClosed = false;
 
     DataViewCanvas* mDataViewCanvas1 = nullptr;

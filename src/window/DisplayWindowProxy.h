@@ -9,7 +9,10 @@
 #include "platform/FolderItem.h"
 #include "window/ResizeEntry.h"
 
+#include <QImage>
 #include <QObject>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -61,6 +64,7 @@ public:
 
     // Answers to the data table, its scroll bar, the strip chart and the g-g plot.
     Point2D DataViewCanvas1AdjustMouseForScroll(const Point2D& point);
+    std::optional<QImage> DataViewCanvas1ClipPict(const QImage& full, int32_t width, int32_t height);
     void DataViewCanvas1ContentSizeChanged();
     void DataViewCanvas1CurrentRowChanged(int32_t row) {}
     int32_t DataViewCanvas1GetDrawOffset();
@@ -71,6 +75,7 @@ public:
     void DataViewCanvas1StartAngleChanged(int32_t row, double degrees);
     bool DataViewScrollMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
     void DataViewScrollValueChanged();
+    std::optional<QImage> GCircleCanvas1ClipPict(const QImage& full, int32_t width, int32_t height);
     int32_t GCircleCanvas1GetUltimateHeight();
     SessionEntry::SampleArrayPtr GetBareDataPoints(int32_t index);
     int32_t GetCarRedline(int32_t index);
@@ -161,7 +166,17 @@ private:
     void SetCurrentEntry(int32_t index);
     void SaveSettings(const MapSessionEntryPair& pair);
 
+    SessionEntry& sessionAt(int32_t index) const;
+    // The largest peak g of a session as read, and a session's length in seconds (0 without a rate).
+    static double PeakG(const AccelData& data);
+    static double Duration(const SessionEntry& entry);
+    static double SegmentTime(const std::vector<DataPoint>& segment);
+
     void SetColumnText(int32_t row, const DataPoint& point, double behind, double segmentTime);
+    void WriteReadout(int32_t row, const DataPoint& point);
+    void WriteSixtyFoot(int32_t row, SessionEntry& entry);
+    void WriteMaximums(int32_t row, const SessionEntry& entry);
+    void FillRow(int32_t index, SessionEntry& entry, double behind);
     void RedrawCharts();
 
     std::vector<double> kResizeAnimationSteps() const;
