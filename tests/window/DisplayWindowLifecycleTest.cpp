@@ -37,14 +37,6 @@ QString tutorialFile(const QString& name) {
     return path;
 }
 
-DisplayWindow& lastWindow() {
-    const std::vector<DisplayWindow*> windows = openWindows();
-    if (windows.empty()) {
-        throw std::runtime_error("no session window opened");
-    }
-    return *windows.back();
-}
-
 class DisplayWindowLifecycle : public ::testing::Test {
 protected:
     ~DisplayWindowLifecycle() override { closeAllWindows(); }

@@ -77,6 +77,20 @@ std::vector<DisplayWindow*> WindowTest::openWindows() {
     return windows;
 }
 
+DisplayWindow& WindowTest::lastWindow() {
+    const std::vector<DisplayWindow*> windows = openWindows();
+    if (windows.empty()) {
+        throw std::runtime_error("no session window is open");
+    }
+    return *windows.back();
+}
+
+DisplayWindow& WindowTest::openTutorial(bool comparison) {
+    comparison ? appProxy().MenuHandlerTutorialSessionsComparisonTutorial()
+               : appProxy().MenuHandlerTutorialSessionsAdvancedReviewTutorial();
+    return lastWindow();
+}
+
 void WindowTest::settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -13,8 +13,11 @@ namespace WindowTest {
 
 AppProxy& appProxy();
 BundleResources& resources();
-// The session windows open now, newest last.
+// The session windows open now, newest last, and the newest (an exception when none is open).
 std::vector<DisplayWindow*> openWindows();
+DisplayWindow& lastWindow();
+// A session window on the first tutorial session, or on both comparison sessions, shown.
+DisplayWindow& openTutorial(bool comparison = false);
 // Closes every session window and lets the event loop delete them.
 void closeAllWindows();
 // Runs the event loop until nothing is pending.
