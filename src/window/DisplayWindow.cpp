@@ -18,6 +18,9 @@
 #include "window/ZoomIcons.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -112,7 +115,10 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
     content->setMinimumSize(600, 400);
     content->resize(800, 500);
     setCentralWidget(content);
-    resize(800, 500 + menuBar()->sizeHint().height());
+    // The content area is 800 x 500 whatever the menu bar takes.
+    layout()->activate();
+    resize(800, height() - content->height() + 500);
+    layout()->activate();
     CreateControls();
     mDisplayWindowProxy = std::make_unique<DisplayWindowProxy>(*this);
     BindEvents();
@@ -128,6 +134,13 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
         mDisplayWindowProxy->HandleClose();
         mClosed = true;
         throw;
+    }
+    // From here on the window's content and the map area tell of their new sizes, once their children have
+    // followed; the first session's layout measured them as built.
+    for (QWidget* resized : {centralWidget(), mMapArea}) {
+        static_cast<PlainCanvas*>(resized)->SetResized([this] {
+            forward([this] { mDisplayWindowProxy->HandleResized(); });
+        });
     }
 }
 
@@ -195,10 +208,6 @@ void DisplayWindow::BindEvents() {
         return answer<std::optional<QImage>>([&] { return proxy->GCircleCanvas1ClipPict(full, width, height); });
     };
     static_cast<PlainCanvas*>(mMapArea)->SetPaint([this, proxy](QPainter& g) { forward([&] { proxy->MapAreaPaint(g); }); });
-    // The window's content and the map area tell of their new sizes once their children have followed.
-    for (QWidget* resized : {centralWidget(), mMapArea}) {
-        static_cast<PlainCanvas*>(resized)->SetResized([this, proxy] { forward([&] { proxy->HandleResized(); }); });
-    }
     connect(mDataViewScroll, &QScrollBar::valueChanged, this,
             [this, proxy] { forward([&] { proxy->DataViewScrollValueChanged(); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
@@ -287,6 +296,19 @@ int DisplayWindow::ContentHeight() const {
 
 QRect DisplayWindow::ContentRect() const {
     return QRect(centralWidget()->mapToGlobal(QPoint(0, 0)), centralWidget()->size());
+}
+
+void DisplayWindow::SettleLayout() {
+    QWidget* content = centralWidget();
+    QList<QWidget*> controls{content};
+    controls += content->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (control->testAttribute(Qt::WA_PendingResizeEvent)) {
+            control->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resized(control->size(), control->size());
+            QCoreApplication::sendEvent(control, &resized);
+        }
+    }
 }
 
 void DisplayWindow::SetContentHeight(int height) {

@@ -64,6 +64,9 @@ public:
     // A control's top or left in content-area coordinates, whatever its parent.
     int WindowTop(const QWidget* control) const;
     int WindowLeft(const QWidget* control) const;
+    // Brings the controls of a window not yet shown to the places their edge locks give them now; Qt holds a
+    // hidden control's resize until it shows.
+    void SettleLayout();
     // Keeps or frees a control's distance to its parent's bottom edge.
     bool LockBottom(QWidget* control) const;
     void SetLockBottom(QWidget* control, bool locked);

@@ -65,6 +65,7 @@ int32_t DisplayWindowProxy::IndexOfMap(const MapCanvas& map) const {
 
 void DisplayWindowProxy::Init(std::shared_ptr<AccelData> data, const FolderItem& file) {
     DisplayWindow& w = window();
+    w.SettleLayout();
     QWidget* mapArea = w.MapArea();
     mMapAreaBottomDiff = w.ContentHeight() - (w.WindowTop(mapArea) + mapArea->height());
     AddData(std::move(data), file);

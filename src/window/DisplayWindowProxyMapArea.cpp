@@ -29,6 +29,7 @@ void DisplayWindowProxy::CenterMapOnPlayback(const MapSessionEntryPair& pair) {
 
 void DisplayWindowProxy::ResizeMaps() {
     DisplayWindow& w = window();
+    w.SettleLayout();
     QWidget* mapArea = w.MapArea();
     const int32_t upperBound = GetNumSessionEntries() - 1;
     const bool stale = mMapCache->Height != mapArea->height() || mMapCache->Width != mapArea->width() ||
