@@ -35,6 +35,8 @@ EditStartEnd::EditStartEnd(std::shared_ptr<SessionEntry> session, QWidget* paren
     setModal(true);
     setFixedSize(672, 391);
     CreateControls();
+    // Qt raises no Open event for the chart: it opens here, with its zoom at 100, as it would have before.
+    mStripCanvas1->Open();
     TakeRange();
     mStripCanvas1->CacheImage = false;
     mStripCanvas1->Rescale();
