@@ -68,9 +68,11 @@ TEST_F(DisplayWindowPlayback, PastAShorterSessionsEndItsRowKeepsItsLastPoint) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
     const int shorter = proxy.GetSessionEntry(0)->GetLastPoint()->time < proxy.GetSessionEntry(1)->GetLastPoint()->time ? 0 : 1;
-    const DataPoint last = *proxy.GetSessionEntry(shorter)->GetLastPoint();
-    window.PositionController()->SetCurTime(window.PositionController()->EndTime());
+    const double end = window.PositionController()->EndTime();
+    const DataPoint last = *proxy.GetSessionEntry(shorter)->GetTimePoint(end);
+    window.PositionController()->SetCurTime(end);
     EXPECT_EQ(cell(window, shorter, Codes::kTime), QString::number(last.time, 'f', 2));
+    EXPECT_LT(last.time, end - 0.5);
 }
 
 TEST_F(DisplayWindowPlayback, ThePlayButtonStepsTwentyTimesASecondOfTheInjectedClock) {
