@@ -26,12 +26,7 @@ namespace Codes = DataViewColumnCodes;
 namespace {
 
 QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString folder = QDir::homePath() + QStringLiteral("/compare");
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
+    return writeHomeFile(QStringLiteral("compare"), name, bytes);
 }
 
 class DisplayWindowCommands : public ::testing::Test {

@@ -28,13 +28,7 @@ namespace {
 
 // A copy of the tutorial session as a file of its own, so that it has per-file settings.
 QString tutorialFile(const QString& name) {
-    const QString folder = QDir::homePath() + QStringLiteral("/sessions");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(resources().AdvancedReviewTutorial());
-    return path;
+    return writeHomeFile(QStringLiteral("sessions"), name, resources().AdvancedReviewTutorial());
 }
 
 class DisplayWindowLifecycle : public ::testing::Test {

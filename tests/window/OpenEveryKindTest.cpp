@@ -83,12 +83,7 @@ QByteArray gtacFile() {
 }
 
 QString write(const QString& name, const QByteArray& bytes) {
-    const QString folder = QDir::homePath() + QStringLiteral("/kinds");
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
+    return writeHomeFile(QStringLiteral("kinds"), name, bytes);
 }
 
 QString recordedGpsFile() {

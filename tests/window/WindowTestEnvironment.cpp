@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,15 @@ DisplayWindow& WindowTest::openTutorial(bool comparison) {
     comparison ? appProxy().MenuHandlerTutorialSessionsComparisonTutorial()
                : appProxy().MenuHandlerTutorialSessionsAdvancedReviewTutorial();
     return lastWindow();
+}
+
+QString WindowTest::writeHomeFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = QDir::homePath() + QLatin1Char('/') + folder;
+    QDir().mkpath(path);
+    QFile file(path + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+    file.write(bytes);
+    return file.fileName();
 }
 
 void WindowTest::settle() {

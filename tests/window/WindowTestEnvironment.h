@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,8 @@ DisplayWindow& lastWindow();
 DisplayWindow& openTutorial(bool comparison = false);
 // Closes every session window and lets the event loop delete them.
 void closeAllWindows();
+// Writes bytes to a file in a folder of the temporary home and answers its path.
+QString writeHomeFile(const QString& folder, const QString& name, const QByteArray& bytes);
 // Runs the event loop until nothing is pending.
 void settle();
 
