@@ -1,11 +1,13 @@
 // Settings and recording files come from disk, where anything can happen to them:
 // reading must end in a dictionary or a runtime exception, and whatever was read must
-// be written back as a document that reads again to the same dictionary, so that a
-// second write prints the very same text.
+// be written back as a document that reads again to the same values (the printed text
+// alone cannot show a value the printer and the reader both change the same way), so
+// that a second write prints the very same text.
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDictionaryExt.h"
 #include "platform/RuntimeException.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -25,6 +27,47 @@ QByteArray printed(const Dictionary& dictionary, const std::vector<XMLKeys>& rul
     return XMLDocumentToFormattedString::ToFormattedString(document);
 }
 
+bool sameValue(const Value& a, const Value& b);
+
+// The same entries in the same order; a nil entry is not written, so it counts as absent.
+bool sameEntries(const Dictionary& a, const Dictionary& b) {
+    QStringList keysA;
+    QStringList keysB;
+    for (int i = 0; i < a.Count(); ++i) {
+        if (!a.Value(i).isNil()) {
+            keysA.append(a.Key(i));
+        }
+    }
+    for (int i = 0; i < b.Count(); ++i) {
+        if (!b.Value(i).isNil()) {
+            keysB.append(b.Key(i));
+        }
+    }
+    if (keysA != keysB) {
+        return false;
+    }
+    for (const QString& key : keysA) {
+        if (!sameValue(a.Value(key), b.Value(key))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Equal values, where a NaN equals a NaN of the same kind.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) {
+        return false;
+    }
+    if (a.kind() == Value::Kind::Dictionary) {
+        return sameEntries(*a.toDictionary(), *b.toDictionary());
+    }
+    if ((a.kind() == Value::Kind::Double || a.kind() == Value::Kind::Single) && std::isnan(a.toDouble())) {
+        return std::isnan(b.toDouble());
+    }
+    return a == b;
+}
+
 void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& rules,
                       const std::vector<Pair>& pairs) {
     const QByteArray text = printed(dictionary, rules, pairs);
@@ -34,8 +77,7 @@ void rewriteAndReread(const Dictionary& dictionary, const std::vector<XMLKeys>& 
     } catch (const RuntimeException&) {
         abort(); // a document of our own making must always read
     }
-    // Texts, not values, are compared: a NaN reads back as NaN but never equals itself.
-    if (printed(*reread, rules, pairs) != text) {
+    if (!sameEntries(dictionary, *reread) || printed(*reread, rules, pairs) != text) {
         abort();
     }
 }

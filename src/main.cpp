@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/CommandLine.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
@@ -8,6 +9,7 @@
 #include "app/Whoops.h"
 #include "gpslog/NMEAFileType.h"
 #include "platform/PluginLoader.h"
+#include "platform/QtBoundary.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "readers/DeviceFileTypes.h"
 #include "window/SessionWindowOpener.h"
@@ -28,16 +30,29 @@ void initFileTypes() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    WidgetPrompter prompter;
-    App app(argc, argv);
-
-    QStringList documents;
-    for (const QString& path : App::DocumentPaths(App::arguments())) {
-        documents.append(FolderItem(path).AbsolutePath());
-    }
-    SingleInstance instance;
-    if (instance.ForwardToRunning(documents)) {
+    // Options are answered before anything else, even without a display or a running instance.
+    const CommandLine commandLine = CommandLine::Parse(CommandLine::Arguments(argc, argv));
+    if (commandLine.action != CommandLine::Action::Open) {
+        const QString text = commandLine.action == CommandLine::Action::Help ? CommandLine::UsageText()
+                                                                             : CommandLine::VersionText();
+        fputs(qPrintable(text), stdout);
         return 0;
+    }
+    const QStringList& documents = commandLine.documents;
+    WidgetPrompter prompter;
+    int qtArgc = 1; // Qt takes none of the arguments: each one is a file
+    App app(qtArgc, argv);
+    app.QuitAtSessionEnd();
+    // Listening comes first, so of two launches that overlap only one becomes the running instance.
+    SingleInstance instance;
+    switch (instance.Claim(documents)) {
+    case SingleInstance::Role::Forwarded:
+        return 0;
+    case SingleInstance::Role::Failed:
+        qCritical("Another Velmora is running but cannot be handed the documents");
+        return 1;
+    case SingleInstance::Role::Running:
+        break;
     }
     Prompter::install(&prompter);
 
@@ -70,14 +85,8 @@ int main(int argc, char* argv[]) {
         app.SharedMenuBar(), [&app](const FolderItem& item) { app.Event_OpenDocument(item); },
         [&app] { app.Quit(); });
     home.show();
-    if (!instance.Listen()) {
-        qWarning("Another Velmora cannot hand its documents to this one");
-    }
-    QObject::connect(&instance, &SingleInstance::pathsReceived, &app, [&app](const QStringList& paths) {
-        for (const QString& path : paths) {
-            app.Event_OpenDocument(FolderItem(path));
-        }
-    });
+    QObject::connect(&instance, &SingleInstance::pathsReceived, &app,
+                     QtBoundary::Slot([&app](const QStringList& paths) { app.Event_Relaunch(paths); }));
     app.DeliverLaunchEvents(documents);
     return App::exec();
 }

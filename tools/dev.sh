@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev zlib1g-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth imagemagick)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth imagemagick
+          desktop-file-utils libxml2-utils shared-mime-info)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

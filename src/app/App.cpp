@@ -1,11 +1,17 @@
 #include "app/App.h"
 
+#include "app/BundleResources.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
-#include "platform/EventBoundary.h"
+#include "app/TerminationSignals.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <QSessionManager>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <stdexcept>
@@ -14,29 +20,37 @@ App* App::sRegistered = nullptr;
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Velmora"));
+    // Every window shows our icon, and the desktop matches the windows to the installed velmora.desktop.
+    setDesktopFileName(QStringLiteral("velmora"));
+    if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
     // The home window decides when the program ends: closing it quits.
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
-    // Exceptions caught at the program's event boundaries end in the same handling as escaped ones.
-    EventBoundary::SetHandler([this](std::exception_ptr error) {
+    // Qt emits the focus change outside notify(), so the slot needs the boundary of its own.
+    connect(this, &QGuiApplication::focusWindowChanged, this, QtBoundary::Slot([this] {
+                if (QWidget* window = activeWindow()) {
+                    mFrontWindow = window;
+                }
+                if (mMenuBar) {
+                    mMenuBar->RefreshEnabling();
+                }
+            }));
+    QtBoundary::SetHandler([this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
-        } catch (const std::exception& caught) {
-            handleEscapedException(caught);
+        } catch (const std::exception& exception) {
+            handleEscapedException(exception);
         } catch (...) {
             handleEscapedException(std::runtime_error("An unknown error occurred"));
-        }
-    });
-    connect(this, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (mMenuBar) {
-            mMenuBar->RefreshEnabling();
         }
     });
 }
 
 // The controller may still refer to the menus, and the menus are widgets: both go before QApplication.
 App::~App() {
-    EventBoundary::SetHandler({});
+    QtBoundary::SetHandler(nullptr);
     if (sRegistered == this) {
         sRegistered = nullptr;
     }
@@ -107,6 +121,28 @@ void App::Event_OpenDocument(const FolderItem& item) {
     GetAppProxy().EventOpenDocument(item);
 }
 
+void App::Event_Relaunch(const QStringList& documentPaths) {
+    for (const QString& path : documentPaths) {
+        Event_OpenDocument(FolderItem(path));
+    }
+    if (!documentPaths.isEmpty()) {
+        return;
+    }
+    QWidget* window = mFrontWindow;
+    const QWidgetList windows = topLevelWidgets();
+    for (auto candidate = windows.begin(); !window && candidate != windows.end(); ++candidate) {
+        if ((*candidate)->isVisible() && (*candidate)->isWindow()) {
+            window = *candidate;
+        }
+    }
+    if (window) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 bool App::Event_UnhandledException(const std::exception& error) {
     return mAppProxy && mAppProxy->EventUnhandledException(error);
 }
@@ -157,16 +193,12 @@ bool App::InvokeMenuHandler(const QString& name) const {
 }
 
 void App::DeliverLaunchEvents(const QStringList& documentPaths) {
-    QTimer::singleShot(0, this, [this, documentPaths] {
-        Event_Open();
-        for (const QString& path : documentPaths) {
-            Event_OpenDocument(FolderItem(path));
-        }
-    });
-}
-
-QStringList App::DocumentPaths(const QStringList& arguments) {
-    return arguments.mid(1);
+    QTimer::singleShot(0, this, QtBoundary::Slot([this, documentPaths] {
+                           Event_Open();
+                           for (const QString& path : documentPaths) {
+                               Event_OpenDocument(FolderItem(path));
+                           }
+                       }));
 }
 
 // Only the first request leaves the event loop: asked again, exit() would end the next loop that starts.
@@ -176,6 +208,13 @@ void App::Quit() {
     }
     Event_Close();
     QCoreApplication::exit(0);
+}
+
+void App::QuitAtSessionEnd() {
+    mTerminationSignals = std::make_unique<TerminationSignals>();
+    connect(mTerminationSignals.get(), &TerminationSignals::received, this,
+            QtBoundary::Slot([this] { Quit(); }));
+    connect(this, &QGuiApplication::commitDataRequest, this, QtBoundary::Slot([this] { Quit(); }));
 }
 
 // Quitting can arrive more than once (the home window, the Quit item, the error dialog, the session
@@ -190,19 +229,17 @@ void App::Event_Close() {
     }
 }
 
+// The last net: code that Qt reaches through an event and that has no boundary of its own.
 bool App::notify(QObject* receiver, QEvent* event) {
-    // Shortcuts act on enabled states only; bring them up to date before Qt matches the key.
-    if (event->type() == QEvent::ShortcutOverride && mMenuBar) {
-        mMenuBar->RefreshEnabling();
-    }
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        handleEscapedException(error);
-    } catch (...) {
-        handleEscapedException(std::runtime_error("An unknown error occurred"));
-    }
-    return false;
+    bool result = false;
+    QtBoundary::Run([&] {
+        // Shortcuts act on enabled states only; bring them up to date before Qt matches the key.
+        if (event->type() == QEvent::ShortcutOverride && mMenuBar) {
+            mMenuBar->RefreshEnabling();
+        }
+        result = QApplication::notify(receiver, event);
+    });
+    return result;
 }
 
 void App::handleEscapedException(const std::exception& error) {

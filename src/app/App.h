@@ -4,6 +4,7 @@
 #include "core/Delegate.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -13,11 +14,12 @@
 
 class MainMenuBar;
 class Menus;
+class TerminationSignals;
 
 // The application object: the program's one QApplication. It hands the application events (Open, Close,
 // OpenDocument, unhandled exceptions) and the named menu commands to the application controller it owns,
-// and owns the shared menus. An exception that escapes any event handler ends in the controller's error
-// dialog instead of ending the process.
+// and owns the shared menus. It is the handling behind QtBoundary: an exception that escapes program code
+// called by Qt ends in the controller's error dialog instead of ending the process.
 class App : public QApplication {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ public:
 
     void Event_Open();
     void Event_OpenDocument(const FolderItem& item);
+    // A later launch handed over its documents: each is opened in order; with none, the window the user
+    // last worked in comes to the front.
+    void Event_Relaunch(const QStringList& documentPaths);
     bool Event_UnhandledException(const std::exception& error);
 
     bool AboutVelmora_Action();
@@ -65,13 +70,14 @@ public:
 
     // After the event loop has started: the Open event, then one OpenDocument per path, in order.
     void DeliverLaunchEvents(const QStringList& documentPaths);
-    // The document paths of the command line.
-    static QStringList DocumentPaths(const QStringList& arguments);
 
     // Runs the close handling once and leaves the event loop. Asked before the loop runs, the loop is not
     // entered at all (QuitRequested).
     void Quit();
     bool QuitRequested() const { return mClosed; }
+
+    // From here on SIGTERM, SIGHUP, SIGINT and the end of the desktop session quit as the Quit command does.
+    void QuitAtSessionEnd();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -84,6 +90,8 @@ private:
     std::unique_ptr<MainMenuBar> mSharedMenuBar;
     std::unique_ptr<Menus> mSharedMenus;
     MainMenuBar* mMenuBar = nullptr;
+    QPointer<QWidget> mFrontWindow;
+    std::unique_ptr<TerminationSignals> mTerminationSignals;
     std::unique_ptr<AppController> mAppProxy;
     std::vector<std::pair<QString, Delegate<bool()>>> mMenuHandlers;
     bool mClosed = false;

@@ -9,6 +9,7 @@
 #include "core/NotificationCenter.h"
 #include "core/SerialPortLister.h"
 #include "platform/Prompter.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
 
@@ -56,16 +57,18 @@ AppProxy::AppProxy(App& app, Menus& menus, MainMenuBar& bar, Services services)
     sInstance = this;
     NotificationCenter::Common().Add(NotificationCenter::Handler(this, &AppProxy::MovedFile),
                                      NotificationCenter::kFileMovedNotification);
+    // An error stops the construction but not the program: the error dialog shows it, and Ignore goes on
+    // with what was built (Quit ends the program before its event loop starts).
     try {
         PrefsUpgrades::UpgradePrefs(mPrefs);
         mPrefs.SetPrefsFor(QStringLiteral("gearing_prefs"), Value());
-    } catch (const RuntimeException& error) {
+        mPrefs.SetAfterBroadcast([this] { moveReadDataShortcut(); });
+        menus.Init(bar, defaultReadDataType());
+        pushMenuHandlers();
+        loadDeferredCrashLogs();
+    } catch (const std::exception& error) {
         whoops(error);
     }
-    mPrefs.SetAfterBroadcast([this] { moveReadDataShortcut(); });
-    menus.Init(bar, defaultReadDataType());
-    pushMenuHandlers();
-    loadDeferredCrashLogs();
 }
 
 AppProxy::AppProxy(App& app, Menus& menus, MainMenuBar& bar) : AppProxy(app, menus, bar, Services()) {}
@@ -133,8 +136,7 @@ void AppProxy::pushMenuHandlers() {
 std::optional<QString> AppProxy::defaultReadDataType() {
     const DictionaryPtr application = mPrefs.GetPrefsFor(PrefsStore::kApplicationSection, true);
     // A nil value counts as no preference, as everywhere in the preferences.
-    const Value stored = application->Lookup(QStringLiteral("DefaultReadDataType"));
-    return stored.isNil() ? std::nullopt : std::optional<QString>(stored.toString());
+    return PrefsStore::TextValue(*application, QStringLiteral("DefaultReadDataType"));
 }
 
 void AppProxy::moveReadDataShortcut() {
@@ -149,7 +151,7 @@ void AppProxy::EventOpen() {
     if (mServices.windows.showSplash) {
         mServices.windows.showSplash([this] { SplashScreenClosed(); });
     } else {
-        QTimer::singleShot(4000, this, [this] { SplashScreenClosed(); });
+        QTimer::singleShot(4000, this, QtBoundary::Slot([this] { SplashScreenClosed(); }));
     }
     deleteTemporaryFiles();
     offerSavedReports();
@@ -165,8 +167,11 @@ void AppProxy::deleteTemporaryFiles() {
     product->Remove(key);
     for (int i = 0; files && i < files->Count(); ++i) {
         // Only what the update download left behind; an entry naming anything else is skipped.
-        const FolderItem item = FolderItem::FromURLPath(files->Value(i).toString());
-        if (item.Exists() && isInside(item, mServices.updateDownloadFolder)) {
+        const Value url = files->Value(i);
+        // Only texts name files; anything else in a damaged list is skipped.
+        const FolderItem item =
+            url.kind() == Value::Kind::String ? FolderItem::FromURLPath(url.toString()) : FolderItem();
+        if (!item.IsNull() && item.Exists() && isInside(item, mServices.updateDownloadFolder)) {
             RecursiveDelete(item);
         }
         yieldToFramework();
@@ -243,9 +248,9 @@ bool AppProxy::MenuHandlerFileOpenSessionItem() {
     PromptFileRequest request;
     request.title = QStringLiteral("Open Session");
     request.filters = GetFileOpenTypes();
-    request.startFolder = product->HasKey(kDocumentFolder)
-                              ? product->Value(kDocumentFolder).toFolderItem().AbsolutePath()
-                              : FolderLoc::Documents(true).AbsolutePath();
+    const FolderItem documentFolder = PrefsStore::FolderValue(*product, kDocumentFolder);
+    request.startFolder =
+        documentFolder.IsNull() ? FolderLoc::Documents(true).AbsolutePath() : documentFolder.AbsolutePath();
     const QString chosen = Prompter::current().openFile(request);
     if (!chosen.isEmpty()) {
         const FolderItem file(chosen);
@@ -335,12 +340,13 @@ int32_t AppProxy::ParseBaudRate(const Value& text) {
 bool AppProxy::MenuHandlerReadDataNMEA() {
     const DictionaryPtr gps = GetPrefsFor(QStringLiteral("NMEA"), true);
     GPSPortSettings settings;
-    const QString portName = gps->Lookup(QStringLiteral("Port")).toString();
+    const QString portName = PrefsStore::TextValue(*gps, QStringLiteral("Port")).value_or(QString());
     if (!portName.isEmpty() && SerialPortLister::instance().portNames().contains(portName)) {
         settings.port = portName;
     }
-    settings.baudRate = ParseBaudRate(gps->Lookup(QStringLiteral("Baudrate")));
-    const FolderItem folder = gps->Lookup(QStringLiteral("NMEA_XMLSavedFolder")).toFolderItem();
+    settings.baudRate =
+        ParseBaudRate(PrefsStore::TextValue(*gps, QStringLiteral("Baudrate")).value_or(QString()));
+    const FolderItem folder = PrefsStore::FolderValue(*gps, QStringLiteral("NMEA_XMLSavedFolder"));
     if (!folder.Exists() || folder.IsFolder()) {
         settings.saveFolder = folder;
     }

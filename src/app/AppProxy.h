@@ -93,7 +93,8 @@ public:
 
     // File types and the reader search.
     std::vector<FileType> GetFileTypes(bool ignoreDefault) {
-        return FileTypes::GetFileTypes(ignoreDefault, GetAppUserPref(QStringLiteral("DefaultFileType")));
+        const std::optional<QString> preferred = mPrefs.AppUserText(QStringLiteral("DefaultFileType"));
+        return FileTypes::GetFileTypes(ignoreDefault, preferred ? Value(*preferred) : Value());
     }
     QStringList GetFileOpenTypes() { return FileTypes::GetFileOpenTypes(GetFileTypes(false)); }
     std::unique_ptr<AccelData> GetFileAccelDataObject(const FolderItem& file, bool& cancelled) const {

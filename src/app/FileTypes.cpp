@@ -59,18 +59,12 @@ std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredNam
 }
 
 QStringList GetFileOpenTypes(const std::vector<FileType>& types) {
-    QStringList all;
     QStringList filters;
     for (const FileType& type : types) {
-        const QStringList patterns = patternsOf(type);
-        filters.append(filterText(type.Name, patterns));
-        for (const QString& pattern : patterns) {
-            if (!all.contains(pattern)) {
-                all.append(pattern);
-            }
-        }
+        filters.append(filterText(type.Name, patternsOf(type)));
     }
-    filters.prepend(filterText(QStringLiteral("All supported files"), all));
+    // The reader search, not the name, decides what a file is: NMEA logs come as ".nmea", ".log" and more.
+    filters.append(QStringLiteral("All files (*)"));
     return filters;
 }
 

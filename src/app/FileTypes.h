@@ -16,8 +16,7 @@ std::vector<FileType> GetAllFileTypes();
 // The types with the one named by preferredName (the "DefaultFileType" preference) moved to the front,
 // unless ignoreDefault is set; a nil or unknown name leaves the list order.
 std::vector<FileType> GetFileTypes(bool ignoreDefault, const Value& preferredName);
-// The open dialog's filters for those types: "All supported files (...)" first, since the dialog shows one
-// filter at a time, then one filter per type in their order.
+// The open dialog's filters: one per type in their order, then "All files (*)".
 QStringList GetFileOpenTypes(const std::vector<FileType>& types);
 
 } // namespace FileTypes

@@ -3,11 +3,13 @@
 #include "app/App.h"
 #include "app/MenuEnablingWindow.h"
 #include "app/TextEditingMenuItem.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QShortcut>
 
 MainMenuBar::MainMenuBar() {
     EditMenu();
@@ -34,6 +36,7 @@ void MainMenuBar::EditMenu() {
     auto* title = new MenuItem;
     title->SetName(QStringLiteral("EditMenu"));
     title->SetText(QStringLiteral("Edit"));
+    title->SetMnemonic(QLatin1Char('E'));
     Append(title);
 
     using Command = TextEditingMenuItem::Command;
@@ -84,6 +87,14 @@ void MainMenuBar::AttachTo(QMenuBar* bar) {
     for (MenuItem* item : mItems) {
         bar->addAction(item->action());
     }
+    // F10 opens the first menu, as in the other programs of a Linux desktop.
+    auto* openFirstMenu = new QShortcut(QKeySequence(Qt::Key_F10), bar, nullptr, nullptr, Qt::WindowShortcut);
+    connect(openFirstMenu, &QShortcut::activated, bar, QtBoundary::Slot([bar] {
+                const QList<QAction*> menus = bar->actions();
+                if (!menus.isEmpty()) {
+                    bar->setActiveAction(menus.first());
+                }
+            }));
     RefreshEnabling();
 }
 

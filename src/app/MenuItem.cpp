@@ -1,6 +1,7 @@
 #include "app/MenuItem.h"
 
 #include "app/MainMenuBar.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 
 #include <QAction>
@@ -9,7 +10,7 @@
 #include <QWidget>
 
 MenuItem::MenuItem(const QString& text) : mAction(new QAction(this)) {
-    connect(mAction, &QAction::triggered, this, &MenuItem::Choose);
+    connect(mAction, &QAction::triggered, this, QtBoundary::Slot([this] { Choose(); }));
     SetText(text);
 }
 
@@ -24,12 +25,40 @@ MenuItem::~MenuItem() {
 
 void MenuItem::SetText(const QString& text) {
     mText = text;
+    mLiteral = false;
+    showText();
+}
+
+void MenuItem::SetLiteralText(const QString& text) {
+    mText = text;
+    mLiteral = true;
+    showText();
+}
+
+void MenuItem::SetMnemonic(QChar letter) {
+    mMnemonic = letter;
+    showText();
+}
+
+QString MenuItem::ShownText() const {
+    if (mLiteral) {
+        return QString(mText).replace(QLatin1Char('&'), QLatin1String("&&"));
+    }
+    QString shown = mText;
+    const qsizetype at = shown.indexOf(mMnemonic, 0, Qt::CaseInsensitive);
+    if (!mMnemonic.isNull() && !shown.contains(QLatin1Char('&')) && at >= 0) {
+        shown.insert(at, QLatin1Char('&'));
+    }
+    return shown;
+}
+
+void MenuItem::showText() {
     // A separator shows no text: Qt would draw it as a section title.
-    const bool separator = text == QStringLiteral("-");
+    const bool separator = !mLiteral && mText == QStringLiteral("-");
     mAction->setSeparator(separator);
-    mAction->setText(separator ? QString() : text);
+    mAction->setText(separator ? QString() : ShownText());
     if (mMenu) {
-        mMenu->setTitle(text);
+        mMenu->setTitle(ShownText());
     }
 }
 
@@ -73,8 +102,8 @@ void MenuItem::MakeMenu() {
     if (mMenu) {
         return;
     }
-    mMenu = std::make_unique<QMenu>(mText);
-    connect(mMenu.get(), &QMenu::aboutToShow, this, &MenuItem::refreshMenusBeforeUse);
+    mMenu = std::make_unique<QMenu>(ShownText());
+    connect(mMenu.get(), &QMenu::aboutToShow, this, QtBoundary::Slot([this] { refreshMenusBeforeUse(); }));
     QAction* menuAction = mMenu->menuAction();
     menuAction->setEnabled(mAction->isEnabled());
     menuAction->setShortcut(mAction->shortcut());

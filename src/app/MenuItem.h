@@ -23,8 +23,16 @@ public:
 
     QString Name() const { return objectName(); }
     void SetName(const QString& name) { setObjectName(name); }
+    // The item's own text, as the program compares and stores it. An "&" in it marks the mnemonic, as in
+    // "&Quit".
     QString Text() const { return mText; }
     void SetText(const QString& text);
+    // A text shown exactly as it stands, such as a window title: an "&" in it is no mnemonic.
+    void SetLiteralText(const QString& text);
+    // The letter Alt opens the item with; only the text the menus show gets the "&" (Text() stays as it is).
+    void SetMnemonic(QChar letter);
+    // The text the menus show.
+    QString ShownText() const;
     // Shortcuts in the program's notation: "CmdW", "Cmd+Q", "Cmd-Opt-O"; Cmd is Ctrl and Opt is Alt.
     QString KeyboardShortcut() const { return mKeyboardShortcut; }
     void SetKeyboardShortcut(const QString& shortcut);
@@ -67,7 +75,11 @@ protected:
 private:
     void refreshMenusBeforeUse();
 
+    void showText();
+
     QString mText;
+    bool mLiteral = false;
+    QChar mMnemonic;
     QString mKeyboardShortcut;
     QAction* mAction;
     std::unique_ptr<QMenu> mMenu;

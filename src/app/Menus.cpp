@@ -77,6 +77,10 @@ void Menus::Init(MainMenuBar& bar, const std::optional<QString>& defaultReadData
     mHelpTutorialSessions->Append(mTutorialSessionsAdvancedReviewTutorialSession1);
     mHelpTutorialSessions->Append(mTutorialSessionsAdvancedReviewTutorialSession2);
 
+    // Alt+F, Alt+W and Alt+H (Alt+E is the bar's Edit menu).
+    mFileMenu->SetMnemonic(QLatin1Char('F'));
+    mWindowsMenu->SetMnemonic(QLatin1Char('W'));
+    mHelpMenu->SetMnemonic(QLatin1Char('H'));
     bar.Insert(bar.Count() - 1, mFileMenu);
     bar.Append(mWindowsMenu);
     bar.Append(mHelpMenu);

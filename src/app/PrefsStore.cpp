@@ -60,9 +60,37 @@ void PrefsStore::SetAppUserPref(const QString& key, const Value& value) {
     }
 }
 
+std::optional<QString> PrefsStore::TextValue(Dictionary& section, const QString& key) {
+    const Value value = section.Lookup(key);
+    switch (value.kind()) {
+    case Value::Kind::Nil:
+        return std::nullopt;
+    case Value::Kind::Dictionary:
+    case Value::Kind::FolderItem:
+    case Value::Kind::Other:
+        section.Remove(key);
+        return std::nullopt;
+    default:
+        return value.toString();
+    }
+}
+
+FolderItem PrefsStore::FolderValue(Dictionary& section, const QString& key) {
+    const Value value = section.Lookup(key);
+    if (!value.isNil() && value.kind() != Value::Kind::FolderItem) {
+        section.Remove(key);
+    }
+    return value.toFolderItem();
+}
+
+std::optional<QString> PrefsStore::AppUserText(const QString& key) {
+    std::lock_guard lock(mLock);
+    const DictionaryPtr section = GetPrefsFor(kApplicationSection, false);
+    return section ? TextValue(*section, key) : std::nullopt;
+}
+
 QString PrefsStore::stripChannel(const QString& key, const QString& defaultName) {
-    const Value value = GetAppUserPref(key);
-    return value.isNil() ? defaultName : value.toString();
+    return AppUserText(key).value_or(defaultName);
 }
 
 void PrefsStore::setStripChannel(const QString& key, const QString& name) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class PrefsChangeHandler;
@@ -68,6 +69,14 @@ public:
     void SetEditStripTop(const QString& name) { setStripChannel(QStringLiteral("EditorTopStrip"), name); }
     void SetEditStripMid(const QString& name) { setStripChannel(QStringLiteral("EditorMidStrip"), name); }
     void SetEditStripBot(const QString& name) { setStripChannel(QStringLiteral("EditorBotStrip"), name); }
+
+    // Reading a value of a kind the program did not store (a hand-edited or damaged file): the value under
+    // key when it can be read as text (or as a folder), else the key is removed, so the file is repaired at
+    // the next quit, and the caller sees no value and uses its default.
+    static std::optional<QString> TextValue(Dictionary& section, const QString& key);
+    static FolderItem FolderValue(Dictionary& section, const QString& key);
+    // The same for a value of the "Application" section.
+    std::optional<QString> AppUserText(const QString& key);
 
     // Removes the empty sections, nested ones included, before the preferences are written.
     void CleanPrefs();

@@ -1,29 +1,84 @@
 #include "app/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kTimeoutMs = 2000;
 
+bool isOwnUser(qintptr socketDescriptor) {
+    return SingleInstance::PeerUserId(socketDescriptor) == static_cast<qint64>(getuid());
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString& serverName) : mServerName(serverName) {
-    mServer.setSocketOptions(QLocalServer::UserAccessOption);
+// No socket options: with them Qt binds in a temporary folder and renames the socket into place, which
+// silently replaces a live socket of another instance. The private runtime folder keeps other users out.
+SingleInstance::SingleInstance(const QString& serverPath) : mServerPath(serverPath) {
     connect(&mServer, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
 }
 
-QString SingleInstance::DefaultServerName() {
-    return QStringLiteral("Velmora-%1").arg(getuid());
+// Qt's runtime location is XDG_RUNTIME_DIR, or a folder it creates in the temporary folder with mode 0700
+// and refuses when another user owns it.
+QString SingleInstance::DefaultServerPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Velmora.socket"));
 }
 
-bool SingleInstance::ForwardToRunning(const QStringList& paths) {
+qint64 SingleInstance::PeerUserId(qintptr socketDescriptor) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return -1;
+    }
+    return credentials.uid;
+}
+
+SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
+    if (mServerPath.isEmpty()) {
+        qWarning("No private runtime folder: this Velmora cannot be told of later launches");
+        return Role::Running;
+    }
+    // Listening is atomic: of launches that overlap, one gets the name and the others find it answering.
+    // Only a socket left behind (nobody answers) is in the way; launches that meet one must not both remove
+    // it and listen, so the removal runs under a lock and only after checking again under it.
+    QLockFile lock(mServerPath + QStringLiteral(".lock"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (mServer.listen(mServerPath)) {
+            return Role::Running;
+        }
+        if (answers()) {
+            return forward(paths) ? Role::Forwarded : Role::Failed;
+        }
+        if (!lock.isLocked()) {
+            if (!lock.tryLock(kTimeoutMs)) {
+                return Role::Failed;
+            }
+            continue;
+        }
+        QLocalServer::removeServer(mServerPath);
+    }
+    return Role::Failed;
+}
+
+bool SingleInstance::answers() const {
+    QLocalSocket probe;
+    probe.connectToServer(mServerPath);
+    return probe.waitForConnected(kTimeoutMs);
+}
+
+// Nothing is sent unless the listener is the user's own process.
+bool SingleInstance::forward(const QStringList& paths) {
     QLocalSocket socket;
-    socket.connectToServer(mServerName);
-    if (!socket.waitForConnected(kTimeoutMs)) {
+    socket.connectToServer(mServerPath);
+    if (!socket.waitForConnected(kTimeoutMs) || !isOwnUser(socket.socketDescriptor())) {
         return false;
     }
     QByteArray message;
@@ -37,18 +92,13 @@ bool SingleInstance::ForwardToRunning(const QStringList& paths) {
     return true;
 }
 
-// A socket left behind by an instance that crashed is in the way of listening; nobody answered on it, so
-// it is removed.
-bool SingleInstance::Listen() {
-    if (mServer.listen(mServerName)) {
-        return true;
-    }
-    QLocalServer::removeServer(mServerName);
-    return mServer.listen(mServerName);
-}
-
 void SingleInstance::acceptConnection() {
     while (QLocalSocket* socket = mServer.nextPendingConnection()) {
+        if (!isOwnUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             QDataStream in(socket);
@@ -56,7 +106,9 @@ void SingleInstance::acceptConnection() {
             QStringList paths;
             in >> paths;
             if (in.commitTransaction()) {
-                emit pathsReceived(paths);
+                // The handler may run a modal dialog, whose event loop can delete this socket.
+                QMetaObject::invokeMethod(
+                    this, [this, paths] { emit pathsReceived(paths); }, Qt::QueuedConnection);
             }
         });
     }

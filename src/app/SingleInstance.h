@@ -6,25 +6,41 @@
 
 // Keeps one Velmora per user: a second launch hands its document paths to the running instance over a
 // local socket and exits, so two processes never rewrite the same settings files.
+//
+// The socket lives in the user's private runtime folder, and both ends check that the other belongs to the
+// same user, so no other local user can listen in on the paths or hand documents to the program.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& serverName = DefaultServerName());
+    enum class Role {
+        Running,   // this launch is the running instance (or no socket can exist: it runs alone)
+        Forwarded, // a running instance of the same user took the paths; this launch exits
+        Failed,    // an instance answers but cannot be handed the paths; this launch exits
+    };
 
-    // The socket name of the current user's instance.
-    static QString DefaultServerName();
+    explicit SingleInstance(const QString& serverPath = DefaultServerPath());
 
-    // True when a running instance took the paths (absolute paths); the caller then exits.
-    bool ForwardToRunning(const QStringList& paths);
-    // Becomes the running instance; false when the socket cannot be created.
-    bool Listen();
+    // The socket path of the current user's instance, in XDG_RUNTIME_DIR (or the private runtime folder Qt
+    // falls back to, mode 0700); empty when there is no such folder.
+    static QString DefaultServerPath();
+
+    // Becomes the running instance, or hands the (absolute) paths to the one that runs. Atomic across
+    // launches: it listens first, and removes a socket only when nobody answers on it.
+    Role Claim(const QStringList& paths);
+
+    // The user id of the process at the other end of a connected local socket; -1 when unknown.
+    static qint64 PeerUserId(qintptr socketDescriptor);
 
 signals:
+    // Paths a later launch handed over (empty: it had none), emitted from the event loop after the
+    // connection's own handler has returned, so whatever handles them may open dialogs.
     void pathsReceived(const QStringList& paths);
 
 private:
+    bool answers() const;
+    bool forward(const QStringList& paths);
     void acceptConnection();
 
-    QString mServerName;
+    QString mServerPath;
     QLocalServer mServer;
 };

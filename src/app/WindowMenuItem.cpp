@@ -27,7 +27,8 @@ bool WindowMenuItem::Event_Action() {
 
 void WindowMenuItem::Event_EnableMenu() {
     if (windowToSelect) {
-        SetText(windowToSelect->windowTitle());
+        // As it stands: an "&" in a title is shown, not taken as a mnemonic.
+        SetLiteralText(windowToSelect->windowTitle());
     }
     SetEnabled(true);
 }

@@ -1,6 +1,6 @@
 #include "charts/DblBfrCanvas.h"
 
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -45,6 +45,9 @@ void DblBfrCanvas::ClearCache() {
         return;
     }
     std::lock_guard lock(mCacheLock);
+    if (mCachedFullImage) {
+        mSpareImage = std::move(*mCachedFullImage);
+    }
     mCachedFullImage.reset();
     mCachedClipImage.reset();
     mCachedImageWidth = mCachedImageHeight = 0;
@@ -115,7 +118,12 @@ void DblBfrCanvas::paintLocked(QPainter& g) {
 
 void DblBfrCanvas::rebuildFullImage(QPainter& g, int w, int h) {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(qRound(w * ratio), qRound(h * ratio), QImage::Format_RGB32);
+    const QSize pixels(qRound(w * ratio), qRound(h * ratio));
+    // The picture dropped by the last clearing is taken again when it has the size: a repaint after every
+    // playback step allocates nothing.
+    mCachedClipImage.reset();
+    QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
+    mSpareImage = QImage();
     if (picture.isNull()) {
         // Too large to make: an earlier clip picture is still shown, or the owner draws on the screen.
         mCachedFullImage.reset();
@@ -123,7 +131,6 @@ void DblBfrCanvas::rebuildFullImage(QPainter& g, int w, int h) {
     }
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
-    mCachedClipImage.reset();
     {
         QPainter pictGraphics(&picture);
         PreparePictFromGraphics(pictGraphics, g);
@@ -198,7 +205,7 @@ void DblBfrCanvas::MouseExit() {
 }
 
 void DblBfrCanvas::paintEvent(QPaintEvent*) {
-    EventBoundary::Run([this] {
+    QtBoundary::Run([this] {
         QPainter g(this);
         PaintInto(g);
     });
@@ -206,12 +213,12 @@ void DblBfrCanvas::paintEvent(QPaintEvent*) {
 
 void DblBfrCanvas::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] { mTrackingPress = MouseDown(at.x(), at.y()); });
+    QtBoundary::Run([&] { mTrackingPress = MouseDown(at.x(), at.y()); });
 }
 
 void DblBfrCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] {
+    QtBoundary::Run([&] {
         if (event->buttons() == Qt::NoButton) {
             MouseMove(at.x(), at.y());
         } else if (mTrackingPress) {
@@ -222,7 +229,7 @@ void DblBfrCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void DblBfrCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    EventBoundary::Run([&] {
+    QtBoundary::Run([&] {
         if (mTrackingPress && event->buttons() == Qt::NoButton) {
             mTrackingPress = false;
             MouseUp(at.x(), at.y());
@@ -231,9 +238,9 @@ void DblBfrCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DblBfrCanvas::enterEvent(QEnterEvent*) {
-    EventBoundary::Run([this] { MouseEnter(); });
+    QtBoundary::Run([this] { MouseEnter(); });
 }
 
 void DblBfrCanvas::leaveEvent(QEvent*) {
-    EventBoundary::Run([this] { MouseExit(); });
+    QtBoundary::Run([this] { MouseExit(); });
 }

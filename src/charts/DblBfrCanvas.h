@@ -105,4 +105,6 @@ private:
     std::optional<QImage> mCachedFullImage;
     int mCachedImageHeight = 0;
     int mCachedImageWidth = 0;
+    // The full picture of the last clearing, for the next rebuild of that size.
+    QImage mSpareImage;
 };

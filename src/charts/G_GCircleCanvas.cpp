@@ -33,13 +33,15 @@ double maxData(const SessionEntry::InfoPointPtr& point) {
 
 void drawTrace(QPainter& g, const SessionEntry::SampleArray& samples, int centre, double oneG) {
     QPoint last(centre, centre);
+    std::vector<QLine> segments;
     for (const BareDataPoint& sample : samples) {
         const QPoint p = pointOf(sample, centre, oneG);
         if (p != last) {
-            DrawLine(g, last.x(), last.y(), p.x(), p.y());
+            segments.emplace_back(last, p);
             last = p;
         }
     }
+    g.drawLines(segments.data(), static_cast<int>(segments.size()));
 }
 
 void drawMarker(QPainter& g, QPoint p, QRgb outer, QRgb inner) {

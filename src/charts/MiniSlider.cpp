@@ -97,10 +97,7 @@ void MiniSlider::Paint(QPainter& g) {
     DrawRoundRect(g, left, top, trackWidth, 4, 3, 3);
     if (mMinValue < mMaxValue) {
         const int offset = IntegerMath::IRound((mCurValue - mMinValue) * trackWidth / (mMaxValue - mMinValue));
-        const bool enabled = isEnabled();
-        const int tw = mThumbs.Width(enabled);
-        const int th = mThumbs.Height(enabled);
-        mThumbs.Draw(g, enabled, left + offset - (tw + 1) / 2, (h - th + 1) / 2);
+        mThumbs.DrawCentredAt(g, isEnabled(), left + offset, h);
     }
 }
 

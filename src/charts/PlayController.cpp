@@ -2,7 +2,7 @@
 
 #include "charts/ChartGraphics.h"
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -34,9 +34,9 @@ PlayController::PlayController(QWidget* parent, SliderThumbs thumbs, Clock clock
     : DblBfrCanvas(parent), mThumbs(std::move(thumbs)), mClock(clock ? std::move(clock) : steadyClock()) {
     mPlayTimer.setTimerType(Qt::PreciseTimer);
     mPlayTimer.setInterval(1);
-    connect(&mPlayTimer, &QTimer::timeout, this, [this] { EventBoundary::Run([this] { PerformAction(); }); });
+    connect(&mPlayTimer, &QTimer::timeout, this, [this] { QtBoundary::Run([this] { PerformAction(); }); });
     mStepTimer.setInterval(kFirstRepeatMs);
-    connect(&mStepTimer, &QTimer::timeout, this, [this] { EventBoundary::Run([this] { StepTimerTick(); }); });
+    connect(&mStepTimer, &QTimer::timeout, this, [this] { QtBoundary::Run([this] { StepTimerTick(); }); });
 }
 
 void PlayController::raiseValueChanged() {
@@ -46,6 +46,9 @@ void PlayController::raiseValueChanged() {
 }
 
 void PlayController::SetCurTime(double t) {
+    if (!std::isfinite(t)) {
+        return;
+    }
     t = std::min(std::max(quantised(t), mStartTime), mEndTime);
     if (std::abs(t - mCurTime) <= 0.00005) {
         return;
@@ -56,6 +59,9 @@ void PlayController::SetCurTime(double t) {
 }
 
 void PlayController::SetStartTime(double t) {
+    if (!std::isfinite(t)) {
+        return;
+    }
     mStartTime = quantised(t);
     mEndTime = std::max(mEndTime, mStartTime);
     if (mCurTime < mStartTime) {
@@ -66,6 +72,11 @@ void PlayController::SetStartTime(double t) {
 }
 
 void PlayController::SetEndTime(double t) {
+    // A session with no sample rate has no duration: an infinite or undefined time would leave no place on
+    // the track for the thumb.
+    if (!std::isfinite(t)) {
+        return;
+    }
     mEndTime = quantised(t);
     mStartTime = std::min(mStartTime, mEndTime);
     if (mEndTime < mCurTime) {
@@ -319,9 +330,7 @@ void PlayController::Paint(QPainter& g) {
 
     if (mStartTime < mEndTime) {
         const int offset = IntegerMath::IRound((mCurTime - mStartTime) * trackWidth / (mEndTime - mStartTime));
-        const int tw = mThumbs.Width(enabled);
-        const int th = mThumbs.Height(enabled);
-        mThumbs.Draw(g, enabled, trackLeft + offset - (tw + 1) / 2, (h - th + 1) / 2);
+        mThumbs.DrawCentredAt(g, enabled, trackLeft + offset, h);
     }
 }
 

@@ -31,7 +31,8 @@ public:
     double CurTime() const { return mCurTime; }
     double StartTime() const { return mStartTime; }
     double EndTime() const { return mEndTime; }
-    // Rounded to 0.05 s, then kept inside the range; playback goes on from there.
+    // Rounded to 0.05 s, then kept inside the range; playback goes on from there. The setters ignore an
+    // infinite or undefined time.
     void SetCurTime(double t);
     // Rounded to 0.05 s; the other end and the position follow. Neither stops playback.
     void SetStartTime(double t);

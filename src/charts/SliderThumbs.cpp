@@ -35,11 +35,10 @@ int SliderThumbs::Width(bool enabled) {
     return picture ? qRound(picture->width() / picture->devicePixelRatio()) : 0;
 }
 
-void SliderThumbs::Draw(QPainter& g, bool enabled, int x, int y) {
-    // x and y are the picture's left and top edges at its natural size.
+void SliderThumbs::DrawCentredAt(QPainter& g, bool enabled, int x, int h) {
     const Picture& picture = enabled ? Enabled() : Disabled();
     if (picture) {
-        g.drawImage(QPoint(x, y), *picture);
+        g.drawImage(QPoint(x - (Width(enabled) + 1) / 2, (h - Height(enabled) + 1) / 2), *picture);
     }
 }
 

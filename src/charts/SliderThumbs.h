@@ -22,8 +22,9 @@ public:
     // A picture's size in pixels; the enabled picture's width sets the track geometry of both looks.
     int Width(bool enabled = true);
     int Height(bool enabled);
-    // Draws the picture for the state at its natural size with its left and top edges at x and y.
-    void Draw(QPainter& g, bool enabled, int x, int y);
+    // Draws the picture for the state at its natural size, centred on x (an odd width's extra column to the
+    // left) and in the middle of a control h high.
+    void DrawCentredAt(QPainter& g, bool enabled, int x, int h);
 
 private:
     void load();

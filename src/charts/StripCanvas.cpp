@@ -4,13 +4,10 @@
 #include "charts/DblBfrCanvas.h"
 #include "charts/MiniSlider.h"
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCursor>
-#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -98,12 +95,8 @@ StripCanvas::StripCanvas(QWidget* parent)
     mContent->setFocusPolicy(Qt::NoFocus);
     mContent->events().Paint = [this](QPainter& g) { Content_Paint(g); };
     mContent->events().MouseMove = [this](int x, int y) { Content_MouseMove(x, y); };
-    mContent->events().MouseExit = [this] {
-        // The chooser is a child of the content: moving onto it is no leaving.
-        if (!mStripPopup->isVisible() || !mStripPopup->underMouse()) {
-            mStripPopup->hide();
-        }
-    };
+    // The chooser is a child of the content: Qt does not count moving onto it as leaving the content.
+    mContent->events().MouseExit = [this] { mStripPopup->hide(); };
     mContent->events().MouseEnter = [this] { mStripPopup->hide(); };
 
     mStripPopup->hide();
@@ -111,9 +104,8 @@ StripCanvas::StripCanvas(QWidget* parent)
     mStripPopup->setFont(popupFont);
     mStripPopup->setGeometry(0, 0, 100, mStripPopup->sizeHint().height());
     mStripPopup->addItems(RowNames());
-    mStripPopup->installEventFilter(this);
     connect(mStripPopup, &QComboBox::currentIndexChanged, this,
-            [this] { EventBoundary::Run([this] { StripPopup_Change(); }); });
+            [this] { QtBoundary::Run([this] { StripPopup_Change(); }); });
 
     mStripSlider->owner().ValueChanged = [this] { StripSlider_ValueChanged(); };
     mAreaScroller->setRange(0, 0);
@@ -121,7 +113,7 @@ StripCanvas::StripCanvas(QWidget* parent)
     mAreaScroller->setPageStep(451);
     mAreaScroller->setTracking(true);
     connect(mAreaScroller, &QScrollBar::valueChanged, this,
-            [this] { EventBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
+            [this] { QtBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
 
     mSmallImage->events().Paint = [this](QPainter& g) {
         const int w = mSmallImage->width();
@@ -166,10 +158,12 @@ void StripCanvas::Open() {
     mStripSlider->SetMaximum(101.0);
     mStripSlider->SetMinimum(100.0);
     mStripSlider->SetValue(mStripSlider->Minimum());
+    // The first size handling of the opened chart, which Qt may have sent before the opening.
+    updateZoomAndScroll(false);
 }
 
 void StripCanvas::showEvent(QShowEvent* event) {
-    EventBoundary::Run([this] { Open(); });
+    QtBoundary::Run([this] { Open(); });
     QWidget::showEvent(event);
 }
 
@@ -185,9 +179,11 @@ void StripCanvas::layoutChildren() {
 }
 
 void StripCanvas::resizeEvent(QResizeEvent* event) {
-    EventBoundary::Run([this] {
+    QtBoundary::Run([this] {
         layoutChildren();
-        updateZoomAndScroll(false);
+        if (mOpened) {
+            updateZoomAndScroll(false);
+        }
     });
     QWidget::resizeEvent(event);
 }
@@ -303,6 +299,35 @@ void StripCanvas::Content_Paint(QPainter& g) {
     }
 }
 
+void StripCanvas::drawSecondDots(QPainter& g, int offset, int imageWidth, int controlWidth, int plotHeight,
+                                 double end) {
+    // The columns of the seconds in view, each once (at zoom 100 an hour has several seconds per column),
+    // as runs of neighbouring columns. In 64 bits: at 40 pixels per second the product passes 2^31 after
+    // two hours.
+    std::vector<std::pair<int, int>> runs; // first column, count
+    const int64_t seconds = static_cast<int64_t>(std::floor(end));
+    for (int64_t k = 1; k <= seconds; ++k) {
+        const int x = offset + IRound(static_cast<double>(int64_t(imageWidth - 1) * k) / end);
+        if (x > controlWidth) {
+            break; // the lines only move further right
+        }
+        if (x < 0 || (!runs.empty() && runs.back().first + runs.back().second - 1 == x)) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().first + runs.back().second == x) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(x, 1);
+        }
+    }
+    // Each second's dotted line is two pixels on and two off, all the way down the strips.
+    for (int y = 0; y <= plotHeight - 1; y += 4) {
+        for (const auto& [x, count] : runs) {
+            FillRect(g, x, y, count, 2);
+        }
+    }
+}
+
 void StripCanvas::drawStrips(QPainter& g, int height) {
     g.fillRect(0, 0, mContent->width(), height, Qt::white);
     DrawData(g);
@@ -330,18 +355,7 @@ void StripCanvas::DrawData(QPainter& g) {
     // hours.
     SetColor(g, kGrid);
     if (usable(end)) {
-        const int64_t seconds = static_cast<int64_t>(std::floor(end));
-        for (int64_t k = 1; k <= seconds; ++k) {
-            const int x = offset + IRound(static_cast<double>(int64_t(imageWidth - 1) * k) / end);
-            if (x > controlWidth) {
-                break; // the lines only move further right
-            }
-            if (x >= 0) {
-                for (int y = 0; y <= plotHeight - 1; y += 4) {
-                    DrawLine(g, x, y, x, y + 1);
-                }
-            }
-        }
+        drawSecondDots(g, offset, imageWidth, controlWidth, plotHeight, end);
     }
     SetColor(g, kBlack);
     DrawLine(g, offset, ITrunc(stripHeight), offset + imageWidth - 1, ITrunc(stripHeight));
@@ -480,13 +494,29 @@ IntRect StripCanvas::drawStrip(QPainter& g, const QString& name, const Strip& st
     }
     const int left = -strip.offset;
     const int right = strip.controlWidth - strip.offset;
-    // Samples left of the control only move the previous x: find the first one in view by bisection.
-    const auto firstInView = std::partition_point(samples->begin(), samples->end(),
-                                                  [&](const BareDataPoint& p) { return strip.xOf(p.time) < left; });
+    // Samples left of the control only move the previous x, and a sample in the column of the one before
+    // draws nothing: find the first sample in view by bisection and each next column by a galloping search,
+    // so a redraw costs per pixel column, not per sample, and draws the same pixels.
+    auto inColumn = [&](int column) {
+        return [this, &strip, column](const BareDataPoint& p) {
+            ++mSamplesVisited;
+            return strip.xOf(p.time) <= column;
+        };
+    };
+    auto pastColumn = [&](SessionEntry::SampleArray::const_iterator from, int column) {
+        const auto inIt = inColumn(column);
+        const size_t remaining = static_cast<size_t>(samples->end() - from);
+        size_t bound = 1;
+        while (bound <= remaining && inIt(from[bound - 1])) {
+            bound *= 2;
+        }
+        return std::partition_point(from + bound / 2, from + std::min(bound, remaining), inIt);
+    };
+    const auto firstInView = std::partition_point(samples->begin(), samples->end(), inColumn(left - 1));
     int previousX = firstInView == samples->begin() ? 0 : strip.xOf(std::prev(firstInView)->time);
     int previousY = rows.startY(samples->front());
-    mSamplesVisited += static_cast<int64_t>(std::ceil(std::log2(samples->size() + 1)));
-    for (auto sample = firstInView; sample != samples->end(); ++sample) {
+    std::vector<QLine> segments;
+    for (auto sample = firstInView; sample != samples->end();) {
         ++mSamplesVisited;
         const int x = strip.xOf(sample->time);
         if (x > right) {
@@ -495,12 +525,14 @@ IntRect StripCanvas::drawStrip(QPainter& g, const QString& name, const Strip& st
         if (x != previousX) {
             const int y = rows.yOf(*sample);
             if (x > left) {
-                DrawLine(g, strip.offset + previousX, previousY, strip.offset + x, y);
+                segments.emplace_back(strip.offset + previousX, previousY, strip.offset + x, y);
             }
             previousX = x;
             previousY = y;
         }
+        sample = pastColumn(sample + 1, x);
     }
+    g.drawLines(segments.data(), static_cast<int>(segments.size()));
     return label;
 }
 
@@ -621,13 +653,4 @@ void StripCanvas::StripPopup_Change() {
         (*changed[mPopupOverStrip])(name);
     }
     RefreshNow();
-}
-
-bool StripCanvas::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the chooser for somewhere outside the strips hides it; its open list is no leaving.
-    if (watched == mStripPopup && event->type() == QEvent::Leave && !mStripPopup->view()->isVisible() &&
-        !mContent->rect().contains(mContent->mapFromGlobal(QCursor::pos()))) {
-        mStripPopup->hide();
-    }
-    return QWidget::eventFilter(watched, event);
 }

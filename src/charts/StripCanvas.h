@@ -107,7 +107,6 @@ public:
     int64_t SamplesVisited() const { return mSamplesVisited; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -125,6 +124,7 @@ private:
     void StripSlider_ValueChanged();
     void AreaScroller_ValueChanged();
     void drawStrips(QPainter& g, int height);
+    void drawSecondDots(QPainter& g, int offset, int imageWidth, int controlWidth, int plotHeight, double end);
 
     void DrawData(QPainter& g);
     IntRect drawStrip(QPainter& g, const QString& name, const Strip& strip, const Samples& samples, double scale,

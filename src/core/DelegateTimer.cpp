@@ -1,7 +1,9 @@
 #include "core/DelegateTimer.h"
 
+#include "platform/QtBoundary.h"
+
 DelegateTimer::DelegateTimer() {
-    connect(this, &QTimer::timeout, this, &DelegateTimer::Event_Action);
+    connect(this, &QTimer::timeout, this, QtBoundary::Slot([this] { Event_Action(); }));
 }
 
 DelegateTimer::DelegateTimer(DelegateAction action) : DelegateTimer() {

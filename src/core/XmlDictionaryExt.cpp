@@ -74,10 +74,22 @@ QString xmlSafe(const QString& text) {
     return safe;
 }
 
+bool isXmlWhitespace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 // Carriage returns go out as references: a parser turns a literal CR LF into LF,
-// and error reports keep their CR LF line ends.
+// and error reports keep their CR LF line ends. A text of whitespace only goes out
+// wholly as references: literal whitespace alone is what the pretty printer makes of
+// an empty element (and a lone line break would turn into one), and reads as nil.
 void writeText(QXmlStreamWriter& out, const QString& text) {
     const QString safe = xmlSafe(text);
+    if (!safe.isEmpty() && std::all_of(safe.begin(), safe.end(), isXmlWhitespace)) {
+        for (const QChar c : safe) {
+            out.writeEntityReference(QStringLiteral("#%1").arg(c.unicode()));
+        }
+        return;
+    }
     qsizetype start = 0;
     for (qsizetype cr = safe.indexOf(QLatin1Char('\r')); cr >= 0; cr = safe.indexOf(QLatin1Char('\r'), start)) {
         out.writeCharacters(safe.mid(start, cr - start));
@@ -337,13 +349,15 @@ private:
         return key;
     }
 
-    // The character data directly inside the current element, which it consumes.
+    // The character data directly inside the current element, which it consumes. Literal
+    // whitespace alone is no text: it is the pretty printer's two-line form of an empty
+    // element (whitespace written as references counts as text).
     QString readText(bool& hasText) {
         QString text;
         while (next() != QXmlStreamReader::EndElement) {
             if (mIn.isCharacters() && !mIn.text().isEmpty()) {
                 text += mIn.text();
-                hasText = true;
+                hasText = hasText || !mIn.isWhitespace();
             } else if (mIn.isStartElement()) {
                 skipElement();
             }

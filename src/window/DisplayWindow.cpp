@@ -7,7 +7,7 @@
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
 #include "core/widgets/ControlLocks.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 #include "table/DataViewCanvas.h"
 #include "table/DataViewCanvasEvents.h"
 #include "window/DisclosureTriangle.h"
@@ -91,7 +91,7 @@ private:
 
 template <class Body> void DisplayWindow::forward(Body&& body) {
     if (!mClosed && mDisplayWindowProxy) {
-        EventBoundary::Run(std::forward<Body>(body));
+        QtBoundary::Run(std::forward<Body>(body));
     }
 }
 
@@ -100,7 +100,7 @@ template <class R, class Body> R DisplayWindow::answer(Body&& body, R fallback) 
         return fallback;
     }
     R result = fallback;
-    EventBoundary::Run([&] { result = body(); });
+    QtBoundary::Run([&] { result = body(); });
     return result;
 }
 
@@ -147,7 +147,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
 DisplayWindow::~DisplayWindow() {
     // A window that never closed (its construction failed) leaves the menus and lists it joined.
     if (!mClosed && mDisplayWindowProxy) {
-        EventBoundary::Run([this] { mDisplayWindowProxy->HandleClose(); });
+        QtBoundary::Run([this] { mDisplayWindowProxy->HandleClose(); });
     }
     // The table asks its owner while it goes; it has none from here on.
     mDataViewCanvas1->SetEvents(nullptr);

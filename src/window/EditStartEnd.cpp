@@ -9,7 +9,7 @@
 #include "core/InfoPoint.h"
 #include "core/IntegerMath.h"
 #include "core/widgets/LayoutCanvas.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 #include "window/WindowHelp.h"
 
 #include <QEvent>
@@ -77,19 +77,19 @@ void EditStartEnd::CreateControls() {
     mLabel1->setGeometry(16, 14, 636, 32);
     mLabel1->setWordWrap(true);
 
-    connect(mOKButton, &QPushButton::clicked, this, [this] { EventBoundary::Run([this] { OKButton_Action(); }); });
+    connect(mOKButton, &QPushButton::clicked, this, [this] { QtBoundary::Run([this] { OKButton_Action(); }); });
     connect(mCancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(mAutoCropButton, &QPushButton::clicked, this,
-            [this] { EventBoundary::Run([this] { AutoCropButton_Action(); }); });
+            [this] { QtBoundary::Run([this] { AutoCropButton_Action(); }); });
     DblBfrCanvas::Events& bar = mStartEndSelCanvas->events();
-    bar.Paint = [this](QPainter& g) { EventBoundary::Run([&] { PaintFlagBar(g); }); };
+    bar.Paint = [this](QPainter& g) { QtBoundary::Run([&] { PaintFlagBar(g); }); };
     bar.MouseDown = [this](int x, int y) {
         bool grabbed = false;
-        EventBoundary::Run([&] { grabbed = StartEndSelCanvas_MouseDown(x, y); });
+        QtBoundary::Run([&] { grabbed = StartEndSelCanvas_MouseDown(x, y); });
         return grabbed;
     };
-    bar.MouseDrag = [this](int x, int y) { EventBoundary::Run([&] { StartEndSelCanvas_MouseDrag(x, y); }); };
-    bar.MouseUp = [this](int x, int y) { EventBoundary::Run([&] { StartEndSelCanvas_MouseUp(x, y); }); };
+    bar.MouseDrag = [this](int x, int y) { QtBoundary::Run([&] { StartEndSelCanvas_MouseDrag(x, y); }); };
+    bar.MouseUp = [this](int x, int y) { QtBoundary::Run([&] { StartEndSelCanvas_MouseUp(x, y); }); };
     BindStripEvents();
 }
 
@@ -120,7 +120,7 @@ void EditStartEnd::BindStripEvents() {
     strip.StripMidChanged = [&prefs](const QString& name) { prefs.SetEditStripMid(name); };
     strip.StripBottomChanged = [&prefs](const QString& name) { prefs.SetEditStripBot(name); };
     strip.GetUltimateHeight = [this] { return mStripCanvas1->height(); };
-    strip.Underpaint = [this](QPainter& g) { EventBoundary::Run([&] { StripCanvas1_Underpaint(g); }); };
+    strip.Underpaint = [this](QPainter& g) { QtBoundary::Run([&] { StripCanvas1_Underpaint(g); }); };
 }
 
 void EditStartEnd::TakeRange() {
@@ -224,7 +224,7 @@ void EditStartEnd::reject() {
     // Escape, Cancel and the window manager's close all give the session back its range; the session must not
     // stay widened to its whole recording.
     if (!mFinished) {
-        EventBoundary::Run([this] { CancelButton_Action(); });
+        QtBoundary::Run([this] { CancelButton_Action(); });
     }
     QDialog::reject();
 }

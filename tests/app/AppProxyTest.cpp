@@ -1,6 +1,7 @@
 #include "app/AppProxy.h"
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
@@ -364,7 +365,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const QString unsupported = makeFile("Downloads/notes.txt");
 
     // A document named on the command line.
-    for (const QString& path : App::DocumentPaths({"Velmora", unsupported})) {
+    for (const QString& path : CommandLine::Parse({unsupported}).documents) {
         proxy.EventOpenDocument(FolderItem(path));
     }
     // "Open Session…", which remembers the folder whatever the outcome.
@@ -374,7 +375,8 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const PromptFileRequest& request = prompter.fileRequests()[0];
     EXPECT_EQ(request.title, "Open Session");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
-    EXPECT_TRUE(request.filters.value(0).startsWith("All supported files ("));
+    EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
+    EXPECT_EQ(request.filters.value(7), "All files (*)");
     EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
               FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.
@@ -460,4 +462,69 @@ TEST_F(AppProxyTest, RenamedSessionFileKeepsItsSettings) {
     NotificationCenter::Common().Post("FileMovedNotification", info);
     ASSERT_NE(proxy.GetSettingsForSessionFile(FolderItem(home.path() + "/after.grr")), nullptr);
     EXPECT_EQ(*proxy.GetSettingsForSessionFile(FolderItem(home.path() + "/after.grr")), *settings);
+}
+
+// A hand-edited or damaged file may hold any kind of value under any key. None of them may stop the
+// program: the reader gets its default, and the next quit writes the file without the bad value.
+TEST_F(AppProxyTest, WrongTypedPreferencesFallBackToTheirDefaultsAndAreRepairedAtQuit) {
+    const DictionaryPtr aSection = Dictionary::Create();
+    aSection->SetValue("x", 1);
+    const Value aFolder = FolderItem(home.path());
+    const struct {
+        const char* section;
+        const char* key;
+        Value wrong;
+        std::function<void(AppProxy&)> read;
+    } cases[] = {
+        {"Application", "DefaultReadDataType", aFolder,
+         [&](AppProxy&) { EXPECT_EQ(menus->mReadDataGTechPro->KeyboardShortcut(), "CmdI"); }},
+        {"Application", "DefaultFileType", aSection,
+         [](AppProxy& proxy) { EXPECT_TRUE(proxy.GetFileOpenTypes().value(0).startsWith("GTechPro RR")); }},
+        {"Application", "TopStrip", aFolder, [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripTop(), "RPM"); }},
+        {"Application", "MidStrip", aSection,
+         [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripMid(), "Cornering"); }},
+        {"Application", "BotStrip", aFolder,
+         [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetStripBot(), "Acceleration"); }},
+        {"Application", "EditorTopStrip", aSection,
+         [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetEditStripTop(), "RPM"); }},
+        {"Application", "EditorMidStrip", aFolder,
+         [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetEditStripMid(), "Cornering"); }},
+        {"Application", "EditorBotStrip", aSection,
+         [](AppProxy& p) { EXPECT_EQ(p.Prefs().GetEditStripBot(), "Acceleration"); }},
+        {"Velmora", "DocumentFolder", Value(QStringLiteral("Disk:Users:me")),
+         [&](AppProxy&) {
+             prompter.answerOpenFile({});
+             EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
+             EXPECT_EQ(prompter.fileRequests().back().startFolder, FolderLoc::Documents(false).AbsolutePath());
+         }},
+        {"Velmora", "TemporaryFileURLs", aFolder, [](AppProxy& p) { p.EventOpen(); }},
+        {"NMEA", "Port", aSection, [&](AppProxy&) { EXPECT_TRUE(menus->mReadDataNMEA->Event_Action()); }},
+        {"NMEA", "Baudrate", aFolder, [&](AppProxy&) { EXPECT_TRUE(menus->mReadDataNMEA->Event_Action()); }},
+        {"NMEA", "NMEA_XMLSavedFolder", Value(3),
+         [&](AppProxy&) { EXPECT_TRUE(menus->mReadDataNMEA->Event_Action()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const DictionaryPtr prefs = Dictionary::Create();
+        const DictionaryPtr upgrades = Dictionary::Create();
+        upgrades->SetValue("FolderItems-5", true);
+        prefs->SetValue("PrefUpgrades", upgrades);
+        const DictionaryPtr section = Dictionary::Create();
+        section->SetValue("Kept", "yes");
+        section->SetValue(c.key, c.wrong);
+        prefs->SetValue(c.section, section);
+        write(prefsPath("Velmora.prefs"), SettingsFile::Text(*prefs));
+
+        AppProxy& proxy = start();
+        ASSERT_NE(menus->mFileQuit, nullptr) << "the construction stopped";
+        c.read(proxy);
+        EXPECT_TRUE(prompter.questions().empty()) << "the error dialog came up";
+        quit();
+        const DictionaryPtr written = SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs")));
+        ASSERT_NE(written, nullptr);
+        const DictionaryPtr writtenSection = written->Lookup(c.section).toDictionary();
+        ASSERT_NE(writtenSection, nullptr);
+        EXPECT_FALSE(writtenSection->HasKey(c.key));
+        EXPECT_EQ(writtenSection->Lookup("Kept"), Value(QStringLiteral("yes")));
+    }
 }

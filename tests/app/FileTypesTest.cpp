@@ -49,10 +49,10 @@ TEST(FileTypes, PreferredTypeComesFirst) {
     }
 }
 
-TEST(FileTypes, OpenDialogFiltersStartWithAllSupportedFiles) {
+// Any file can be chosen: the reader search decides, and NMEA logs have no fixed extension.
+TEST(FileTypes, OpenDialogFiltersAreTheTypesInOrderThenAllFiles) {
     EXPECT_EQ(FileTypes::GetFileOpenTypes(FileTypes::GetFileTypes(false, Value("NMEA Datafile"))),
-              (QStringList{"All supported files (*.gps *.grr *.csv *.txt)", "NMEA Datafile (*.gps)",
-                           "GTechPro RR Datafile (*.grr)", "GTechPro Export (*.csv)",
+              (QStringList{"NMEA Datafile (*.gps)", "GTechPro RR Datafile (*.grr)", "GTechPro Export (*.csv)",
                            "Edelbrock QuikData Export (*.txt)", "Traqmate File (*.csv)",
-                           "g-tac Data Message (*.txt)", "CSV File (*.csv)"}));
+                           "g-tac Data Message (*.txt)", "CSV File (*.csv)", "All files (*)"}));
 }

@@ -35,7 +35,7 @@ TEST(HomeWindow, CarriesTheMenuBarAndQuitsWhenClosed) {
     for (const QAction* action : home.window->menuBar()->actions()) {
         titles.append(action->text());
     }
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Windows", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Windows", "&Help"}));
     home.window->show();
     EXPECT_TRUE(home.window->close());
     EXPECT_EQ(home.quits, 1);

@@ -1,13 +1,14 @@
 #include "app/Menus.h"
 #include "app/App.h"
-#include "app/MainMenuBar.h"
 #include "app/AppProxy.h"
+#include "app/MainMenuBar.h"
 
 #include "MenuTree.h"
 #include "TestApp.h"
 #include "support/TempHome.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,7 +34,7 @@ struct BuiltMenus {
 
 TEST(Menus, MenuBarShowsEveryMenuInOrderWithItsShortcuts) {
     BuiltMenus built;
-    EXPECT_EQ(built.tree(), QStringLiteral("File\n"
+    EXPECT_EQ(built.tree(), QStringLiteral("&File\n"
                                            "  Read Data\n"
                                            "    GTech Pro [Ctrl+I]\n"
                                            "    GPS\n"
@@ -44,7 +45,7 @@ TEST(Menus, MenuBarShowsEveryMenuInOrderWithItsShortcuts) {
                                            "  Close Comparison Session [Ctrl+Alt+W]\n"
                                            "  -\n"
                                            "  &Quit [Ctrl+Q]\n"
-                                           "Edit\n"
+                                           "&Edit\n"
                                            "  Undo [Ctrl+Z]\n"
                                            "  -\n"
                                            "  Cut [Ctrl+X]\n"
@@ -55,8 +56,8 @@ TEST(Menus, MenuBarShowsEveryMenuInOrderWithItsShortcuts) {
                                            "  Select All [Ctrl+A]\n"
                                            "  -\n"
                                            "  &Preferences...\n"
-                                           "Windows\n"
-                                           "Help\n"
+                                           "&Windows\n"
+                                           "&Help\n"
                                            "  About Velmora...\n"
                                            "  -\n"
                                            "  Velmora Help\n"
@@ -83,7 +84,7 @@ TEST(Menus, ApplicationHandlerSetsGiveTheStartingEnabledStates) {
     bar.RefreshEnabling();
     EXPECT_EQ(disabledEntries(window.menuBar()->actions()),
               (QStringList{"Close Window", "Compare with Session…", "Close Comparison Session", "Undo", "Cut",
-                           "Copy", "Paste", "Clear", "Select All", "Windows", "-"}));
+                           "Copy", "Paste", "Clear", "Select All", "&Windows", "-"}));
     // A missing "Application" section is created on the way.
     EXPECT_TRUE(controller.GetPrefsFor(QStringLiteral("Application"), false));
 }
@@ -202,5 +203,40 @@ TEST(Menus, DefaultReadDataTypeFollowsTheApplicationPreferences) {
         controller.PrefsChangeHandlerNotify(nullptr);
         EXPECT_EQ(menus.mReadDataNMEA->action()->shortcut() == commandI, c.gps);
         EXPECT_EQ(menus.mReadDataGTechPro->action()->shortcut() == commandI, !c.gps);
+    }
+}
+
+// Alt+letter opens each menu of the bar and F10 the first; the mnemonic lives only in the shown text, so the
+// item texts the program compares and stores stay as they are. A window title is shown as it stands.
+TEST(Menus, KeyboardReachesEveryMenu) {
+    BuiltMenus built;
+    auto* entry = new MenuItem;
+    entry->SetLiteralText(QStringLiteral("Run & Gun"));
+    built.menus.mWindowsMenu->Append(entry);
+    built.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&built.window));
+    built.bar.RefreshEnabling();
+
+    EXPECT_EQ(entry->Text(), "Run & Gun");
+    EXPECT_EQ(entry->action()->text(), "Run && Gun");
+    const struct {
+        MenuItem* menu;
+        Qt::Key key;
+        const char* text;
+    } cases[] = {
+        {built.menus.mFileMenu, Qt::Key_F, "File"},
+        {built.bar.Child(QStringLiteral("EditMenu")), Qt::Key_E, "Edit"},
+        {built.menus.mWindowsMenu, Qt::Key_W, "Windows"},
+        {built.menus.mHelpMenu, Qt::Key_H, "Help"},
+        {built.menus.mFileMenu, Qt::Key_F10, "File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.menu->Text(), c.text);
+        QTest::keyClick(&built.window, c.key, c.key == Qt::Key_F10 ? Qt::NoModifier : Qt::AltModifier);
+        QMenu* menu = c.menu->action()->menu();
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        menu->close();
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
     }
 }

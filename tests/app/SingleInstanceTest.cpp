@@ -1,20 +1,147 @@
 #include "app/SingleInstance.h"
 
+#include <QEventLoop>
+#include <QFile>
 #include <QSignalSpy>
-#include <QUuid>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
-TEST(SingleInstance, SecondLaunchHandsItsDocumentsToTheRunningOne) {
-    const QString name = QStringLiteral("velmora-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    SingleInstance running(name);
-    SingleInstance second(name);
-    EXPECT_FALSE(second.ForwardToRunning({QStringLiteral("/tmp/a.grr")})) << "nobody is listening yet";
+#include <latch>
+#include <thread>
 
-    ASSERT_TRUE(running.Listen());
+#include <sys/poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Role = SingleInstance::Role;
+
+struct SocketFolder {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Velmora.socket")); }
+};
+
+// A bound Unix socket in path that nobody listens on any more: what an instance that crashed leaves.
+int bindSocket(const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    memcpy(address.sun_path, name.constData(), name.size());
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
+
+} // namespace
+
+TEST(SingleInstance, LaterLaunchesHandTheirDocumentsToTheRunningOne) {
+    SocketFolder folder;
+    SingleInstance running(folder.path());
+    ASSERT_EQ(running.Claim({}), Role::Running);
     QSignalSpy received(&running, &SingleInstance::pathsReceived);
+
     const QStringList paths{QStringLiteral("/home/driver/Run 1.grr"), QStringLiteral("/home/driver/log.gps")};
-    EXPECT_TRUE(second.ForwardToRunning(paths));
-    ASSERT_TRUE(received.wait(5000));
-    EXPECT_EQ(received.takeFirst().at(0).toStringList(), paths);
+    EXPECT_EQ(SingleInstance(folder.path()).Claim(paths), Role::Forwarded);
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({}), Role::Forwarded) << "a launch without files";
+    while (received.size() < 2 && received.wait(5000)) {
+    }
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received.at(0).at(0).toStringList(), paths);
+    EXPECT_EQ(received.at(1).at(0).toStringList(), QStringList());
+}
+
+// Launches that start together on a socket left behind: exactly one becomes the running instance, and every
+// other one hands over to it instead of removing its socket.
+TEST(SingleInstance, OverlappingLaunchesMakeExactlyOneRunningInstance) {
+    SocketFolder folder;
+    close(bindSocket(folder.path()));
+    ASSERT_TRUE(QFile::exists(folder.path()));
+
+    constexpr int kLaunches = 6;
+    std::latch start(kLaunches);
+    std::latch claimed(kLaunches);
+    std::vector<Role> roles(kLaunches);
+    std::vector<std::thread> launches;
+    for (int i = 0; i < kLaunches; ++i) {
+        launches.emplace_back([&, i] {
+            SingleInstance instance(folder.path());
+            start.arrive_and_wait();
+            roles[i] = instance.Claim({QStringLiteral("/data/%1.grr").arg(i)});
+            // The running one stays until every launch has claimed, as a running program would.
+            claimed.arrive_and_wait();
+        });
+    }
+    for (std::thread& launch : launches) {
+        launch.join();
+    }
+    EXPECT_EQ(std::count(roles.begin(), roles.end(), Role::Running), 1);
+    EXPECT_EQ(std::count(roles.begin(), roles.end(), Role::Forwarded), kLaunches - 1);
+}
+
+// A refused document makes the running program show a modal message, whose event loop runs while the
+// forwarding launch disconnects: the connection must not be torn down under its own handler.
+TEST(SingleInstance, ForwardedPathsAreHandledAfterTheConnectionsHandlerReturned) {
+    SocketFolder folder;
+    SingleInstance running(folder.path());
+    ASSERT_EQ(running.Claim({}), Role::Running);
+    QStringList shown;
+    QObject::connect(&running, &SingleInstance::pathsReceived, [&](const QStringList& paths) {
+        shown += paths;
+        QEventLoop messageBox;
+        QTimer::singleShot(300, &messageBox, &QEventLoop::quit);
+        messageBox.exec();
+    });
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/tmp/refused.txt")}), Role::Forwarded);
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/tmp/second.txt")}), Role::Forwarded);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shown.size() == 2) {
+            loop.quit();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(shown, (QStringList{"/tmp/refused.txt", "/tmp/second.txt"}));
+}
+
+// A listener of another user (here a child process that gives up root) is never sent the paths.
+TEST(SingleInstance, NeverHandsDocumentsToAnotherUsersListener) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    }
+    SocketFolder folder;
+    QFile::setPermissions(folder.dir.path(), QFileDevice::Permissions(0x7777));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(3);
+        }
+        const int fd = bindSocket(folder.path());
+        listen(fd, 4);
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 3000) != 1) {
+            _exit(2);
+        }
+        const int peer = accept(fd, nullptr, nullptr);
+        pollfd reading{peer, POLLIN, 0};
+        char byte = 0;
+        // Connected but sent nothing before the launch gave up: the probe, then the refused forward.
+        const bool sent = poll(&reading, 1, 1000) == 1 && read(peer, &byte, 1) == 1;
+        _exit(sent ? 1 : 0);
+    }
+    for (int i = 0; i < 300 && !QFile::exists(folder.path()); ++i) {
+        usleep(10000);
+    }
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/home/driver/secret.grr")}), Role::Failed);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's listener received bytes";
 }

@@ -10,3 +10,8 @@ inline void ensureGuiApp() {
     static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
     (void)app;
 }
+
+// A base that makes the application before the members of a fixture deriving from it.
+struct GuiAppFirst {
+    GuiAppFirst() { ensureGuiApp(); }
+};

@@ -13,7 +13,7 @@ namespace {
 
 // A dialog 500 high: a content group (0..366) holding an optional box at its bottom (202..366), and a button
 // row under the group (370..400).
-struct Dialog {
+struct Dialog : GuiAppFirst {
     QWidget window;
     LayoutCanvas* content;
     QWidget* text;

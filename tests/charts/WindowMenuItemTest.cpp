@@ -17,10 +17,11 @@ TEST(WindowMenuItem, ShowsTheWindowsLatestTitleAndBringsItToTheFront) {
     entry->windowToSelect = &window;
     windows.Append(entry);
 
-    window.setWindowTitle(QStringLiteral("Run 1 renamed"));
+    window.setWindowTitle(QStringLiteral("Run 1 & 2"));
     entry->SetEnabled(false);
     windows.RefreshEnabling();
-    EXPECT_EQ(entry->Text(), QStringLiteral("Run 1 renamed"));
+    EXPECT_EQ(entry->Text(), QStringLiteral("Run 1 & 2"));
+    EXPECT_EQ(entry->action()->text(), QStringLiteral("Run 1 && 2")); // shown as it stands, no mnemonic
     EXPECT_TRUE(entry->Enabled());
 
     // Choosing it shows a window that was hidden behind others; the check mark stays the window's.

@@ -105,6 +105,8 @@ TEST(XmlDictionaryExt, EveryValueKindRoundTrips) {
         {"report", "Subject\r\nline one\r\n\tindented\nlast line ><"},
         {"spaces", "  padded  "},
         {"blank", " "},
+        {"lineBreak", "\n"},
+        {"whitespace", " \t\r\n\n"},
         {"true", true},
         {"false", false},
         {"color", Color(255, 128, 0)},
@@ -199,6 +201,24 @@ TEST(XmlDictionaryExt, EmptyValuesReadBackAsNilUnderTheirKey) {
     EXPECT_TRUE(back->Value("empty").isNil());
     EXPECT_EQ(back->Value("section"), Value(Dictionary::Create()));
     EXPECT_EQ(*roundTrip(Dictionary()), Dictionary());
+}
+
+// What the printer makes of an empty element, with its end tag on a line of its own, is no value; an empty
+// date or currency is no reason to give up the whole file.
+TEST(XmlDictionaryExt, WhitespaceOnlyElementsReadAsNil) {
+    const QByteArray text = kDeclaration + "<Dictionary>\n"
+                                           "\t<String Key=\"text\">\n\t</String>\n"
+                                           "\t<Date Key=\"date\">\n\t</Date>\n"
+                                           "\t<Currency Key=\"money\">\n\t</Currency>\n"
+                                           "\t<Integer Key=\"count\">  </Integer>\n"
+                                           "\t<String Key=\"padded\"> x </String>\n"
+                                           "</Dictionary>\n";
+    const DictionaryPtr back = XmlDictionaryExt::ToDictionary(text);
+    for (const char* key : {"text", "date", "money", "count"}) {
+        EXPECT_TRUE(back->HasKey(key)) << key;
+        EXPECT_TRUE(back->Value(key).isNil()) << key;
+    }
+    EXPECT_EQ(back->Value("padded"), Value(QStringLiteral(" x ")));
 }
 
 TEST(XmlDictionaryExt, ReadQuirks) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a launch was asked to do. Only "--help"/"-h" and "--version"/"-v" are options; every other argument,
+// and every argument after "--", names a file to open, so a file called "-x.csv" still opens. Qt's own
+// command-line options are not taken either: the program's QApplication sees no arguments.
+struct CommandLine {
+    enum class Action { Open, Help, Version };
+
+    Action action = Action::Open;
+    // The files in the order given, as absolute paths (relative ones taken from the working folder).
+    QStringList documents;
+
+    // The arguments after the program's own name.
+    static CommandLine Parse(const QStringList& arguments);
+    // argv as texts, decoded as file names are.
+    static QStringList Arguments(int argc, char** argv);
+
+    // What --help and --version print.
+    static QString UsageText();
+    static QString VersionText();
+};

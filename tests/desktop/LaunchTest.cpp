@@ -1,0 +1,77 @@
+#include "Launch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+bool waitForFile(const QString& path) {
+    for (int i = 0; i < 500 && !QFile::exists(path); ++i) {
+        QThread::msleep(10);
+    }
+    return QFile::exists(path);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Logout, `kill` and Ctrl+C quit as the Quit command does: the settings and the waiting error reports are
+// written, not lost.
+TEST(Launch, TerminationSignalsQuitLikeTheQuitCommand) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        const Launch launch;
+        const QString prefs = launch.prefsFolder() + "/Velmora.prefs";
+        const QString reports = launch.prefsFolder() + "/DeferredCrashLogs.xml";
+        // Written on one line, so that only the program's own writing gives the two files their layout.
+        writeFile(prefs, "<?xml version=\"1.0\"?><Dictionary><Dictionary Key=\"Velmora\">"
+                         "<String Key=\"Note\">kept</String></Dictionary></Dictionary>");
+        writeFile(reports,
+                  "<?xml version=\"1.0\"?><Dictionary><String Key=\"r1\">report</String></Dictionary>");
+
+        const auto velmora = launch.start({});
+        ASSERT_TRUE(waitForFile(launch.socketPath())) << "the program did not come up";
+        kill(static_cast<pid_t>(velmora->processId()), signalNumber);
+        ASSERT_TRUE(velmora->waitForFinished(10000));
+        EXPECT_EQ(velmora->exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(velmora->exitCode(), 0) << signalNumber;
+
+        const QByteArray writtenPrefs = readAll(prefs);
+        EXPECT_TRUE(writtenPrefs.contains("FolderItems-5")) << signalNumber << writtenPrefs.constData();
+        EXPECT_TRUE(writtenPrefs.contains("\t<Dictionary Key=\"Velmora\">\n")) << signalNumber;
+        EXPECT_TRUE(readAll(reports).contains("\t<String Key=\"r1\">report</String>\n")) << signalNumber;
+    }
+}
+
+// The options are answered by the launch itself, never handed to a running instance.
+TEST(Launch, OptionsAreAnsweredBeforeForwarding) {
+    const Launch launch;
+    const auto running = launch.start({});
+    ASSERT_TRUE(waitForFile(launch.socketPath()));
+    for (const QString& option : QStringList{"--version", "-v", "--help", "-h"}) {
+        const auto asked = launch.start({option});
+        ASSERT_TRUE(asked->waitForFinished(10000));
+        const QByteArray output = asked->readAllStandardOutput();
+        EXPECT_EQ(asked->exitCode(), 0);
+        EXPECT_TRUE(output.startsWith(option.contains('v') ? "Velmora " : "Usage: Velmora"))
+            << output.constData();
+    }
+    EXPECT_EQ(running->state(), QProcess::Running);
+    running->terminate();
+    EXPECT_TRUE(running->waitForFinished(10000));
+}
