@@ -1,7 +1,7 @@
 #include "table/DataViewCanvas.h"
 
 #include "core/IntegerMath.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "table/DataViewCanvasEvents.h"
 #include "table/DataViewColumnCodes.h"
@@ -70,7 +70,7 @@ void DataViewCanvas::AddRow(const QString& title) {
 }
 
 void DataViewCanvas::RemoveRow(int32_t row) {
-    Entry(row);
+    CheckRow(row);
     mDataViewEntries.erase(mDataViewEntries.begin() + row);
     if (CountRows() == 1 && mDataViewColumns.RemoveColumn(kBehind) && mEvents) {
         mEvents->ContentSizeChanged();
@@ -78,74 +78,74 @@ void DataViewCanvas::RemoveRow(int32_t row) {
     RefreshNow(true);
 }
 
-DataViewEntry& DataViewCanvas::Entry(int32_t row) {
+void DataViewCanvas::CheckRow(int32_t row) const {
     if (row < 0 || row >= CountRows()) {
         throw OutOfBoundsException(QStringLiteral("Table row %1 of %2 rows").arg(row).arg(CountRows()));
     }
+}
+
+DataViewEntry& DataViewCanvas::Entry(int32_t row) {
+    CheckRow(row);
     return mDataViewEntries[static_cast<size_t>(row)];
 }
 
+template <class Setter> void DataViewCanvas::SetCell(int32_t row, int32_t code, Setter setter) {
+    setter(Entry(row));
+    RefreshCell(code, row);
+}
+
 QString DataViewCanvas::CellText(int32_t row, int32_t code) const {
-    return const_cast<DataViewCanvas*>(this)->Entry(row).Value(code);
+    CheckRow(row);
+    return mDataViewEntries[static_cast<size_t>(row)].Value(code);
 }
 
 void DataViewCanvas::SetTitle(int32_t row, const QString& title) {
-    Entry(row).SetTitle(title);
-    RefreshCell(kName, row);
+    SetCell(row, kName, [&](DataViewEntry& entry) { entry.SetTitle(title); });
 }
 
 void DataViewCanvas::SetTime(int32_t row, double seconds) {
-    Entry(row).SetTime(seconds);
-    RefreshCell(kTime, row);
+    SetCell(row, kTime, [&](DataViewEntry& entry) { entry.SetTime(seconds); });
 }
 
 void DataViewCanvas::SetSpeed(int32_t row, double mph) {
-    Entry(row).SetSpeed(mph);
-    RefreshCell(kSpeed, row);
+    SetCell(row, kSpeed, [&](DataViewEntry& entry) { entry.SetSpeed(mph); });
 }
 
 void DataViewCanvas::SetAccel(int32_t row, double g, bool isSigned) {
-    Entry(row).SetAccel(g, isSigned);
-    RefreshCell(kAccel, row);
+    SetCell(row, kAccel, [&](DataViewEntry& entry) { entry.SetAccel(g, isSigned); });
 }
 
 void DataViewCanvas::SetCornering(int32_t row, double g, bool isShort) {
-    Entry(row).SetCornering(g, isShort);
-    RefreshCell(kCornering, row);
+    SetCell(row, kCornering, [&](DataViewEntry& entry) { entry.SetCornering(g, isShort); });
 }
 
 void DataViewCanvas::SetTotalG(int32_t row, double g) {
-    Entry(row).SetTotalG(g);
-    RefreshCell(kTotalG, row);
+    SetCell(row, kTotalG, [&](DataViewEntry& entry) { entry.SetTotalG(g); });
 }
 
 void DataViewCanvas::SetRPM(int32_t row, int32_t rpm) {
-    Entry(row).SetRPM(rpm);
-    RefreshCell(kRPM, row);
+    SetCell(row, kRPM, [&](DataViewEntry& entry) { entry.SetRPM(rpm); });
 }
 
 void DataViewCanvas::SetSegmentTime(int32_t row, double seconds) {
-    Entry(row).SetSegmentTime(seconds);
-    RefreshCell(kSegmentTime, row);
+    SetCell(row, kSegmentTime, [&](DataViewEntry& entry) { entry.SetSegmentTime(seconds); });
 }
 
 void DataViewCanvas::SetBehind(int32_t row, double seconds) {
-    Entry(row).SetBehind(seconds);
-    RefreshCell(kBehind, row);
+    SetCell(row, kBehind, [&](DataViewEntry& entry) { entry.SetBehind(seconds); });
 }
 
 void DataViewCanvas::SetSixtyFoot(int32_t row, double seconds, double mph) {
-    Entry(row).SetSixtyFoot(seconds, mph);
-    RefreshCell(kSixtyFoot, row);
+    SetCell(row, kSixtyFoot, [&](DataViewEntry& entry) { entry.SetSixtyFoot(seconds, mph); });
 }
 
 void DataViewCanvas::ClearSixtyFoot(int32_t row) {
-    Entry(row).ClearSixtyFoot();
-    RefreshCell(kSixtyFoot, row);
+    SetCell(row, kSixtyFoot, [&](DataViewEntry& entry) { entry.ClearSixtyFoot(); });
 }
 
 void DataViewCanvas::SetMaximums(int32_t row, const InfoPoint& maxAccel, const InfoPoint& maxBraking,
-                                 const InfoPoint& maxLeft, const InfoPoint& maxRight, const InfoPoint& maxRPM) {
+                                 const InfoPoint& maxLeft, const InfoPoint& maxRight,
+                                 const InfoPoint& maxRPM) {
     Entry(row).SetMaximums(maxAccel, maxBraking, maxLeft, maxRight, maxRPM);
     for (int32_t code : {kMaxAccel, kMaxBraking, kMaxLeft, kMaxRight, kMaxRPM}) {
         RefreshCell(code, row);
@@ -241,6 +241,7 @@ void DataViewCanvas::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 6 : event->pixelDelta();
     const QPoint at = event->position().toPoint();
     bool scrolled = false;
-    EventBoundary::Run([&] { scrolled = mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
+    QtBoundary::Run(
+        [&] { scrolled = mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
     event->setAccepted(scrolled);
 }

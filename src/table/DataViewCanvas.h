@@ -14,10 +14,10 @@
 class DataViewCanvasEvents;
 
 // The data table at the top of the session window: a title row and one row per session, its columns named by
-// codes (DataViewColumnCodes). The owner adds and removes rows, pushes every cell's value through the setters,
-// and answers the table's events (DataViewCanvasEvents): the scroll offset, the current row, each row's start
-// angle. Pressing and dragging a row's dial reports a new start angle; the "Behind" column is shown while the
-// table holds two or more rows.
+// codes (DataViewColumnCodes). The owner adds and removes rows, pushes every cell's value through the
+// setters, and answers the table's events (DataViewCanvasEvents): the scroll offset, the current row, each
+// row's start angle. Pressing and dragging a row's dial reports a new start angle; the "Behind" column is
+// shown while the table holds two or more rows.
 class DataViewCanvas : public DblBfrCanvas {
     Q_OBJECT
 
@@ -60,8 +60,8 @@ public:
     void SetSixtyFoot(int32_t row, double seconds, double mph);
     // Blanks the 60-foot cell: the session's kept range no longer reaches 60 feet.
     void ClearSixtyFoot(int32_t row);
-    void SetMaximums(int32_t row, const InfoPoint& maxAccel, const InfoPoint& maxBraking, const InfoPoint& maxLeft,
-                     const InfoPoint& maxRight, const InfoPoint& maxRPM);
+    void SetMaximums(int32_t row, const InfoPoint& maxAccel, const InfoPoint& maxBraking,
+                     const InfoPoint& maxLeft, const InfoPoint& maxRight, const InfoPoint& maxRPM);
 
     // The text a cell shows (empty for none).
     QString CellText(int32_t row, int32_t code) const;
@@ -85,7 +85,11 @@ private:
 
     Hit HitTest(int x, int y);
     void HandleAngleMouseEvent(const Point2D& point, int32_t row);
+    // Raises OutOfBoundsException for a row the table does not hold.
+    void CheckRow(int32_t row) const;
     DataViewEntry& Entry(int32_t row);
+    // Has the setter change that row's entry, then repaints the cell.
+    template <class Setter> void SetCell(int32_t row, int32_t code, Setter setter);
     void RefreshCell(int32_t code, int32_t row);
     int32_t DrawOffset() const;
 

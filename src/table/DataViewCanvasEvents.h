@@ -24,7 +24,8 @@ public:
     virtual int32_t GetDrawOffset() { return 0; }
     // While painting, once per row: the row's start angle in radians, shown by its dial.
     virtual double GetStartAngle(int32_t row) { return 0.0; }
-    // While a row's dial turns: its new angle in degrees, 0 up and growing clockwise, not brought into a range
+    // While a row's dial turns: its new angle in degrees, 0 up and growing clockwise, not brought into a
+    // range
     // (-90 to 270). Store it before returning: the dial repaints at once from GetStartAngle.
     virtual void StartAngleChanged(int32_t row, double degrees) {}
     // Part of the set an owner answers; the table never asks them.

@@ -28,8 +28,8 @@ DataViewColumnEntry::DataViewColumnEntry(int32_t code, int32_t titleJustificatio
     : DataViewColumnEntry(code, titleJustification, dataJustification, title, title, sample, sample) {}
 
 DataViewColumnEntry::DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification,
-                                         const QString& title, const QString& abbrevTitle, const QString& sample,
-                                         const QString& abbrevSample)
+                                         const QString& title, const QString& abbrevTitle,
+                                         const QString& sample, const QString& abbrevSample)
     : DataViewColumnEntry(code, titleJustification, dataJustification) {
     text = title;
     abbrevText = abbrevTitle;

@@ -13,15 +13,17 @@ public:
     static constexpr int32_t kCenter = 0;
     static constexpr int32_t kRight = 1;
 
-    // A column whose titles and samples are all the one text (empty for the marker), at least minimumWidth wide.
-    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification, const QString& text,
-                        int32_t minimumWidth);
+    // A column whose titles and samples are all the one text (empty for the marker), at least minimumWidth
+    // wide.
+    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification,
+                        const QString& text, int32_t minimumWidth);
     // A title and the sample measured for the cells' width.
-    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification, const QString& title,
-                        const QString& sample);
+    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification,
+                        const QString& title, const QString& sample);
     // Full and abbreviated title and sample.
-    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification, const QString& title,
-                        const QString& abbrevTitle, const QString& sample, const QString& abbrevSample);
+    DataViewColumnEntry(int32_t code, int32_t titleJustification, int32_t dataJustification,
+                        const QString& title, const QString& abbrevTitle, const QString& sample,
+                        const QString& abbrevSample);
 
     int32_t right() const { return left + mWidth; }
     int32_t width() const { return mWidth; }

@@ -40,9 +40,9 @@ const QColor kDialDisc(0xC0, 0xC0, 0xC0);
 const QColor kKnobEnabled(0x00, 0x00, 0x00);
 const QColor kKnobDisabled(0x80, 0x80, 0x80);
 
-const std::vector<int32_t> kDefaultColumns = {kMark,   kName,        kRotate,    kTime,     kSpeed,   kAccel,
-                                              kCornering, kTotalG, kRPM,     kSegmentTime, kSixtyFoot, kMaxAccel,
-                                              kMaxBraking, kMaxLeft, kMaxRight, kMaxRPM};
+const std::vector<int32_t> kDefaultColumns = {
+    kMark, kName,        kRotate,    kTime,     kSpeed,      kAccel,   kCornering, kTotalG,
+    kRPM,  kSegmentTime, kSixtyFoot, kMaxAccel, kMaxBraking, kMaxLeft, kMaxRight,  kMaxRPM};
 
 QFont makeFont(const QString& name, float size, bool bold) {
     QFont font = name == kApplicationFont ? QGuiApplication::font() : QFont(name);
@@ -62,7 +62,8 @@ void fillOval(QPainter& g, int32_t x, int32_t y, int32_t width, int32_t height, 
 
 // Draws text on the baseline y from x, shortened to the wrap width when condensed.
 void drawString(QPainter& g, const QString& text, int32_t x, int32_t y, int32_t wrapWidth, bool condense) {
-    const QString shown = condense ? g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, wrapWidth)) : text;
+    const QString shown =
+        condense ? g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, wrapWidth)) : text;
     g.drawText(QPoint(x, y), shown);
 }
 
@@ -107,16 +108,20 @@ std::optional<DataViewColumnEntry> DataViewColumns::CreateNewColumnEntry(int32_t
         return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Calc. MPH"), QStringLiteral("000"));
     case kAccel:
         return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Accel/Braking Gs"),
-                                   QStringLiteral("Accel Gs"), QStringLiteral("0.000"), QStringLiteral("+0.000"));
+                                   QStringLiteral("Accel Gs"), QStringLiteral("0.000"),
+                                   QStringLiteral("+0.000"));
     case kCornering:
-        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Left/Right Gs"), QStringLiteral("L/R Gs"),
-                                   QStringLiteral("0.000"), QStringLiteral("+0.000"));
+        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Left/Right Gs"),
+                                   QStringLiteral("L/R Gs"), QStringLiteral("0.000"),
+                                   QStringLiteral("+0.000"));
     case kTotalG:
-        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Total Gs"), QStringLiteral("0.000"));
+        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Total Gs"),
+                                   QStringLiteral("0.000"));
     case kRPM:
         return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("RPM"), QStringLiteral("00000"));
     case kSegmentTime:
-        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Segment Time"), QStringLiteral("000.00"));
+        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Segment Time"),
+                                   QStringLiteral("000.00"));
     case kSixtyFoot:
         return DataViewColumnEntry(code, kCenter, kCenter, QStringLiteral("60 foot time/speed"),
                                    QStringLiteral("0.00/0.000 MPH"));
@@ -132,7 +137,8 @@ std::optional<DataViewColumnEntry> DataViewColumns::CreateNewColumnEntry(int32_t
         return DataViewColumnEntry(code, kCenter, kCenter, QStringLiteral("Max RPM"),
                                    sampleMaximum.AsString(u"0000", u"0.00"));
     case kBehind:
-        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Behind"), QStringLiteral("000.000"));
+        return DataViewColumnEntry(code, kCenter, kRight, QStringLiteral("Behind"),
+                                   QStringLiteral("000.000"));
     default:
         return std::nullopt;
     }
@@ -241,7 +247,8 @@ void DataViewColumns::UpdateFontInfo() {
         const double sampleWidth =
             textWidths.horizontalAdvance(mUseAbbrev ? column.abbrevMeasureText : column.measureText);
         column.left = x;
-        column.setWidth(static_cast<int32_t>(std::max(titleWidth, sampleWidth)) + 2 * kTextInset);
+        // Rounded up: a box narrower than its text by a fraction of a pixel would shorten the text.
+        column.setWidth(static_cast<int32_t>(std::ceil(std::max(titleWidth, sampleWidth))) + 2 * kTextInset);
         x = column.right();
     }
     mWidth = x;
@@ -276,7 +283,8 @@ void DataViewColumns::DrawTo(QPainter& g, const std::vector<DataViewEntry>& rows
         g.setPen(kGrid);
         g.drawLine(x0, top, x1, top);
         g.setPen(foreground);
-        DrawRow(g, rows[i], top, drawOffset, static_cast<int32_t>(i) == currentRow, startAngles.at(i), enabled);
+        DrawRow(g, rows[i], top, drawOffset, static_cast<int32_t>(i) == currentRow, startAngles.at(i),
+                enabled);
     }
 
     g.setPen(kGrid);
@@ -295,7 +303,8 @@ void DataViewColumns::DrawRow(QPainter& g, const DataViewEntry& row, int32_t top
         const int32_t my = (mRowHeight - size + 1) / 2;
         const int32_t x = mark->left - drawOffset + mx;
         fillOval(g, x, top + my, size, size, isCurrent ? kCurrentMarkerRing : kMarkerRing);
-        fillOval(g, x + 2, top + my + 2, size - 4, size - 4, isCurrent ? kCurrentMarkerCentre : kMarkerCentre);
+        fillOval(g, x + 2, top + my + 2, size - 4, size - 4,
+                 isCurrent ? kCurrentMarkerCentre : kMarkerCentre);
     }
     for (const DataViewColumnEntry& column : mColumns) {
         const QString text = row.Value(column.index);
@@ -361,6 +370,6 @@ void DataViewColumns::DrawAngleControl(QPainter& g, int32_t x, int32_t y, int32_
     const int32_t cx = IntegerMath::IRound(dx + side / 2.0 + distance * std::sin(theta));
     const int32_t cy = IntegerMath::IRound(dy + side / 2.0 - distance * std::cos(theta));
     const int32_t knobSize = IntegerMath::IRound(knob);
-    fillOval(g, IntegerMath::IRound(x + cx - knob / 2), IntegerMath::IRound(y + cy - knob / 2), knobSize, knobSize,
-             enabled ? kKnobEnabled : kKnobDisabled);
+    fillOval(g, IntegerMath::IRound(x + cx - knob / 2), IntegerMath::IRound(y + cy - knob / 2), knobSize,
+             knobSize, enabled ? kKnobEnabled : kKnobDisabled);
 }

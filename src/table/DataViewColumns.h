@@ -13,9 +13,9 @@
 class DataViewEntry;
 class QPainter;
 
-// The data table's column set: which columns it shows, left to right, the title and cell fonts, and the layout
-// that painting and hit-testing read (title and row heights and baselines, each column's left edge and width,
-// the total width). Text is measured only when the columns or the fonts change, never while painting.
+// The data table's column set: which columns it shows, left to right, the title and cell fonts, and the
+// layout that painting and hit-testing read (title and row heights and baselines, each column's left edge and
+// width, the total width). Text is measured only when the columns or the fonts change, never while painting.
 class DataViewColumns {
 public:
     // The sixteen columns of the session window's table, from the marker to the maximum RPM.
@@ -34,6 +34,8 @@ public:
     int32_t TitleHeight() const { return mColTitleHeight; }
     int32_t RowBaseline() const { return mRowBaseline; }
     int32_t TitleBaseline() const { return mColTitleBaseline; }
+    // The column with that code; null when the set does not show it.
+    const DataViewColumnEntry* Column(int32_t code) const;
     // The codes shown, left to right.
     std::vector<int32_t> Codes() const;
 
@@ -55,19 +57,19 @@ public:
     bool UsingAbbrev() const { return mUseAbbrev; }
 
     // Paints the whole table: background, titles, one row per entry with its marker (the current row's in
-    // yellow), cell texts and rotation dial (one start angle in radians per row; grey knobs when not enabled),
-    // and the grid, everything drawOffset pixels to the left. Leaves the painter's state as it found it.
+    // yellow), cell texts and rotation dial (one start angle in radians per row; grey knobs when not
+    // enabled), and the grid, everything drawOffset pixels to the left. Leaves the painter's state as it
+    // found it.
     void DrawTo(QPainter& g, const std::vector<DataViewEntry>& rows, int32_t drawOffset, int32_t currentRow,
                 const std::vector<double>& startAngles, bool enabled) const;
 
     // One rotation dial: a grey disc centred in the box with its knob at angle degrees (0 up, clockwise),
     // black when enabled, grey otherwise.
-    static void DrawAngleControl(QPainter& g, int32_t x, int32_t y, int32_t width, int32_t height, double angle,
-                                 bool enabled);
+    static void DrawAngleControl(QPainter& g, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 double angle, bool enabled);
 
 private:
     static std::optional<DataViewColumnEntry> CreateNewColumnEntry(int32_t code);
-    const DataViewColumnEntry* Column(int32_t code) const;
     void MapColumns();
     void UpdateFontInfo();
 

@@ -46,10 +46,10 @@ void DataViewEntry::SetAccel(double g, bool isSigned) {
 }
 
 void DataViewEntry::SetCornering(double g, bool isShort) {
-    SetValue(kCornering, isShort ? withDirection(g, QStringLiteral(" R"), QStringLiteral(" L"),
-                                                 QStringLiteral("-------"))
-                                 : withDirection(g, QStringLiteral(" right"), QStringLiteral(" left"),
-                                                 QStringLiteral("straight")));
+    SetValue(kCornering,
+             isShort ? withDirection(g, QStringLiteral(" R"), QStringLiteral(" L"), QStringLiteral("-------"))
+                     : withDirection(g, QStringLiteral(" right"), QStringLiteral(" left"),
+                                     QStringLiteral("straight")));
 }
 
 void DataViewEntry::SetTotalG(double g) {
@@ -70,15 +70,17 @@ void DataViewEntry::SetBehind(double seconds) {
 }
 
 void DataViewEntry::SetSixtyFoot(double seconds, double mph) {
-    SetValue(kSixtyFoot, FormatNumber(seconds, u"0.000") + u'/' + FormatNumber(mph, u"0.000") + QStringLiteral(" MPH"));
+    SetValue(kSixtyFoot,
+             FormatNumber(seconds, u"0.000") + u'/' + FormatNumber(mph, u"0.000") + QStringLiteral(" MPH"));
 }
 
 void DataViewEntry::ClearSixtyFoot() {
     SetValue(kSixtyFoot, QString());
 }
 
-void DataViewEntry::SetMaximums(const InfoPoint& maxAccel, const InfoPoint& maxBraking, const InfoPoint& maxLeft,
-                                const InfoPoint& maxRight, const InfoPoint& maxRPM) {
+void DataViewEntry::SetMaximums(const InfoPoint& maxAccel, const InfoPoint& maxBraking,
+                                const InfoPoint& maxLeft, const InfoPoint& maxRight,
+                                const InfoPoint& maxRPM) {
     SetValue(kMaxAccel, maxAccel.AsString(u"0.000", u"0.00"));
     SetValue(kMaxBraking, maxBraking.AsString(u"0.000", u"0.00"));
     SetValue(kMaxLeft, maxLeft.AsString(u"0.000", u"0.00"));

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // One row of the data table, standing for one session: the finished text of each cell, keyed by the column
-// code (DataViewColumnCodes). The setters turn numbers into text, locale-independently; a text is kept whether
-// or not its column is shown, so it appears once the column is there.
+// code (DataViewColumnCodes). The setters turn numbers into text, locale-independently; a text is kept
+// whether or not its column is shown, so it appears once the column is there.
 class DataViewEntry {
 public:
     explicit DataViewEntry(const QString& title);

@@ -1,5 +1,5 @@
-#include "table/DataViewColumnCodes.h"
 #include "table/DataViewColumns.h"
+#include "table/DataViewColumnCodes.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -34,9 +34,9 @@ std::vector<int32_t> lefts(const DataViewColumns& columns) {
 
 TEST(DataViewColumns, DefaultSetAndItsLayout) {
     const DataViewColumns columns;
-    EXPECT_EQ(columns.Codes(), (std::vector<int32_t>{kMark, kName, kRotate, kTime, kSpeed, kAccel, kCornering, kTotalG,
-                                                     kRPM, kSegmentTime, kSixtyFoot, kMaxAccel, kMaxBraking, kMaxLeft,
-                                                     kMaxRight, kMaxRPM}));
+    EXPECT_EQ(columns.Codes(), (std::vector<int32_t>{kMark, kName, kRotate, kTime, kSpeed, kAccel, kCornering,
+                                                     kTotalG, kRPM, kSegmentTime, kSixtyFoot, kMaxAccel,
+                                                     kMaxBraking, kMaxLeft, kMaxRight, kMaxRPM}));
     expectAbutting(columns);
     EXPECT_EQ(columns.ColumnWidth(kMark), 24);
     EXPECT_GE(columns.ColumnWidth(kRotate), 34);
@@ -53,10 +53,19 @@ TEST(DataViewColumns, DefaultSetAndItsLayout) {
     EXPECT_EQ(columns.RowBaseline(), std::lround((columns.RowHeight() + QFontMetrics(text).ascent()) / 2.0));
     // The name column is as wide as its thirty-digit sample, 3 pixels either side.
     EXPECT_EQ(columns.ColumnWidth(kName),
-              static_cast<int32_t>(QFontMetricsF(text).horizontalAdvance(QString(30, u'0'))) + 6);
+              static_cast<int32_t>(std::ceil(QFontMetricsF(text).horizontalAdvance(QString(30, u'0')))) + 6);
     // A maximum's sample ("2.000@100.00") is wider than its title.
     EXPECT_EQ(columns.ColumnWidth(kMaxAccel),
-              static_cast<int32_t>(QFontMetricsF(text).horizontalAdvance(QStringLiteral("2.000@100.00"))) + 6);
+              static_cast<int32_t>(
+                  std::ceil(QFontMetricsF(text).horizontalAdvance(QStringLiteral("2.000@100.00")))) +
+                  6);
+    // Every title and every sample fits whole between the 3-pixel insets, so none is shortened when drawn.
+    for (int32_t code : columns.Codes()) {
+        const DataViewColumnEntry& column = *columns.Column(code);
+        EXPECT_LE(QFontMetricsF(title).horizontalAdvance(column.text), column.width() - 6)
+            << column.text.toStdString();
+        EXPECT_LE(QFontMetricsF(text).horizontalAdvance(column.measureText), column.width() - 6);
+    }
 }
 
 TEST(DataViewColumns, BehindColumnComesAndGoesBeforeSixtyFoot) {

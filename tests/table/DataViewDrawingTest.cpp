@@ -81,7 +81,8 @@ TEST(DataViewDrawing, MarkerShowsWhichRowIsCurrent) {
             const int32_t centreY = drawn.rowTop(row) + my + 6;
             const bool isCurrent = row == current;
             // A 12-pixel ring at x 6 around an 8-pixel centre at x 8.
-            EXPECT_EQ(drawn.image.pixel(12, centreY), isCurrent ? qRgb(0xFF, 0xFF, 0x40) : qRgb(0x80, 0xFF, 0x80))
+            EXPECT_EQ(drawn.image.pixel(12, centreY),
+                      isCurrent ? qRgb(0xFF, 0xFF, 0x40) : qRgb(0x80, 0xFF, 0x80))
                 << current << " " << row;
             EXPECT_EQ(drawn.image.pixel(7, centreY), isCurrent ? qRgb(0, 0, 0) : qRgb(0x20, 0x20, 0x20));
             EXPECT_EQ(drawn.image.pixel(3, centreY), qRgb(0xFF, 0xFF, 0xFF));
@@ -95,11 +96,13 @@ TEST(DataViewDrawing, DialKnobFollowsTheAngleClockwiseFromTop) {
         double degrees;
         int knobX, knobY; // top-left of the 3-pixel knob, from the box's corner
     } cases[] = {
-        {28, 16, 0, 13, 2}, {28, 16, 90, 18, 7}, {28, 16, 180, 13, 12}, {28, 16, -90, 8, 7}, {20, 30, 0, 8, 6},
+        {28, 16, 0, 13, 2},  {28, 16, 90, 18, 7}, {28, 16, 180, 13, 12},
+        {28, 16, -90, 8, 7}, {20, 30, 0, 8, 6},
     };
     for (const auto& c : cases) {
         const QImage image = dial(c.width, c.height, c.degrees, true);
-        EXPECT_EQ(image.pixel(10 + c.knobX + 1, 10 + c.knobY + 1), qRgb(0, 0, 0)) << c.width << " " << c.degrees;
+        EXPECT_EQ(image.pixel(10 + c.knobX + 1, 10 + c.knobY + 1), qRgb(0, 0, 0))
+            << c.width << " " << c.degrees;
     }
     // The disc: 16 pixels at (6, 0) in the wide box, 20 pixels at (0, 5) in the tall one.
     const QImage wide = dial(28, 16, 0, true);
@@ -117,7 +120,8 @@ TEST(DataViewDrawing, GridAndBackgroundFollowTheDrawOffset) {
 
     const Drawn titleOnly = draw(columns, {});
     EXPECT_EQ(titleOnly.image.pixel(rotn, 1), kGrid);
-    EXPECT_EQ(titleOnly.image.pixel(rotn + 2, titleOnly.titleHeight), kUntouched.rgb()); // no row line, no rows
+    EXPECT_EQ(titleOnly.image.pixel(rotn + 2, titleOnly.titleHeight),
+              kUntouched.rgb()); // no row line, no rows
 
     const Drawn left = draw(columns, threeRows(), 40);
     EXPECT_EQ(left.image.pixel(rotn - 40, 1), kGrid);
@@ -136,16 +140,18 @@ TEST(DataViewDrawing, GridAndBackgroundFollowTheDrawOffset) {
 TEST(DataViewDrawing, CellTextsFollowTheirJustification) {
     const DataViewColumns columns;
     std::vector<DataViewEntry> rows = threeRows();
-    rows[0].SetTime(7);                // right
+    rows[0].SetTime(7);               // right
     rows[0].SetSixtyFoot(2.1, 38.25); // centre
     const Drawn drawn = draw(columns, rows);
 
-    const auto [nameFirst, nameLast] = textExtent(drawn, columns.ColumnLeft(kName), columns.ColumnWidth(kName), 0);
+    const auto [nameFirst, nameLast] =
+        textExtent(drawn, columns.ColumnLeft(kName), columns.ColumnWidth(kName), 0);
     EXPECT_GE(nameFirst, columns.ColumnLeft(kName) + 6);
     EXPECT_LE(nameFirst, columns.ColumnLeft(kName) + 8);
 
     const int32_t timeRight = columns.ColumnLeft(kTime) + columns.ColumnWidth(kTime);
-    const auto [timeFirst, timeLast] = textExtent(drawn, columns.ColumnLeft(kTime), columns.ColumnWidth(kTime), 0);
+    const auto [timeFirst, timeLast] =
+        textExtent(drawn, columns.ColumnLeft(kTime), columns.ColumnWidth(kTime), 0);
     EXPECT_GE(timeLast, timeRight - 6);
     EXPECT_LE(timeLast, timeRight - 4);
 
@@ -163,7 +169,8 @@ TEST(DataViewDrawing, TooLongTextIsShortenedToItsColumn) {
     std::vector<DataViewEntry> rows{DataViewEntry(QString(200, u'W'))};
     const Drawn drawn = draw(columns, rows);
     EXPECT_GT(textExtent(drawn, columns.ColumnLeft(kName), columns.ColumnWidth(kName), 0).second, 0);
-    const auto [first, last] = textExtent(drawn, columns.ColumnLeft(kRotate), columns.GetWidth() - columns.ColumnLeft(kRotate), 0);
+    const auto [first, last] =
+        textExtent(drawn, columns.ColumnLeft(kRotate), columns.GetWidth() - columns.ColumnLeft(kRotate), 0);
     EXPECT_EQ(first, -1) << last;
 }
 

@@ -1,5 +1,5 @@
-#include "table/DataViewColumnCodes.h"
 #include "table/DataViewEntry.h"
+#include "table/DataViewColumnCodes.h"
 
 #include "support/GTestPrinters.h"
 
@@ -67,13 +67,14 @@ TEST(DataViewEntry, FormatsEachCell) {
          "6500@30.10"},
     };
     // The texts are the program's own, whatever the user's number format.
+    const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const auto& c : cases) {
         DataViewEntry row(QStringLiteral("Run"));
         c.set(row);
         EXPECT_EQ(row.Value(c.code), c.expected);
     }
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(previous);
 }
 
 TEST(DataViewEntry, LastSetWinsAndSixtyFootClears) {
