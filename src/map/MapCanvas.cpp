@@ -6,7 +6,7 @@
 #include "data/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"
-#include "platform/EventBoundary.h"
+#include "platform/QtBoundary.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,7 +54,7 @@ QString gText(double g, const char* negative, const char* positive) {
 
 // A slot that keeps exceptions out of Qt's frames.
 template <class Body> auto guarded(Body body) {
-    return [body = std::move(body)] { EventBoundary::Run(body); };
+    return [body = std::move(body)] { QtBoundary::Run(body); };
 }
 
 void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
@@ -72,7 +72,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        EventBoundary::Run([this] {
+        QtBoundary::Run([this] {
             QPainter g(this);
             const QColor fill = palette().color(QPalette::Window);
             g.fillRect(rect(), QColor::fromHsvF(fill.hsvHueF(), fill.hsvSaturationF(), fill.valueF() * 0.8));
@@ -282,7 +282,7 @@ void MapCanvas::LayoutChildren() {
 }
 
 void MapCanvas::resizeEvent(QResizeEvent* event) {
-    EventBoundary::Run([this] {
+    QtBoundary::Run([this] {
         const bool changed = size() != mLaidOutSize;
         LayoutChildren();
         if (changed && !mInResize) {
@@ -293,7 +293,7 @@ void MapCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void MapCanvas::showEvent(QShowEvent* event) {
-    EventBoundary::Run([this] { ArrangeButtons(); });
+    QtBoundary::Run([this] { ArrangeButtons(); });
     QWidget::showEvent(event);
 }
 
