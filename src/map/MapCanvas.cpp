@@ -336,11 +336,16 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
         mImageCacheArr.reset();
     }
     const RealRect area = entry->Area();
+    // The picture has the screen's pixel density, so the track stays sharp on a scaled
+    // screen; source rectangles are in its own pixels.
+    const qreal ratio = mDrawArea->devicePixelRatioF();
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(std::max(0, area.iWidth()), std::max(0, area.iHeight()), QImage::Format_RGB16);
+        QImage picture(qRound(std::max(0, area.iWidth()) * ratio), qRound(std::max(0, area.iHeight()) * ratio),
+                       QImage::Format_RGB16);
         if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::white);
             QPainter pg(&picture);
             DblBfrCanvas::PreparePictFromGraphics(pg, g);
@@ -351,7 +356,8 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     if (!mImageCacheArr->isNull()) {
         const int32_t w = std::min(area.iWidth(), mDrawArea->width());
         const int32_t h = std::min(area.iHeight(), mDrawArea->height());
-        g.drawImage(QRect(0, 0, w, h), *mImageCacheArr, QRect(mHScroll->value(), mVScroll->value(), w, h));
+        const QRectF source(mHScroll->value() * ratio, mVScroll->value() * ratio, w * ratio, h * ratio);
+        g.drawImage(QRectF(0, 0, w, h), *mImageCacheArr, source);
     }
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, mHScroll->value(), mVScroll->value());
     DrawMarker(g, *entry);
