@@ -106,10 +106,9 @@ public:
     // The readout text of one point: six lines of time, speed, lateral and longitudinal
     // g, total g and RPM.
     static QString ReadoutTextFor(const DataPoint& point);
-    // Whether the map picture is cached, and whether a cached slot holds no picture
-    // (one that could not be allocated).
-    bool HasMapPicture() const { return mImageCacheArr.has_value(); }
-    bool MapPictureMissing() const { return mImageCacheArr.has_value() && mImageCacheArr->isNull(); }
+    // The cached map picture: nothing when the next paint draws it; a null image when it
+    // could not be allocated.
+    const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
 
     // The drawing area's event answers.
     void DrawArea_Paint(QPainter& g);

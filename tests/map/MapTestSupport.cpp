@@ -59,7 +59,7 @@ std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
     auto data = std::make_shared<FakeAccelData>();
     data->Fill(samples, {.samplesPerSecond = options.samplesPerSecond,
                          .measuredSpeed = true,
-                         .position = true,
+                         .position = options.position,
                          .rpm = true,
                          .title = options.title});
     data->UpdateMaximums();
@@ -67,11 +67,12 @@ std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
     return data;
 }
 
-std::shared_ptr<SessionEntry> makeEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height) {
+std::shared_ptr<SessionEntry> makeEntry(std::shared_ptr<AccelData> data, bool useLocation, int32_t width,
+                                        int32_t height) {
     auto entry = std::make_shared<SessionEntry>(std::move(data));
     entry->Prepared(true);
     entry->Resize(width, height);
-    entry->SetUseLocationData(true, width, height);
+    entry->SetUseLocationData(useLocation, width, height);
     return entry;
 }
 

@@ -31,11 +31,15 @@ struct TrackOptions {
     // Longitudinal g of each sample; constant when it holds one value.
     std::vector<double> longG{0.3};
     QString title = QStringLiteral("Generated");
+    // Without positions the track is dead-reckoned.
+    bool position = true;
 };
 
 std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options);
 // A session entry as the window keeps one: prepared, fitted to the map's drawing area.
-std::shared_ptr<SessionEntry> makeEntry(std::shared_ptr<AccelData> data, int32_t width = 335, int32_t height = 172);
+// With useLocation it draws the GPS positions (when the data has them).
+std::shared_ptr<SessionEntry> makeEntry(std::shared_ptr<AccelData> data, bool useLocation = true,
+                                        int32_t width = 335, int32_t height = 172);
 
 // A provider for one or more maps, with a playback time and a current map the test sets.
 class FakeMapProvider : public MapProvider {
