@@ -98,8 +98,8 @@ FolderItem FakeMapProvider::MapProviderGetSessionFile(MapCanvas& map) {
     return {};
 }
 
-MapRig::MapRig(std::shared_ptr<SessionEntry> e, FolderItem file) : map(std::make_unique<MapCanvas>()), entry(e) {
-    mapTestApp();
+MapRig::MapRig(std::shared_ptr<SessionEntry> e, FolderItem file)
+    : map((mapTestApp(), std::make_unique<MapCanvas>())), entry(e) {
     provider.add(*map, std::move(e), std::move(file));
     map->SetProvider(&provider);
     map->FillVisibleArea();
