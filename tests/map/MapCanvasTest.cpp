@@ -16,9 +16,8 @@
 
 namespace {
 
-class MapCanvasTest : public ::testing::Test {
+class MapCanvasTest : public ::testing::Test, private WithMapTestApp {
 protected:
-    MapCanvasTest() { mapTestApp(); }
     ScopedPrefs prefs;
 };
 

@@ -19,6 +19,10 @@ class App;
 // The suite's application object (the program's own, so that the application controller
 // can run in it), made on first use; widgets run offscreen.
 App& mapTestApp();
+// A base for fixtures whose members are widgets: the application comes first.
+struct WithMapTestApp {
+    WithMapTestApp() { mapTestApp(); }
+};
 
 // Generated tracks from GPS positions: the heading follows the direction of travel.
 enum class TrackShape { Circle, Arc, FigureEight };
