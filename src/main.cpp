@@ -10,6 +10,7 @@
 #include "platform/PluginLoader.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "readers/DeviceFileTypes.h"
+#include "window/SessionWindowOpener.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ int main(int argc, char* argv[]) {
     };
     steps.initFileTypes = initFileTypes;
     steps.createController = [](App& application) {
-        return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar());
+        AppProxy::Services services;
+        services.windows.showSessionWindow = &SessionWindowOpener::Show;
+        return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
+                                          std::move(services));
     };
     try {
         Startup::Run(app, steps);

@@ -11,6 +11,7 @@ bool isPatternChar(QChar c) {
 struct Pattern {
     QStringView prefix;
     QStringView suffix;
+    bool explicitSign = false; // a "+" right before the digits: the sign is always shown
     int minWholeDigits = 0;
     int requiredDecimals = 0;
     int optionalDecimals = 0;
@@ -29,6 +30,10 @@ Pattern parsePattern(QStringView text) {
         --last;
     }
     p.prefix = text.first(first);
+    if (p.prefix.endsWith(u'+')) {
+        p.prefix.chop(1);
+        p.explicitSign = true;
+    }
     p.suffix = text.sliced(last);
     bool inDecimals = false;
     for (QChar c : text.sliced(first, last - first)) {
@@ -94,6 +99,8 @@ QString FormatNumber(double value, QStringView patternText) {
     QString text = p.prefix.toString();
     if (value < 0 && !isZero) {
         text += u'-';
+    } else if (p.explicitSign) {
+        text += u'+';
     }
     text += whole;
     if (!fraction.isEmpty()) {

@@ -131,3 +131,11 @@ TEST(NumberFormat, FollowsThePatternDigits) {
     }
     EXPECT_EQ(FormatNumber(std::nan(""), u"0.00"), "nan");
 }
+
+TEST(NumberFormat, LeadingPlusShowsTheSignOfEveryNumber) {
+    EXPECT_EQ(FormatNumber(-0.25, u"+0.000"), "-0.250"); // never "+-0.250"
+    EXPECT_EQ(FormatNumber(0.25, u"+0.000"), "+0.250");
+    EXPECT_EQ(FormatNumber(0, u"+0.000"), "+0.000");
+    EXPECT_EQ(FormatNumber(-0.0001, u"+0.000"), "+0.000");
+    EXPECT_EQ(FormatNumber(-3, u"dx +0 px"), "dx -3 px");
+}

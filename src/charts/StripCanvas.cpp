@@ -1,0 +1,633 @@
+#include "charts/StripCanvas.h"
+
+#include "charts/ChartGraphics.h"
+#include "charts/DblBfrCanvas.h"
+#include "charts/MiniSlider.h"
+#include "core/IntegerMath.h"
+#include "platform/EventBoundary.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+using IntegerMath::IRound;
+using IntegerMath::ITrunc;
+using namespace ChartGraphics;
+
+namespace {
+
+constexpr int kBarHeight = 16;
+// Grid loops stop here whatever the scale: past it the lines lie outside the strip anyway.
+constexpr int kMostGridLines = 1000;
+
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kGrid = 0xC0C0C0;
+constexpr QRgb kZeroLine = 0x404040;
+constexpr QRgb kHalfStep = 0xE0E0E0;
+constexpr QRgb kVerticalHalfStep = 0xF0F0F0;
+constexpr QRgb kRedline = 0xFF0000;
+constexpr QRgb kOtherSession = 0x00BF93;
+constexpr QRgb kCurrentSession = 0xC48700;
+
+enum class Quantity { None, RPM, Speed, Cornering, Acceleration, TotalG, Vertical };
+
+Quantity quantityNamed(const QString& name) {
+    static const std::pair<const char*, Quantity> names[] = {
+        {"RPM", Quantity::RPM},         {"Speed", Quantity::Speed},
+        {"Cornering", Quantity::Cornering}, {"Acceleration", Quantity::Acceleration},
+        {"Total G", Quantity::TotalG},  {"Vertical", Quantity::Vertical}};
+    for (const auto& [text, quantity] : names) {
+        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) {
+            return quantity;
+        }
+    }
+    return Quantity::None;
+}
+
+bool usable(double divisor) {
+    return std::isfinite(divisor) && divisor > 0;
+}
+
+template <class Answer, class Slot, class... Args> Answer ask(const Slot& slot, Args... args) {
+    return slot ? slot(args...) : Answer{};
+}
+
+QFont labelFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    return font;
+}
+
+// A tree, the zoom icons' picture: a trunk from the bottom edge and a filled triangle.
+void drawTree(QPainter& g, double x, double halfWidth, int base, int trunkTop, int apex) {
+    DrawLine(g, ITrunc(x), base, ITrunc(x), trunkTop);
+    FillPolygon(g, {{ITrunc(x - halfWidth - 1), trunkTop}, {ITrunc(x), apex}, {ITrunc(x + halfWidth + 1), trunkTop}});
+}
+
+} // namespace
+
+// One strip as its drawer sees it: where it lies and how the time axis maps to x.
+struct StripCanvas::Strip {
+    int top = 0;
+    int height = 0;
+    int offset = 0;     // X: the content x of image x 0
+    int imageWidth = 0; // W
+    int controlWidth = 0; // B
+    double endTime = 0; // E
+
+    int xOf(double time) const { return IRound(time * (imageWidth - 1) / endTime); }
+    void horizontal(QPainter& g, int y) const { DrawLine(g, offset, y, offset + imageWidth - 1, y); }
+    void pairAround(QPainter& g, int mid, int distance) const {
+        horizontal(g, mid - distance);
+        horizontal(g, mid + distance);
+    }
+};
+
+StripCanvas::StripCanvas(QWidget* parent)
+    : QWidget(parent), mContent(new DblBfrCanvas(this)), mStripPopup(new QComboBox(mContent)),
+      mStripSlider(new MiniSlider(this)), mAreaScroller(new QScrollBar(Qt::Horizontal, this)),
+      mSmallImage(new DblBfrCanvas(this)), mLargeImage(new DblBfrCanvas(this)) {
+    resize(551, 225);
+    mContent->setFocusPolicy(Qt::NoFocus);
+    mContent->events().Paint = [this](QPainter& g) { Content_Paint(g); };
+    mContent->events().MouseMove = [this](int x, int y) { Content_MouseMove(x, y); };
+    mContent->events().MouseExit = [this] {
+        // The chooser is a child of the content: moving onto it is no leaving.
+        if (!mStripPopup->isVisible() || !mStripPopup->underMouse()) {
+            mStripPopup->hide();
+        }
+    };
+    mContent->events().MouseEnter = [this] { mStripPopup->hide(); };
+
+    mStripPopup->hide();
+    QFont popupFont = labelFont();
+    mStripPopup->setFont(popupFont);
+    mStripPopup->setGeometry(0, 0, 100, mStripPopup->sizeHint().height());
+    mStripPopup->addItems(RowNames());
+    mStripPopup->installEventFilter(this);
+    connect(mStripPopup, &QComboBox::currentIndexChanged, this,
+            [this] { EventBoundary::Run([this] { StripPopup_Change(); }); });
+
+    mStripSlider->owner().ValueChanged = [this] { StripSlider_ValueChanged(); };
+    mAreaScroller->setRange(0, 0);
+    mAreaScroller->setSingleStep(10);
+    mAreaScroller->setPageStep(451);
+    mAreaScroller->setTracking(true);
+    connect(mAreaScroller, &QScrollBar::valueChanged, this,
+            [this] { EventBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
+
+    mSmallImage->events().Paint = [this](QPainter& g) {
+        const int w = mSmallImage->width();
+        const int h = mSmallImage->height();
+        SetColor(g, kBlack);
+        DrawRect(g, 0, 0, w, h);
+        const double d = (w - 1) / 6.0;
+        for (double x : {d, 3 * d, 5 * d}) {
+            drawTree(g, x, d, h, h - 3, ITrunc(h / 3.0));
+        }
+    };
+    mLargeImage->events().Paint = [this](QPainter& g) {
+        const int w = mLargeImage->width();
+        const int h = mLargeImage->height();
+        SetColor(g, kBlack);
+        DrawRect(g, 0, 0, w, h);
+        const double c = (w - 1) / 2.0;
+        drawTree(g, c, c / 3, h, h - 5, 1);
+    };
+    layoutChildren();
+}
+
+StripCanvas::~StripCanvas() = default;
+
+QStringList StripCanvas::RowNames() {
+    return {QStringLiteral("RPM"), QStringLiteral("Speed"), QStringLiteral("Cornering"),
+            QStringLiteral("Acceleration"), QStringLiteral("Total G")};
+}
+
+void StripCanvas::Open() {
+    if (mOpened) {
+        return;
+    }
+    mOpened = true;
+    // The slider's own opening first, as a child opens before its container.
+    mStripSlider->SetMinimum(100.0);
+    mStripSlider->SetMaximum(101.0);
+    mStripSlider->SetValue(100.0);
+    mStripNames = {ask<QString>(mOwner.GetStripTopName), ask<QString>(mOwner.GetStripMidName),
+                   ask<QString>(mOwner.GetStripBotName)};
+    mStripNameAreas.assign(mStripNames.size(), IntRect());
+    mStripSlider->SetMaximum(101.0);
+    mStripSlider->SetMinimum(100.0);
+    mStripSlider->SetValue(mStripSlider->Minimum());
+}
+
+void StripCanvas::showEvent(QShowEvent* event) {
+    EventBoundary::Run([this] { Open(); });
+    QWidget::showEvent(event);
+}
+
+void StripCanvas::layoutChildren() {
+    const int w = width();
+    const int h = height();
+    const int barTop = h - kBarHeight;
+    mContent->setGeometry(0, 0, w, std::max(0, barTop));
+    mSmallImage->setGeometry(0, barTop, 16, kBarHeight);
+    mStripSlider->setGeometry(17, barTop, 166, kBarHeight);
+    mLargeImage->setGeometry(184, barTop, 16, kBarHeight);
+    mAreaScroller->setGeometry(202, barTop, std::max(0, w - 202), kBarHeight);
+}
+
+void StripCanvas::resizeEvent(QResizeEvent* event) {
+    EventBoundary::Run([this] {
+        layoutChildren();
+        updateZoomAndScroll(false);
+    });
+    QWidget::resizeEvent(event);
+}
+
+void StripCanvas::Rescale() {
+    updateZoomAndScroll(true);
+}
+
+double StripCanvas::endTime() const {
+    return ask<double>(mOwner.GetEndTimeInSession);
+}
+
+void StripCanvas::updateZoomAndScroll(bool rescale) {
+    const bool barShown = kBarHeight < height();
+    for (QWidget* control : {static_cast<QWidget*>(mAreaScroller), static_cast<QWidget*>(mStripSlider),
+                             static_cast<QWidget*>(mLargeImage), static_cast<QWidget*>(mSmallImage)}) {
+        control->setVisible(barShown);
+    }
+    const int w = width();
+    if (barShown) {
+        // About 40 pixels per second at the slider's right end.
+        const double most = endTime() * 40 / w * 100;
+        if (std::isfinite(most) && (rescale || mStripSlider->Minimum() < most)) {
+            mStripSlider->SetMaximum(IRound(most));
+        }
+        mAreaScroller->setPageStep(w - 20);
+        mAreaScroller->setMaximum(ImageWidth() - w);
+    } else {
+        mStripSlider->SetMaximum(mStripSlider->Minimum() + 1);
+        mAreaScroller->setMaximum(mAreaScroller->minimum());
+    }
+}
+
+int StripCanvas::ImageWidth() const {
+    return ITrunc(mStripSlider->Value() / 100 * width());
+}
+
+void StripCanvas::ClearCache() {
+    if (mImageCache) {
+        mSpareImage = std::move(*mImageCache);
+        mImageCache.reset();
+    }
+}
+
+void StripCanvas::RefreshNow() {
+    ClearCache();
+    mContent->RefreshNow(true);
+}
+
+void StripCanvas::SetCurrentHOffset(int offset) {
+    const int before = mAreaScroller->value();
+    mAreaScroller->setValue(-offset);
+    if (mAreaScroller->value() == before) {
+        mContent->RefreshNow(true);
+    }
+}
+
+int StripCanvas::GetCurrentHOffset() const {
+    return -mAreaScroller->value();
+}
+
+double StripCanvas::GetCurrentHScale() const {
+    return mStripSlider->Value() * 1.0 / 100;
+}
+
+void StripCanvas::StripSlider_ValueChanged() {
+    mAreaScroller->setMaximum(ImageWidth() - width());
+    ClearCache();
+    mContent->RefreshNow(true);
+}
+
+void StripCanvas::AreaScroller_ValueChanged() {
+    ClearCache();
+    mContent->RefreshNow(true);
+}
+
+void StripCanvas::Content_Paint(QPainter& g) {
+    PenKeeper pen(g);
+    const int contentWidth = mContent->width();
+    const int ultimateHeight = ask<int>(mOwner.GetUltimateHeight);
+    if (CacheImage && !mImageCache && contentWidth > 0 && ultimateHeight > 0) {
+        const qreal ratio = mContent->devicePixelRatioF();
+        const QSize pixels(qRound(contentWidth * ratio), qRound(ultimateHeight * ratio));
+        QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage)
+                                                      : QImage(pixels, QImage::Format_RGB32);
+        mSpareImage = QImage();
+        // A picture that cannot be made is no error: the strips are then drawn straight onto the target.
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
+            QPainter pictGraphics(&picture);
+            DblBfrCanvas::PreparePictFromGraphics(pictGraphics, g);
+            drawStrips(pictGraphics, ultimateHeight);
+            pictGraphics.end();
+            mImageCache = std::move(picture);
+        }
+    }
+    if (mImageCache) {
+        g.drawImage(QPoint(0, 0), *mImageCache);
+    } else {
+        drawStrips(g, ultimateHeight);
+    }
+    SetColor(g, kBlack);
+    DrawLine(g, contentWidth - 1, 0, contentWidth - 1, mContent->height() - 1);
+    if (ask<bool>(mOwner.WantCurrentTimePosition)) {
+        const double end = endTime();
+        const double x = ask<double>(mOwner.GetCurrentTimeInSession) *
+                         ((mStripSlider->Value() * 1.0 / 100) * (contentWidth - 1)) / end;
+        if (usable(end)) {
+            SetColor(g, 0xFF0000);
+            const int at = IRound(x) - mAreaScroller->value();
+            DrawLine(g, at, 0, at, ultimateHeight - 1);
+        }
+    }
+}
+
+void StripCanvas::drawStrips(QPainter& g, int height) {
+    g.fillRect(0, 0, mContent->width(), height, Qt::white);
+    DrawData(g);
+}
+
+void StripCanvas::DrawData(QPainter& g) {
+    mSamplesVisited = 0;
+    const int current = ask<int>(mOwner.GetCurrentEntryIndex);
+    const int sessions = ask<int>(mOwner.GetNumSessionEntries);
+    const double end = endTime();
+    const int ultimateHeight = ask<int>(mOwner.GetUltimateHeight);
+    const int plotHeight = ultimateHeight - kBarHeight;
+    const double stripHeight = plotHeight / 3.0;
+    const int controlWidth = width();
+    const int imageWidth = ITrunc(controlWidth * (mStripSlider->Value() * 1.0 / 100));
+    const int offset = -mAreaScroller->value();
+
+    if (mOwner.Underpaint) {
+        mOwner.Underpaint(g);
+    }
+    SetColor(g, kBlack);
+    DrawLine(g, offset, 0, offset + imageWidth, 0);
+
+    // One dotted line per second. In 64 bits: at 40 pixels per second the product passes 2^31 after two
+    // hours.
+    SetColor(g, kGrid);
+    if (usable(end)) {
+        const int64_t seconds = static_cast<int64_t>(std::floor(end));
+        for (int64_t k = 1; k <= seconds; ++k) {
+            const int x = offset + IRound(static_cast<double>(int64_t(imageWidth - 1) * k) / end);
+            if (x > controlWidth) {
+                break; // the lines only move further right
+            }
+            if (x >= 0) {
+                for (int y = 0; y <= plotHeight - 1; y += 4) {
+                    DrawLine(g, x, y, x, y + 1);
+                }
+            }
+        }
+    }
+    SetColor(g, kBlack);
+    DrawLine(g, offset, ITrunc(stripHeight), offset + imageWidth - 1, ITrunc(stripHeight));
+    DrawLine(g, offset, ITrunc(stripHeight * 2), offset + imageWidth - 1, ITrunc(stripHeight * 2));
+
+    const QFont oldFont = g.font();
+    g.setFont(labelFont());
+    // Without sessions there are no maxima to read and nothing to draw in the strips.
+    if (sessions > 0) {
+        const QStringList names = mStripNames;
+        double maxSpeed = ask<double>(mOwner.GetMaxSpeed, 0);
+        double maxCornering = ask<double>(mOwner.GetMaxCornering, 0);
+        double maxAccel = ask<double>(mOwner.GetMaxAccel, 0);
+        double maxVertical = ask<double>(mOwner.GetMaxVertical, 0);
+        for (int j = 1; j < sessions; ++j) {
+            maxSpeed = std::max(maxSpeed, ask<double>(mOwner.GetMaxSpeed, j));
+            maxCornering = std::max(maxCornering, ask<double>(mOwner.GetMaxCornering, j));
+            maxAccel = std::max(maxAccel, ask<double>(mOwner.GetMaxAccel, j));
+            maxVertical = std::max(maxVertical, ask<double>(mOwner.GetMaxVertical, j));
+        }
+        const double speedScale = std::floor((maxSpeed + 4) / 5) * 5;
+
+        for (int i = 0; i < names.size(); ++i) {
+            const Quantity quantity = quantityNamed(names[i]);
+            if (quantity == Quantity::None) {
+                continue;
+            }
+            Strip strip;
+            strip.top = ITrunc(stripHeight * i);
+            strip.height = ITrunc(stripHeight * (i + 1)) - strip.top;
+            strip.offset = offset;
+            strip.imageWidth = imageWidth;
+            strip.controlWidth = controlWidth;
+            strip.endTime = end;
+            auto scaleFor = [&](int session) -> double {
+                switch (quantity) {
+                case Quantity::RPM:
+                    return ask<int32_t>(mOwner.GetCarRedline, session);
+                case Quantity::Speed:
+                    return speedScale;
+                case Quantity::Cornering:
+                    return maxCornering;
+                case Quantity::Acceleration:
+                    return maxAccel;
+                case Quantity::TotalG:
+                    return std::sqrt(maxCornering * maxCornering + maxAccel * maxAccel);
+                case Quantity::Vertical:
+                    return maxVertical;
+                case Quantity::None:
+                    break;
+                }
+                return 0;
+            };
+            bool first = true;
+            SetColor(g, kOtherSession);
+            for (int j = 0; j < sessions; ++j) {
+                if (j != current) {
+                    drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, j), scaleFor(j), first);
+                    first = false;
+                }
+            }
+            if (current >= 0 && current < sessions) {
+                SetColor(g, kCurrentSession);
+                mStripNameAreas[i] = drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, current),
+                                               scaleFor(current), first);
+            }
+        }
+    }
+    g.setFont(oldFont);
+    if (mOwner.Overpaint) {
+        mOwner.Overpaint(g);
+    }
+}
+
+// The pixel rows of one quantity in a strip: where a value lies and where a curve starts.
+struct StripCanvas::StripScale {
+    Quantity quantity;
+    int top;
+    int height;
+    double scale;
+
+    int mid() const { return top + height / 2; }
+    int range() const { return height / 2 - 1; }
+    int base() const { return top + height; }
+
+    int yOf(const BareDataPoint& p) const {
+        switch (quantity) {
+        case Quantity::RPM:
+            return IRound(base() - IRound(static_cast<double>(int64_t(height - 5) * p.rpm) / scale));
+        case Quantity::Speed:
+            return IRound((top + height - 1) - IRound(p.mph * (height - 5) / scale));
+        case Quantity::Cornering:
+            return IRound(mid() - IRound(p.cornering * range() / scale));
+        case Quantity::Acceleration:
+            return IRound(mid() - IRound(p.acceleration * range() / scale));
+        case Quantity::TotalG:
+            return IRound(base() - IRound(std::sqrt(p.acceleration * p.acceleration + p.cornering * p.cornering) *
+                                          height / scale));
+        case Quantity::Vertical:
+            return IRound(mid() - IRound(p.vertical * range() / scale));
+        case Quantity::None:
+            break;
+        }
+        return 0;
+    }
+
+    int startY(const BareDataPoint& firstSample) const {
+        switch (quantity) {
+        case Quantity::RPM:
+        case Quantity::Speed:
+            return yOf(firstSample);
+        case Quantity::TotalG:
+            return base();
+        default:
+            return mid();
+        }
+    }
+};
+
+IntRect StripCanvas::drawStrip(QPainter& g, const QString& name, const Strip& strip, const Samples& samples,
+                               double scale, bool first) {
+    const StripScale rows{quantityNamed(name), strip.top, strip.height, scale};
+    const IntRect label(1, strip.top + 1, ITrunc(QFontMetricsF(g.font()).horizontalAdvance(name) + 2), 12);
+    {
+        PenKeeper sessionColour(g);
+        if (first) {
+            drawGrid(g, rows, strip);
+        }
+        g.fillRect(label.left, label.top, label.width, label.height, Qt::white);
+        SetColor(g, kBlack);
+        g.drawText(label.left + 1, label.top + 11, name);
+    }
+    // A scale, redline or end time of 0 leaves nothing to plot against: the label and grid stay.
+    if (!samples || samples->empty() || !usable(strip.endTime) || !usable(scale)) {
+        return label;
+    }
+    const int left = -strip.offset;
+    const int right = strip.controlWidth - strip.offset;
+    // Samples left of the control only move the previous x: find the first one in view by bisection.
+    const auto firstInView = std::partition_point(samples->begin(), samples->end(),
+                                                  [&](const BareDataPoint& p) { return strip.xOf(p.time) < left; });
+    int previousX = firstInView == samples->begin() ? 0 : strip.xOf(std::prev(firstInView)->time);
+    int previousY = rows.startY(samples->front());
+    mSamplesVisited += static_cast<int64_t>(std::ceil(std::log2(samples->size() + 1)));
+    for (auto sample = firstInView; sample != samples->end(); ++sample) {
+        ++mSamplesVisited;
+        const int x = strip.xOf(sample->time);
+        if (x > right) {
+            break;
+        }
+        if (x != previousX) {
+            const int y = rows.yOf(*sample);
+            if (x > left) {
+                DrawLine(g, strip.offset + previousX, previousY, strip.offset + x, y);
+            }
+            previousX = x;
+            previousY = y;
+        }
+    }
+    return label;
+}
+
+void StripCanvas::drawGrid(QPainter& g, const StripScale& rows, const Strip& strip) {
+    const double scale = rows.scale;
+    switch (rows.quantity) {
+    case Quantity::RPM:
+        SetColor(g, kRedline);
+        DrawLine(g, strip.offset, strip.top + 5, strip.offset + strip.imageWidth, strip.top + 5);
+        break;
+    case Quantity::Cornering:
+    case Quantity::Acceleration: {
+        SetColor(g, kZeroLine);
+        strip.horizontal(g, rows.mid());
+        if (!usable(scale)) {
+            break;
+        }
+        const int step = IRound(rows.range() * 1.0 / scale);
+        SetColor(g, kGrid);
+        strip.pairAround(g, rows.mid(), step);
+        SetColor(g, kHalfStep);
+        strip.pairAround(g, rows.mid(), step / 2);
+        SetColor(g, kGrid);
+        for (int k = 2; k < scale && k <= kMostGridLines; ++k) {
+            strip.pairAround(g, rows.mid(), k * step);
+        }
+        break;
+    }
+    case Quantity::TotalG: {
+        SetColor(g, kZeroLine);
+        strip.horizontal(g, rows.base());
+        if (!usable(scale)) {
+            break;
+        }
+        const int step = IRound(strip.height * 1.0 / scale);
+        SetColor(g, kGrid);
+        strip.horizontal(g, rows.base() - step);
+        SetColor(g, kHalfStep);
+        strip.horizontal(g, rows.base() - step / 2);
+        SetColor(g, kGrid);
+        for (int k = 2; k < scale && k <= kMostGridLines; ++k) {
+            strip.horizontal(g, rows.base() - k * step);
+        }
+        break;
+    }
+    case Quantity::Vertical: {
+        SetColor(g, kZeroLine);
+        strip.horizontal(g, rows.mid());
+        if (!usable(scale)) {
+            break;
+        }
+        const int step = IRound(rows.range() * 0.1 / scale);
+        SetColor(g, kGrid);
+        strip.pairAround(g, rows.mid(), step);
+        SetColor(g, kVerticalHalfStep);
+        strip.pairAround(g, rows.mid(), step / 2);
+        for (int n = std::min(IntegerMath::IFloor(scale * 10 + 0.99), kMostGridLines); n >= 1; --n) {
+            if (n * 0.1 < scale) {
+                SetColor(g, kGrid);
+                strip.pairAround(g, rows.mid(), step * n);
+            }
+            SetColor(g, kVerticalHalfStep);
+            strip.horizontal(g, IRound(rows.mid() - (n - 0.5) * step));
+            strip.horizontal(g, IRound(rows.mid() + (n - 0.5) * step));
+        }
+        break;
+    }
+    case Quantity::Speed:
+    case Quantity::None:
+        break;
+    }
+}
+
+void StripCanvas::Content_MouseMove(int x, int y) {
+    const std::optional<QPoint> offset = ask<std::optional<QPoint>>(mOwner.GetTopLeftOffset);
+    const QPoint shift = offset.value_or(QPoint());
+    bool show = false;
+    if (mStripPopup->isVisible()) {
+        const QRect popup = mStripPopup->geometry();
+        const int px = x + shift.x();
+        const int py = y + shift.y();
+        show = popup.left() <= px && px < popup.left() + popup.width() && popup.top() <= py &&
+               py < popup.top() + popup.height();
+    } else {
+        for (size_t i = 0; i < mStripNameAreas.size(); ++i) {
+            const IntRect& area = mStripNameAreas[i];
+            if (!area.ContainsXY(x, y)) {
+                continue;
+            }
+            mPopupOverStrip = static_cast<int>(i);
+            mStripPopup->move(area.left + shift.x(), area.top + shift.y());
+            for (int row = mStripPopup->count() - 1; row >= 0; --row) {
+                if (mStripPopup->itemText(row) == mStripNames[static_cast<int>(i)]) {
+                    if (row != mStripPopup->currentIndex()) {
+                        mStripPopup->setCurrentIndex(row);
+                    }
+                    break;
+                }
+            }
+            show = true;
+            break;
+        }
+    }
+    if (mStripPopup->isVisible() != show) {
+        mStripPopup->setVisible(show);
+    }
+}
+
+void StripCanvas::StripPopup_Change() {
+    mStripPopup->hide();
+    const QString name = mStripPopup->currentText();
+    if (mPopupOverStrip < mStripNames.size()) {
+        mStripNames[mPopupOverStrip] = name;
+    }
+    const std::function<void(const QString&)>* changed[] = {&mOwner.StripTopChanged, &mOwner.StripMidChanged,
+                                                            &mOwner.StripBottomChanged};
+    if (mPopupOverStrip >= 0 && mPopupOverStrip < 3 && *changed[mPopupOverStrip]) {
+        (*changed[mPopupOverStrip])(name);
+    }
+    RefreshNow();
+}
+
+bool StripCanvas::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the chooser for somewhere outside the strips hides it; its open list is no leaving.
+    if (watched == mStripPopup && event->type() == QEvent::Leave && !mStripPopup->view()->isVisible() &&
+        !mContent->rect().contains(mContent->mapFromGlobal(QCursor::pos()))) {
+        mStripPopup->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
