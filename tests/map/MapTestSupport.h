@@ -3,7 +3,8 @@
 #include "analysis/SessionEntry.h"
 #include "data/MapProvider.h"
 #include "map/MapCanvas.h"
-#include "support/FakeAccelData.h"
+#include "support/GeneratedTracks.h"
+#include "support/RecordingDevice.h"
 
 #include <QImage>
 #include <QLineF>
@@ -24,22 +25,6 @@ struct WithMapTestApp {
     WithMapTestApp() { mapTestApp(); }
 };
 
-// Generated tracks from GPS positions: the heading follows the direction of travel.
-enum class TrackShape { Circle, Arc, FigureEight };
-
-struct TrackOptions {
-    TrackShape shape = TrackShape::Circle;
-    int32_t samples = 400;
-    int32_t samplesPerSecond = 10;
-    double latG = 0.3;
-    // Longitudinal g of each sample; constant when it holds one value.
-    std::vector<double> longG{0.3};
-    QString title = QStringLiteral("Generated");
-    // Without positions the track is dead-reckoned.
-    bool position = true;
-};
-
-std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options);
 // A session entry as the window keeps one: prepared, fitted to the map's drawing area.
 // With useLocation it draws the GPS positions (when the data has them).
 std::shared_ptr<SessionEntry> makeEntry(std::shared_ptr<AccelData> data, bool useLocation = true,
@@ -85,38 +70,6 @@ struct MapRig {
     FakeMapProvider provider;
     std::unique_ptr<MapCanvas> map;
     std::shared_ptr<SessionEntry> entry;
-};
-
-// A paint device that records what QPainter draws on it, with the pen and brush then set.
-class RecordingDevice : public QPaintDevice {
-public:
-    struct Line {
-        QLineF line;
-        QColor color;
-        qreal width;
-    };
-    struct Polygon {
-        QPolygonF points;
-        QColor color;
-    };
-
-    RecordingDevice();
-    ~RecordingDevice() override;
-
-    std::vector<Line> lines;
-    std::vector<Polygon> polygons;
-    std::vector<QRectF> ellipses;
-    // Lines of the given colour only.
-    std::vector<QLineF> linesOf(const QColor& color) const;
-
-    QPaintEngine* paintEngine() const override;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override;
-
-private:
-    class Engine;
-    std::unique_ptr<Engine> mEngine;
 };
 
 // A drawing point with the values the drawing routines read.
