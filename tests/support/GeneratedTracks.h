@@ -27,6 +27,8 @@ struct TrackOptions {
     // Cut the lap into this many parts, each starting with a straight (no lateral g) that
     // gets a beacon, so the run has segments.
     int32_t straights = 0;
+    // Laps of the shape driven in the samples.
+    int32_t laps = 1;
 };
 
 // Position (east, north) at parameter s in [0, 1].
@@ -45,7 +47,7 @@ inline std::pair<double, double> shapeAt(TrackShape shape, double s) {
 
 inline std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
     std::vector<FakeSample> samples(static_cast<size_t>(options.samples));
-    const double step = 1.0 / options.samples;
+    const double step = static_cast<double>(options.laps) / options.samples;
     for (size_t i = 0; i < samples.size(); ++i) {
         const double s = static_cast<double>(i) * step;
         const auto [east, north] = shapeAt(options.shape, s);
@@ -56,7 +58,7 @@ inline std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
         sample.headingDeg = std::atan2(east2 - east, north2 - north) * 180.0 / std::numbers::pi;
         sample.longG = options.longG[i % options.longG.size()];
         const bool onStraight =
-            options.straights > 0 && (i * options.straights * 3 / samples.size()) % 3 == 0;
+            options.straights > 0 && (i * static_cast<size_t>(options.laps * options.straights) * 3 / samples.size()) % 3 == 0;
         sample.latG = onStraight ? 0.0 : options.latG;
         sample.mph = 40.0;
         sample.rpm = 3000 + static_cast<int32_t>(i);
