@@ -12,7 +12,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -302,6 +305,58 @@ TEST_F(MapCanvasTest, ChangedDrawingOptionsRebuildThePictureAndUnchangedOnesReus
     rig.map->SetZoom(100.2);
     EXPECT_FALSE(rig.map->MapPicture());
     EXPECT_EQ(rig.provider.clearCacheCalls, clears);
+}
+
+// While it lives the process cannot map more than `headroom` bytes beyond what it has mapped now.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_AS, &mSaved);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        rlimit limited = mSaved;
+        limited.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &mSaved); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit mSaved{};
+};
+
+TEST_F(MapCanvasTest, MapPictureThatCannotBeAllocatedLeavesAnEmptySlotAndTheMarkerStillShows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    MapRig rig(makeEntry(makeTrack({.shape = TrackShape::Circle})));
+    rig.map->Resize(1400, 900);
+    rig.map->SetZoom(800);
+    rig.provider.markerTime = 5.0;
+    rig.map->CenterOnPoint(rig.entry->GetTimePoint(5.0)->AsPoint2D());
+    const RealRect area = rig.entry->Area(); // waits for the zoom's rebuild
+    ASSERT_GT(area.width * area.height * 2, 80e6) << "a picture larger than the limit below";
+    QImage image;
+    {
+        AddressSpaceLimit limit(32 << 20);
+        image = rig.render();
+    }
+    ASSERT_TRUE(rig.map->MapPicture());
+    EXPECT_TRUE(rig.map->MapPicture()->isNull());
+    EXPECT_EQ(rig.provider.embellishCalls, 1);
+    const DataPoint m = *rig.entry->GetTimePoint(5.0);
+    EXPECT_EQ(QColor(image.pixel(static_cast<int>(std::lround(m.X)) - rig.map->HScroll()->value(),
+                                 static_cast<int>(std::lround(m.Y)) - rig.map->VScroll()->value())),
+              QColor(0x80, 0xFF, 0x80));
+    // The slot is not tried again at every paint; a refit drops it.
+    rig.map->DrawArea()->RefreshNow(true);
+    rig.render();
+    EXPECT_TRUE(rig.map->MapPicture()->isNull());
+    rig.map->SetZoom(100);
+    rig.render();
+    EXPECT_FALSE(rig.map->MapPicture()->isNull());
 }
 
 TEST_F(MapCanvasTest, SessionWithoutPointsOrProviderDrawsNothingAndFailsNothing) {

@@ -76,6 +76,28 @@ TEST_F(MapProviderTest, HighlightIsRenderedOncePerSegmentAndDroppedWithTheMapsCa
     EXPECT_NE(embellish()->images.at(0).key, c->images[0].key);
 }
 
+TEST_F(MapProviderTest, OnePointSegmentHasNothingToDraw) {
+    auto single = std::make_shared<FakeAccelData>();
+    single->Fill({FakeSample{}}, {.title = "Still"});
+    single->UpdateMaximums();
+    single->UpdateBeacons();
+    proxy().AddData(single, FolderItem());
+    settle();
+    MapCanvas* still = proxy().Sessions()[1].mMap;
+    const std::shared_ptr<SessionEntry> stillEntry = proxy().Sessions()[1].mSessionEntry;
+    ASSERT_EQ(stillEntry->GetPoints()->size(), 1u);
+    for (int paint = 0; paint < 2; ++paint) {
+        RecordingDevice device;
+        QPainter g(&device);
+        proxy().MapProviderEmbellishSession(*still, g, stillEntry, 0, 0);
+        g.end();
+        EXPECT_TRUE(device.images.empty());
+        for (const RecordingDevice::Polygon& p : device.polygons) {
+            EXPECT_NE(p.color, QColor(0, 255, 255)) << "no band";
+        }
+    }
+}
+
 TEST_F(MapProviderTest, HighlightShowsCyanAlongTheCurrentSegmentWithItsTrackOnTop) {
     // A segment halfway round, away from the maxima near the start.
     const std::vector<DataPoint> segment = segmentAt(30.0);
