@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -312,11 +313,6 @@ void MapCanvas::RefreshNow() {
     update();
 }
 
-void MapCanvas::Refresh() {
-    mDrawArea->RefreshNow(true);
-    update();
-}
-
 void MapCanvas::Close() {
     hide();
     setParent(nullptr);
@@ -503,19 +499,19 @@ QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
 // ---- Buttons ------------------------------------------------------------------------
 
 void MapCanvas::AutoCropButton_Action() {
-    const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    auto* window = dynamic_cast<MapSessionWindow*>(this->window());
-    if (!entry || !window) {
-        return;
-    }
-    window->MapShowFirstHelp(QStringLiteral("autocrop"));
-    window->MapStopPlaying();
-    entry->AutoCrop(true);
-    window->MapSessionTimeChanged(entry);
-    window->MapRescaleStripChart();
+    ChangeKeptRange([](MapSessionWindow&, const std::shared_ptr<SessionEntry>& entry) { entry->AutoCrop(true); });
 }
 
 void MapCanvas::EditStartEndButton_Action() {
+    ChangeKeptRange([](MapSessionWindow& window, const std::shared_ptr<SessionEntry>& entry) {
+        window.MapEditStartEnd(entry);
+    });
+}
+
+// Inside a session window only: the first-time help, playback stopped, the change, then
+// the window follows the session's new range (also when the editor was cancelled).
+void MapCanvas::ChangeKeptRange(
+    const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change) {
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
     auto* window = dynamic_cast<MapSessionWindow*>(this->window());
     if (!entry || !window) {
@@ -524,9 +520,9 @@ void MapCanvas::EditStartEndButton_Action() {
     window->MapShowFirstHelp(QStringLiteral("autocrop"));
     window->MapStopPlaying();
     const QPointer<MapCanvas> self(this);
-    window->MapEditStartEnd(entry);
+    change(*window, entry);
     if (!self) {
-        return;
+        return; // the session went with its map while the editor was open
     }
     window->MapSessionTimeChanged(entry);
     window->MapRescaleStripChart();

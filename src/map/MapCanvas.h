@@ -7,11 +7,11 @@
 #include "platform/Value.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +19,7 @@
 class CarGearingInfo;
 class DblBfrCanvas;
 class MapProvider;
+class MapSessionWindow;
 class QPainter;
 class QScrollBar;
 class QToolButton;
@@ -118,7 +119,6 @@ public:
     void DrawArea_MouseMove(int32_t x, int32_t y);
 
 protected:
-    void Refresh();
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -131,7 +131,8 @@ private:
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
-    void RenameFile();
+    void ChangeKeptRange(
+        const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
     QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
 
     QWidget* mBlankAreaCanvas = nullptr;
