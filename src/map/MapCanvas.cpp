@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -312,11 +313,6 @@ void MapCanvas::RefreshNow() {
     update();
 }
 
-void MapCanvas::Refresh() {
-    mDrawArea->RefreshNow(true);
-    update();
-}
-
 void MapCanvas::Close() {
     hide();
     setParent(nullptr);
@@ -336,11 +332,16 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
         mImageCacheArr.reset();
     }
     const RealRect area = entry->Area();
+    // The picture has the screen's pixel density, so the track stays sharp on a scaled
+    // screen; source rectangles are in its own pixels.
+    const qreal ratio = mDrawArea->devicePixelRatioF();
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(std::max(0, area.iWidth()), std::max(0, area.iHeight()), QImage::Format_RGB16);
+        QImage picture(qRound(std::max(0, area.iWidth()) * ratio), qRound(std::max(0, area.iHeight()) * ratio),
+                       QImage::Format_RGB16);
         if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::white);
             QPainter pg(&picture);
             DblBfrCanvas::PreparePictFromGraphics(pg, g);
@@ -351,7 +352,8 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     if (!mImageCacheArr->isNull()) {
         const int32_t w = std::min(area.iWidth(), mDrawArea->width());
         const int32_t h = std::min(area.iHeight(), mDrawArea->height());
-        g.drawImage(QRect(0, 0, w, h), *mImageCacheArr, QRect(mHScroll->value(), mVScroll->value(), w, h));
+        const QRectF source(mHScroll->value() * ratio, mVScroll->value() * ratio, w * ratio, h * ratio);
+        g.drawImage(QRectF(0, 0, w, h), *mImageCacheArr, source);
     }
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, mHScroll->value(), mVScroll->value());
     DrawMarker(g, *entry);
@@ -497,19 +499,19 @@ QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
 // ---- Buttons ------------------------------------------------------------------------
 
 void MapCanvas::AutoCropButton_Action() {
-    const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    auto* window = dynamic_cast<MapSessionWindow*>(this->window());
-    if (!entry || !window) {
-        return;
-    }
-    window->MapShowFirstHelp(QStringLiteral("autocrop"));
-    window->MapStopPlaying();
-    entry->AutoCrop(true);
-    window->MapSessionTimeChanged(entry);
-    window->MapRescaleStripChart();
+    ChangeKeptRange([](MapSessionWindow&, const std::shared_ptr<SessionEntry>& entry) { entry->AutoCrop(true); });
 }
 
 void MapCanvas::EditStartEndButton_Action() {
+    ChangeKeptRange([](MapSessionWindow& window, const std::shared_ptr<SessionEntry>& entry) {
+        window.MapEditStartEnd(entry);
+    });
+}
+
+// Inside a session window only: the first-time help, playback stopped, the change, then
+// the window follows the session's new range (also when the editor was cancelled).
+void MapCanvas::ChangeKeptRange(
+    const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change) {
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
     auto* window = dynamic_cast<MapSessionWindow*>(this->window());
     if (!entry || !window) {
@@ -518,9 +520,9 @@ void MapCanvas::EditStartEndButton_Action() {
     window->MapShowFirstHelp(QStringLiteral("autocrop"));
     window->MapStopPlaying();
     const QPointer<MapCanvas> self(this);
-    window->MapEditStartEnd(entry);
+    change(*window, entry);
     if (!self) {
-        return;
+        return; // the session went with its map while the editor was open
     }
     window->MapSessionTimeChanged(entry);
     window->MapRescaleStripChart();

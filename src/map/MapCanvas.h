@@ -7,11 +7,11 @@
 #include "platform/Value.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +19,7 @@
 class CarGearingInfo;
 class DblBfrCanvas;
 class MapProvider;
+class MapSessionWindow;
 class QPainter;
 class QScrollBar;
 class QToolButton;
@@ -106,10 +107,9 @@ public:
     // The readout text of one point: six lines of time, speed, lateral and longitudinal
     // g, total g and RPM.
     static QString ReadoutTextFor(const DataPoint& point);
-    // Whether the map picture is cached, and whether a cached slot holds no picture
-    // (one that could not be allocated).
-    bool HasMapPicture() const { return mImageCacheArr.has_value(); }
-    bool MapPictureMissing() const { return mImageCacheArr.has_value() && mImageCacheArr->isNull(); }
+    // The cached map picture: nothing when the next paint draws it; a null image when it
+    // could not be allocated.
+    const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
 
     // The drawing area's event answers.
     void DrawArea_Paint(QPainter& g);
@@ -119,7 +119,6 @@ public:
     void DrawArea_MouseMove(int32_t x, int32_t y);
 
 protected:
-    void Refresh();
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -132,7 +131,8 @@ private:
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
-    void RenameFile();
+    void ChangeKeptRange(
+        const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
     QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
 
     QWidget* mBlankAreaCanvas = nullptr;
