@@ -13,6 +13,7 @@
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
 
+#include "support/FakeAccelData.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
@@ -173,4 +174,15 @@ TEST_F(DisplayWindowLifecycle, MaximizeMinimizeAndRestoreAreNoted) {
     EXPECT_TRUE(proxy.Maximized());
     proxy.HandleRestore();
     EXPECT_FALSE(proxy.Maximized());
+}
+
+TEST_F(DisplayWindowLifecycle, ASessionWithoutSamplesIsNotAdded) {
+    DisplayWindow& window = openTutorial();
+    DisplayWindowProxy& proxy = window.GetProxy();
+    auto empty = std::make_shared<FakeAccelData>();
+    empty->Fill({}, {});
+    proxy.AddData(empty, FolderItem());
+    EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
+    EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 1);
+    EXPECT_EQ(window.MapArea()->findChildren<MapCanvas*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
