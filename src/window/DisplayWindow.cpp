@@ -145,12 +145,14 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
 }
 
 DisplayWindow::~DisplayWindow() {
-    // A window that never closed (its construction failed) leaves the menus and lists it joined.
+    // A window deleted without closing (the program ending) still leaves the menus and lists it joined.
     if (!mClosed && mDisplayWindowProxy) {
         QtBoundary::Run([this] { mDisplayWindowProxy->HandleClose(); });
     }
-    // The table asks its owner while it goes; it has none from here on.
+    mClosed = true;
+    // The views and maps go while their owner and provider still exist; they may ask it as they go.
     mDataViewCanvas1->SetEvents(nullptr);
+    delete takeCentralWidget();
 }
 
 void DisplayWindow::CreateControls() {
