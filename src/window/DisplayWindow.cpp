@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 using ControlLocks::Bottom;
@@ -210,6 +211,7 @@ void DisplayWindow::BindEvents() {
         return answer<std::optional<QImage>>([&] { return proxy->GCircleCanvas1ClipPict(full, width, height); });
     };
     static_cast<PlainCanvas*>(mMapArea)->SetPaint([this, proxy](QPainter& g) { forward([&] { proxy->MapAreaPaint(g); }); });
+    mDataViewScroll->installEventFilter(this);
     connect(mDataViewScroll, &QScrollBar::valueChanged, this,
             [this, proxy] { forward([&] { proxy->DataViewScrollValueChanged(); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
@@ -369,6 +371,18 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
     if (!answer<bool>([&] { return mDisplayWindowProxy->HandleKeyDown(event->text()); })) {
         QMainWindow::keyPressEvent(event);
     }
+}
+
+bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != mDataViewScroll || event->type() != QEvent::Wheel) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    // Pixels where the device gives them, otherwise 20 pixels a notch, as over the table itself.
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 6 : wheel->pixelDelta();
+    const QPoint at = wheel->position().toPoint();
+    forward([&] { mDisplayWindowProxy->DataViewScrollMouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
+    return true;
 }
 
 void DisplayWindow::MapShowFirstHelp(const QString& topic) {

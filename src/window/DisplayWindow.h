@@ -84,6 +84,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The table's scroll bar: the wheel scrolls it sideways only, and is always taken.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

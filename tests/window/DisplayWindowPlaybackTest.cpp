@@ -14,7 +14,9 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,19 @@ TEST_F(DisplayWindowPlayback, TheTablesWheelAndScrollBarAnswers) {
     EXPECT_TRUE(proxy.DataViewCanvas1MouseWheel(0, 0, 100000, 0));
     EXPECT_EQ(scroll->value(), scroll->maximum());
     EXPECT_EQ(scroll->pageStep(), window.DataViewCanvas1()->width() - 20);
+
+    // A real wheel over the scroll bar: only its sideways movement scrolls, and it is always taken.
+    scroll->setValue(0);
+    const auto wheel = [scroll](QPoint angle) {
+        QWheelEvent event(QPointF(5, 5), scroll->mapToGlobal(QPointF(5, 5)), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(wheel(QPoint(0, -120)));
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(wheel(QPoint(-120, 0)));
+    EXPECT_EQ(scroll->value(), 20);
 }
 
 TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
