@@ -16,8 +16,8 @@ class MapHoverTest : public ::testing::Test {
 protected:
     MapHoverTest() : rig(makeEntry(makeTrack({.shape = TrackShape::Circle}))) {
         const SessionEntry::PointArrayPtr points = rig.entry->GetPoints();
-        const auto rightmost = std::max_element(points->begin(), points->end(),
-                                                [](const DataPoint& a, const DataPoint& b) { return a.X < b.X; });
+        const auto rightmost = std::max_element(
+            points->begin(), points->end(), [](const DataPoint& a, const DataPoint& b) { return a.X < b.X; });
         edgeX = static_cast<int>(rightmost->X);
         edgeY = static_cast<int>(rightmost->Y);
         rig.map->SetHelpTag(QStringLiteral("This is the session map."));
@@ -39,9 +39,8 @@ TEST_F(MapHoverTest, ReadoutShowsWithin40PixelsAndFollowsThePointerUpTo50) {
         bool shown;
     };
     const Case cases[] = {
-        {{39}, true},         {{40}, false},         {{45}, false},
-        {{39, 45}, true},     {{39, 49}, true},      {{39, 50}, false},
-        {{39, 51, 45}, false}, {{39, 49, 12}, true},
+        {{39}, true},     {{40}, false},     {{45}, false},         {{39, 45}, true},
+        {{39, 49}, true}, {{39, 50}, false}, {{39, 51, 45}, false}, {{39, 49, 12}, true},
     };
     for (const Case& c : cases) {
         away();
@@ -86,8 +85,9 @@ TEST(MapReadoutTextTest, SixLinesWithDirectionWordsAndDashesNearZero) {
     p.cornering = -0.5;
     p.acceleration = 0.25;
     p.rpm = 3500;
-    EXPECT_EQ(MapCanvas::ReadoutTextFor(p), QStringLiteral("Time: 12.30\nCalc MPH: 47.200\nLat. Accel: 0.500 L\n"
-                                                           "Long. Accel: 0.250 A\nTotal G: 0.559\nRPM: 3500"));
+    EXPECT_EQ(MapCanvas::ReadoutTextFor(p),
+              QStringLiteral("Time: 12.30\nCalc MPH: 47.200\nLat. Accel: 0.500 L\n"
+                             "Long. Accel: 0.250 A\nTotal G: 0.559\nRPM: 3500"));
     struct Case {
         double cornering;
         double acceleration;
