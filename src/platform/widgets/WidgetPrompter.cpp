@@ -66,8 +66,22 @@ QString WidgetPrompter::openFile(const PromptFileRequest& request) {
 }
 
 QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
-                                        request.filters.join(QStringLiteral(";;")));
+    if (request.prompt.isEmpty() && request.actionButton.isEmpty()) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
+                                            request.filters.join(QStringLiteral(";;")));
+    }
+    QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request),
+                       request.filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.prompt.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    }
+    if (!request.actionButton.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, request.actionButton);
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
 }
 
 QString WidgetPrompter::chooseFolder(const PromptFileRequest& request) {

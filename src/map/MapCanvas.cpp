@@ -1,0 +1,566 @@
+#include "map/MapCanvas.h"
+
+#include "charts/DblBfrCanvas.h"
+#include "core/IntegerMath.h"
+#include "core/NumberFormat.h"
+#include "data/MapProvider.h"
+#include "map/MapSessionWindow.h"
+#include "map/SessionFileMover.h"
+#include "platform/QtBoundary.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+using IntegerMath::IRound;
+
+namespace {
+
+constexpr int32_t kButtonRowHeight = 16;
+constexpr int32_t kScrollBarSize = 16;
+constexpr double kReadoutDistance = 40.0;
+constexpr double kShownReadoutDistance = 50.0;
+constexpr int32_t kCenterDeadZone = 10;
+constexpr int32_t kMinimumHScrollWidth = 60;
+
+// Colours of the car marker: bar, outer disc, inner disc.
+struct MarkerColors {
+    QColor bar;
+    QColor outer;
+    QColor inner;
+};
+const MarkerColors kCurrentMarker{QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00),
+                                  QColor(0xFF, 0xFF, 0x40)};
+const MarkerColors kOtherMarker{QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x20), QColor(0x80, 0xFF, 0x80)};
+
+// The bar across the track at the car, along the x axis before it is turned.
+const std::vector<Point2D> kMarkerBar{{-15, -2}, {15, -2}, {18, 0}, {15, 2}, {-15, 2}, {-18, 0}};
+
+QString gText(double g, const char* negative, const char* positive) {
+    if (std::abs(g) < 0.001) {
+        return QStringLiteral(" ----- ");
+    }
+    if (g < 0.0) {
+        return FormatNumber(-g, u"0.000") + QLatin1String(negative);
+    }
+    return FormatNumber(g, u"0.000") + QLatin1String(positive);
+}
+
+void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawEllipse(x, y, size, size);
+}
+
+} // namespace
+
+// The free right part of the button row, a shade darker than the window.
+class MapCanvas::BlankArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QtBoundary::Run([this] {
+            QPainter g(this);
+            const QColor fill = palette().color(QPalette::Window);
+            g.fillRect(rect(), QColor::fromHsvF(fill.hsvHueF(), fill.hsvSaturationF(), fill.valueF() * 0.8));
+        });
+    }
+};
+
+MapCanvas::MapCanvas(QWidget* parent)
+    : QWidget(parent), kEmptyPoints(std::make_shared<const SessionEntry::PointArray>()),
+      mCurPoints(kEmptyPoints) {
+    resize(kDesignWidth, kDesignHeight);
+    mLaidOutSize = size();
+
+    mBlankAreaCanvas = new BlankArea(this);
+    mBlankAreaCanvas->setGeometry(295, 0, 55, kButtonRowHeight);
+
+    mVScroll = new QScrollBar(Qt::Vertical, this);
+    mVScroll->setGeometry(335, 15, kScrollBarSize, 174);
+    mHScroll = new QScrollBar(Qt::Horizontal, this);
+    mHScroll->setGeometry(-1, 189, 337, kScrollBarSize);
+    for (QScrollBar* bar : {mVScroll, mHScroll}) {
+        bar->setRange(0, 0);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setTracking(true);
+        connect(bar, &QScrollBar::valueChanged, this,
+                QtBoundary::Slot([this] { mDrawArea->RefreshNow(true); }));
+    }
+
+    mDrawArea = new DblBfrCanvas(this);
+    mDrawArea->setGeometry(0, kButtonRowHeight, 335, 172);
+    mDrawArea->setMouseTracking(true);
+    mDrawArea->setFocusPolicy(Qt::NoFocus);
+    DblBfrCanvas::Events& events = mDrawArea->events();
+    events.Paint = [this](QPainter& g) { DrawArea_Paint(g); };
+    events.Overpaint = [this](QPainter& g) { DrawArea_Overpaint(g); };
+    events.MouseEnter = [this] { DrawArea_MouseEnter(); };
+    events.MouseExit = [this] { DrawArea_MouseExit(); };
+    events.MouseMove = [this](int x, int y) { DrawArea_MouseMove(x, y); };
+
+    mAutoCropButton = MakeButton(QStringLiteral("AutoCrop"), 0, 60);
+    mEditStartEndButton = MakeButton(QStringLiteral("Edit Start/End"), 60, 80);
+    mShowRealLocation = MakeButton(QStringLiteral("Real Pos."), 140, 60);
+    mShowRealLocation->setCheckable(true);
+    mCarButton = MakeButton(QStringLiteral("Car"), 200, 40);
+    mRenameButton = MakeButton(QStringLiteral("Rename"), 240, 55);
+
+    // Queued, so that the work (a modal dialog, a wait for the session's rebuild) runs
+    // after the button's own event, and not at all once the map is gone.
+    const auto queue = [this](QToolButton* button, void (MapCanvas::*action)()) {
+        connect(button, &QToolButton::clicked, this, QtBoundary::Slot([this, action] { (this->*action)(); }),
+                Qt::QueuedConnection);
+    };
+    queue(mAutoCropButton, &MapCanvas::AutoCropButton_Action);
+    queue(mEditStartEndButton, &MapCanvas::EditStartEndButton_Action);
+    queue(mShowRealLocation, &MapCanvas::ShowRealLocation_Action);
+    queue(mRenameButton, &MapCanvas::RenameButton_Action);
+    connect(mCarButton, &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
+            Qt::QueuedConnection);
+}
+
+MapCanvas::~MapCanvas() = default;
+
+QToolButton* MapCanvas::MakeButton(const QString& caption, int32_t left, int32_t width) {
+    auto* button = new QToolButton(this);
+    button->setText(caption);
+    QFont font = button->font();
+    font.setPixelSize(10);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    button->setGeometry(left, 0, width, kButtonRowHeight);
+    return button;
+}
+
+// ---- Set-up -------------------------------------------------------------------------
+
+void MapCanvas::SetProvider(MapProvider* provider) {
+    mMapProvider = provider;
+    ArrangeButtons();
+}
+
+void MapCanvas::SetHelpTag(const QString& text) {
+    mOtherHelpTag = text;
+    if (!ReadoutShown()) {
+        mDrawArea->setToolTip(text);
+    }
+}
+
+void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const Value& param) {
+    mChangeCurrentCarDelegate = delegate;
+    mChangeCurrentCarDelegateParam = param;
+}
+
+void MapCanvas::SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const Value& param) {
+    mGetCurrentCarDelegate = delegate;
+    mGetCurrentCarDelegateParam = param;
+    UpdateCars();
+}
+
+// The car menu is not offered: there is no list of cars to fill it from.
+void MapCanvas::UpdateCars() {}
+
+std::shared_ptr<SessionEntry> MapCanvas::ProviderSession() {
+    return mMapProvider ? mMapProvider->MapProviderGetSessionEntry(*this) : nullptr;
+}
+
+void MapCanvas::ArrangeButtons() {
+    std::vector<QToolButton*> shown{mAutoCropButton, mEditStartEndButton};
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (entry && entry->HasLocationData()) {
+        shown.push_back(mShowRealLocation);
+    } else {
+        mShowRealLocation->setVisible(false);
+    }
+    if (mMapProvider && !mMapProvider->MapProviderGetSessionFile(*this).IsNull()) {
+        shown.push_back(mRenameButton);
+    } else {
+        mRenameButton->setVisible(false);
+    }
+    mCarButton->setVisible(false);
+    int32_t x = 0;
+    for (QToolButton* button : shown) {
+        button->move(x, button->y());
+        x += button->width();
+    }
+    mBlankAreaCanvas->setGeometry(x, 0, width() - x, kButtonRowHeight);
+}
+
+// ---- Fitting, zoom, scrolling -------------------------------------------------------
+
+void MapCanvas::SetScrollRanges(const RealRect& area) {
+    const int32_t w = mDrawArea->width();
+    const int32_t h = mDrawArea->height();
+    mHScroll->setPageStep(std::max(1, w - 40));
+    mHScroll->setMaximum(IntegerMath::ITrunc(std::max(0.0, area.width - w)));
+    mVScroll->setPageStep(std::max(1, h - 40));
+    mVScroll->setMaximum(IntegerMath::ITrunc(std::max(0.0, area.height - h)));
+}
+
+void MapCanvas::FillVisibleArea() {
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (!entry) {
+        return;
+    }
+    entry->Resize(mDrawArea->width(), mDrawArea->height());
+    SetScrollRanges(entry->Area());
+    ClearCache();
+    mDrawArea->RefreshNow(true);
+}
+
+void MapCanvas::SetZoom(double percent) {
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (!entry) {
+        return;
+    }
+    entry->SetZoom(percent);
+    SetScrollRanges(entry->Area());
+    mImageCacheArr.reset();
+    mDrawArea->RefreshNow(true);
+}
+
+void MapCanvas::CenterOnPoint(const Point2D& point) {
+    const int32_t tx = point.X - mDrawArea->width() / 2;
+    const int32_t ty = point.Y - mDrawArea->height() / 2;
+    if (std::abs(tx - mHScroll->value()) <= kCenterDeadZone &&
+        std::abs(ty - mVScroll->value()) <= kCenterDeadZone) {
+        return;
+    }
+    mHScroll->setValue(
+        std::clamp(tx, mHScroll->minimum(), std::max(mHScroll->minimum(), mHScroll->maximum())));
+    mVScroll->setValue(
+        std::clamp(ty, mVScroll->minimum(), std::max(mVScroll->minimum(), mVScroll->maximum())));
+}
+
+void MapCanvas::Resize(int32_t width, int32_t height) {
+    mInResize = true;
+    resize(width, height);
+    // A hidden widget gets its resize event only when shown: lay the children out now.
+    LayoutChildren();
+    mInResize = false;
+    FillVisibleArea();
+}
+
+void MapCanvas::SetHScrollLeftIndent(int32_t indent) {
+    const int32_t rightEnd = mHScroll->x() + mHScroll->width();
+    indent = indent < 0 ? 0 : std::min(indent, rightEnd - kMinimumHScrollWidth);
+    if (indent != mHScroll->x()) {
+        mHScroll->setGeometry(indent, mHScroll->y(), mVScroll->x() - indent, mHScroll->height());
+    }
+}
+
+// The children keep their distances to the edges they are locked to: the drawing area
+// to all four, the scroll bars to the right (vertical) and bottom (horizontal) and the
+// blank part of the button row to the right.
+void MapCanvas::LayoutChildren() {
+    const QSize now = size();
+    const int32_t dw = now.width() - mLaidOutSize.width();
+    const int32_t dh = now.height() - mLaidOutSize.height();
+    mLaidOutSize = now;
+    if (dw == 0 && dh == 0) {
+        return;
+    }
+    const auto grow = [](QWidget* w, int32_t dx, int32_t dy, int32_t dwidth, int32_t dheight) {
+        const QRect r = w->geometry();
+        w->setGeometry(r.x() + dx, r.y() + dy, r.width() + dwidth, r.height() + dheight);
+    };
+    grow(mBlankAreaCanvas, 0, 0, dw, 0);
+    grow(mVScroll, dw, 0, 0, dh);
+    grow(mHScroll, 0, dh, dw, 0);
+    grow(mDrawArea, 0, 0, dw, dh);
+}
+
+void MapCanvas::resizeEvent(QResizeEvent* event) {
+    QtBoundary::Run([this] {
+        const bool changed = size() != mLaidOutSize;
+        LayoutChildren();
+        if (changed && !mInResize) {
+            FillVisibleArea();
+        }
+    });
+    QWidget::resizeEvent(event);
+}
+
+void MapCanvas::showEvent(QShowEvent* event) {
+    QtBoundary::Run([this] { ArrangeButtons(); });
+    QWidget::showEvent(event);
+}
+
+// ---- Caches and repaint -------------------------------------------------------------
+
+void MapCanvas::ClearCache() {
+    mImageCacheArr.reset();
+    if (mMapProvider) {
+        mMapProvider->MapProviderClearCacheData(*this, ProviderSession());
+    }
+}
+
+void MapCanvas::RefreshNow() {
+    ClearCache();
+    mDrawArea->RefreshNow(true);
+    update();
+}
+
+void MapCanvas::Close() {
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+// ---- Painting -----------------------------------------------------------------------
+
+void MapCanvas::DrawArea_Paint(QPainter& g) {
+    const TrackDrawing::Options options = TrackDrawing::Options::FromPrefs();
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (!entry) {
+        return;
+    }
+    if (!(options == mLastOptions)) {
+        mLastOptions = options;
+        mImageCacheArr.reset();
+    }
+    const RealRect area = entry->Area();
+    // The picture has the screen's pixel density, so the track stays sharp on a scaled
+    // screen; source rectangles are in its own pixels.
+    const qreal ratio = mDrawArea->devicePixelRatioF();
+    if (!mImageCacheArr) {
+        // A picture too large to allocate leaves an empty slot: the map then shows its
+        // overlays and marker without the track until the cache is dropped.
+        QImage picture(qRound(std::max(0, area.iWidth()) * ratio),
+                       qRound(std::max(0, area.iHeight()) * ratio), QImage::Format_RGB16);
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::white);
+            QPainter pg(&picture);
+            DblBfrCanvas::PreparePictFromGraphics(pg, g);
+            TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid,
+                                      options.secondTicks);
+        }
+        mImageCacheArr = std::move(picture);
+    }
+    if (!mImageCacheArr->isNull()) {
+        const int32_t w = std::min(area.iWidth(), mDrawArea->width());
+        const int32_t h = std::min(area.iHeight(), mDrawArea->height());
+        const QRectF source(mHScroll->value() * ratio, mVScroll->value() * ratio, w * ratio, h * ratio);
+        g.drawImage(QRectF(0, 0, w, h), *mImageCacheArr, source);
+    }
+    mMapProvider->MapProviderEmbellishSession(*this, g, entry, mHScroll->value(), mVScroll->value());
+    DrawMarker(g, *entry);
+}
+
+void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
+    const double t = mMapProvider->MapProviderGetMarkerTime();
+    const std::optional<DataPoint> m = entry.GetTimePoint(t);
+    if (!m) {
+        return;
+    }
+    const MarkerColors& colors =
+        mMapProvider->MapProviderIsCurrentEntry(*this) ? kCurrentMarker : kOtherMarker;
+    const int32_t h = mHScroll->value();
+    const int32_t v = mVScroll->value();
+    if (t > 0.0) {
+        std::vector<Point2D> bar = kMarkerBar;
+        TrackDrawing::RotatePoints(bar, m->angle());
+        for (Point2D& p : bar) {
+            p.X += IRound(m->X) - h;
+            p.Y += IRound(m->Y) - v;
+        }
+        TrackDrawing::FillPolygon(g, TrackDrawing::Point2DToPolyPointIntArray(bar), colors.bar);
+    }
+    fillOval(g, colors.outer, IRound(m->X - 5 - h), IRound(m->Y - 5 - v), 11);
+    fillOval(g, colors.inner, IRound(m->X - 3 - h), IRound(m->Y - 3 - v), 7);
+}
+
+void MapCanvas::DrawArea_Overpaint(QPainter& g) {
+    if (!ReadoutShown()) {
+        return;
+    }
+    const QPen pen = g.pen();
+    QPen line(QColor(0, 0, 0), 3);
+    line.setCapStyle(Qt::SquareCap);
+    g.setPen(line);
+    g.drawLine(mMouseX, mMouseY, mClosestX, mClosestY);
+    g.setPen(pen);
+}
+
+void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
+                                double fromTime, double toTime) {
+    const SessionEntry::PointArrayPtr points = entry.GetPoints();
+    TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
+                           fromTime, toTime, TrackDrawing::Options::FromPrefs());
+}
+
+// ---- Hover readout ------------------------------------------------------------------
+
+bool MapCanvas::ReadoutShown() const {
+    return mClosestX != -1 && mClosestY != -1 && mMouseX != -1 && mMouseY != -1;
+}
+
+void MapCanvas::DrawArea_MouseEnter() {
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (!entry) {
+        return;
+    }
+    mCurPoints = entry->GetPoints();
+    DoMouseMove();
+}
+
+void MapCanvas::DrawArea_MouseExit() {
+    mCurPoints = kEmptyPoints;
+    FindClosestPoint(-1, -1);
+}
+
+void MapCanvas::DrawArea_MouseMove(int32_t x, int32_t y) {
+    FindClosestPoint(x, y);
+}
+
+void MapCanvas::DoMouseMove() {
+    const QPoint p = mDrawArea->mapFromGlobal(QCursor::pos());
+    FindClosestPoint(p.x(), p.y());
+}
+
+void MapCanvas::FindClosestPoint(int32_t x, int32_t y) {
+    if (x == mMouseX && y == mMouseY) {
+        return;
+    }
+    const int32_t h = mHScroll->value();
+    const int32_t v = mVScroll->value();
+    const int32_t width = mDrawArea->width();
+    const int32_t height = mDrawArea->height();
+    double bestDistance = 1000000.0;
+    size_t bestIndex = 0;
+    int32_t bestX = -1;
+    int32_t bestY = -1;
+    const SessionEntry::PointArray& points = *mCurPoints;
+    for (size_t i = points.size(); i-- > 0;) {
+        const int32_t px = IntegerMath::ITrunc(points[i].X - h);
+        const int32_t py = IntegerMath::ITrunc(points[i].Y - v);
+        if (px < 0 || px >= width || py < 0 || py >= height) {
+            continue;
+        }
+        const double dx = x - px;
+        const double dy = y - py;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestIndex = i;
+            bestX = px;
+            bestY = py;
+        }
+    }
+    const auto lineRect = [this] {
+        return QRect(std::min(mClosestX, mMouseX) - 4, std::min(mClosestY, mMouseY) - 4,
+                     std::abs(mClosestX - mMouseX) + 8, std::abs(mClosestY - mMouseY) + 8);
+    };
+    double threshold = kReadoutDistance;
+    if (ReadoutShown()) {
+        const QRect old = lineRect();
+        mDrawArea->RefreshRectNow(old.x(), old.y(), old.width(), old.height(), false);
+        mClosestX = mClosestY = mMouseX = mMouseY = -1;
+        threshold = kShownReadoutDistance;
+    }
+    if (bestX != -1 && bestY != -1 && x != -1 && y != -1 && bestDistance < threshold) {
+        mClosestX = bestX;
+        mClosestY = bestY;
+        mMouseX = x;
+        mMouseY = y;
+        const QRect line = lineRect();
+        mDrawArea->RefreshRectNow(line.x(), line.y(), line.width(), line.height(), false);
+        mReadoutText = ReadoutTextFor(points[bestIndex]);
+        mDrawArea->setToolTip(QString());
+        QToolTip::showText(QCursor::pos() + QPoint(16, 16), mReadoutText, mDrawArea);
+        return;
+    }
+    mDrawArea->RefreshNow(false);
+    if (!mOtherHelpTag.isEmpty()) {
+        QToolTip::hideText();
+        mDrawArea->setToolTip(mOtherHelpTag);
+    }
+}
+
+QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
+    const double totalG =
+        std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering);
+    return QStringLiteral("Time: %1\nCalc MPH: %2\nLat. Accel: %3\nLong. Accel: %4\nTotal G: %5\nRPM: %6")
+        .arg(FormatNumber(point.time, u"0.00"), FormatNumber(point.mph, u"0.000"),
+             gText(point.cornering, " L", " R"), gText(point.acceleration, " B", " A"),
+             FormatNumber(totalG, u"0.000"), FormatNumber(point.rpm, u"0"));
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void MapCanvas::AutoCropButton_Action() {
+    ChangeKeptRange(
+        [](MapSessionWindow&, const std::shared_ptr<SessionEntry>& entry) { entry->AutoCrop(true); });
+}
+
+void MapCanvas::EditStartEndButton_Action() {
+    ChangeKeptRange([](MapSessionWindow& window, const std::shared_ptr<SessionEntry>& entry) {
+        window.MapEditStartEnd(entry);
+    });
+}
+
+// Inside a session window only: the first-time help, playback stopped, the change, then
+// the window follows the session's new range (also when the editor was cancelled).
+void MapCanvas::ChangeKeptRange(
+    const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change) {
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    auto* window = dynamic_cast<MapSessionWindow*>(this->window());
+    if (!entry || !window) {
+        return;
+    }
+    window->MapShowFirstHelp(QStringLiteral("autocrop"));
+    window->MapStopPlaying();
+    const QPointer<MapCanvas> self(this);
+    change(*window, entry);
+    if (!self) {
+        return; // the session went with its map while the editor was open
+    }
+    window->MapSessionTimeChanged(entry);
+    window->MapRescaleStripChart();
+}
+
+void MapCanvas::ShowRealLocation_Action() {
+    const std::shared_ptr<SessionEntry> entry = ProviderSession();
+    if (!entry) {
+        return;
+    }
+    entry->SetUseLocationData(mShowRealLocation->isChecked(), mDrawArea->width(), mDrawArea->height());
+    SetScrollRanges(entry->Area());
+    ClearCache();
+    mDrawArea->RefreshNow(true);
+}
+
+// The car list is never filled, so an index outside it picks no car and calls nothing.
+void MapCanvas::CarButton_Action(int32_t menuIndex) {
+    if (!mChangeCurrentCarDelegate || menuIndex < 0 ||
+        static_cast<size_t>(menuIndex) >= mCarGearingInfo.size()) {
+        return;
+    }
+    mChangeCurrentCarDelegate(mChangeCurrentCarDelegateParam,
+                              mCarGearingInfo[static_cast<size_t>(menuIndex)]);
+}
+
+void MapCanvas::RenameButton_Action() {
+    if (!mMapProvider) {
+        return;
+    }
+    const FolderItem file = mMapProvider->MapProviderGetSessionFile(*this);
+    if (file.IsNull()) {
+        return;
+    }
+    SessionFileMover::Rename(*this, file);
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "analysis/SessionEntry.h"
+#include "core/Delegate.h"
+#include "core/Point2D.h"
+#include "map/TrackDrawing.h"
+#include "platform/Value.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CarGearingInfo;
+class DblBfrCanvas;
+class MapProvider;
+class MapSessionWindow;
+class QPainter;
+class QScrollBar;
+class QToolButton;
+
+// The track map of one session in a session window: a row of buttons, a double-buffered
+// drawing area with two scroll bars, and the cached picture of the session's whole map
+// at the current zoom. It owns no session data: it asks its owner, the MapProvider, for
+// the session, the file, the playback time and the overlays. The owner drives it:
+// SetProvider and the car delegates before it is shown, then FillVisibleArea, SetZoom,
+// CenterOnPoint, Resize and SetHScrollLeftIndent as the window tiles and zooms its maps,
+// and DrawArea()->RefreshNow(true) at every new playback position (a repaint from the
+// cached map picture). Main thread only.
+class MapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    // The session's car (never called by the map) and the change of car (from the Car
+    // button, which is never shown), each with the parameter stored beside it.
+    using GetCurrentCarDelegate = Delegate<std::shared_ptr<CarGearingInfo>(const Value& param)>;
+    using ChangeCurrentCarDelegate = Delegate<void(const Value& param, std::shared_ptr<CarGearingInfo> car)>;
+
+    // The design size; the window sizes the map with Resize.
+    static constexpr int32_t kDesignWidth = 350;
+    static constexpr int32_t kDesignHeight = 204;
+
+    explicit MapCanvas(QWidget* parent = nullptr);
+    ~MapCanvas() override;
+
+    // Set-up by the owner, before the map is shown.
+    void SetProvider(MapProvider* provider);
+    MapProvider* Provider() const { return mMapProvider; }
+    void SetHelpTag(const QString& text);
+    void SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const Value& param);
+    void SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const Value& param);
+    void UpdateCars();
+
+    // Fits the session's track to the drawing area, sets the scroll ranges, drops the
+    // cached pictures and repaints. Nothing without a provider or a session.
+    void FillVisibleArea();
+    // Zooms the session (percent, 100 = fitted), sets the scroll ranges, drops the map
+    // picture and repaints; the fit stays.
+    void SetZoom(double percent);
+    // Scrolls so that the map point lies at the centre of the drawing area, as far as the
+    // ranges allow; nothing when it already lies within 10 px of it on both axes.
+    void CenterOnPoint(const Point2D& point);
+    // Sizes the control and fits the map once.
+    void Resize(int32_t width, int32_t height);
+    // Moves the horizontal scroll bar's left end to x (0 .. its right end - 60), keeping
+    // its right end at the vertical bar.
+    void SetHScrollLeftIndent(int32_t indent);
+    // Drops the map picture and has the provider drop what it keeps for this map.
+    void ClearCache();
+    // ClearCache, then repaints everything.
+    void RefreshNow();
+    // Evaluates the hover readout at the pointer's position.
+    void DoMouseMove();
+    // Draws the session's track between two times (the current segment's highlight) in
+    // the map's style; offsets as for every map drawing routine.
+    void DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
+                         double toTime);
+    // Removes the map from its window.
+    void Close();
+
+    // Child controls.
+    QWidget* BlankAreaCanvas() const { return mBlankAreaCanvas; }
+    QScrollBar* VScroll() const { return mVScroll; }
+    QScrollBar* HScroll() const { return mHScroll; }
+    DblBfrCanvas* DrawArea() const { return mDrawArea; }
+    QToolButton* AutoCropButton() const { return mAutoCropButton; }
+    QToolButton* EditStartEndButton() const { return mEditStartEndButton; }
+    QToolButton* ShowRealLocation() const { return mShowRealLocation; }
+    QToolButton* CarButton() const { return mCarButton; }
+    QToolButton* RenameButton() const { return mRenameButton; }
+
+    // The buttons' actions (a click queues them, so that no dialog runs inside the
+    // button's own event).
+    void AutoCropButton_Action();
+    void EditStartEndButton_Action();
+    void ShowRealLocation_Action();
+    void CarButton_Action(int32_t menuIndex);
+    void RenameButton_Action();
+
+    // The hover readout: whether one is shown and the text it showed last.
+    bool ReadoutShown() const;
+    QString ReadoutText() const { return mReadoutText; }
+    // The readout text of one point: six lines of time, speed, lateral and longitudinal
+    // g, total g and RPM.
+    static QString ReadoutTextFor(const DataPoint& point);
+    // The cached map picture: nothing when the next paint draws it; a null image when it
+    // could not be allocated.
+    const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
+
+    // The drawing area's event answers.
+    void DrawArea_Paint(QPainter& g);
+    void DrawArea_Overpaint(QPainter& g);
+    void DrawArea_MouseEnter();
+    void DrawArea_MouseExit();
+    void DrawArea_MouseMove(int32_t x, int32_t y);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class BlankArea;
+
+    void ArrangeButtons();
+    void FindClosestPoint(int32_t x, int32_t y);
+    void SetScrollRanges(const RealRect& area);
+    void LayoutChildren();
+    std::shared_ptr<SessionEntry> ProviderSession();
+    void DrawMarker(QPainter& g, SessionEntry& entry);
+    void ChangeKeptRange(
+        const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
+    QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
+
+    QWidget* mBlankAreaCanvas = nullptr;
+    QScrollBar* mVScroll = nullptr;
+    QScrollBar* mHScroll = nullptr;
+    DblBfrCanvas* mDrawArea = nullptr;
+    QToolButton* mAutoCropButton = nullptr;
+    QToolButton* mEditStartEndButton = nullptr;
+    QToolButton* mShowRealLocation = nullptr;
+    QToolButton* mCarButton = nullptr;
+    QToolButton* mRenameButton = nullptr;
+
+    const SessionEntry::PointArrayPtr kEmptyPoints;
+    std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
+    ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
+    Value mChangeCurrentCarDelegateParam;
+    GetCurrentCarDelegate mGetCurrentCarDelegate;
+    Value mGetCurrentCarDelegateParam;
+    int32_t mClosestX = -1;
+    int32_t mClosestY = -1;
+    SessionEntry::PointArrayPtr mCurPoints;
+    // The map picture: empty (the next paint draws it) or one slot, a null image when
+    // the picture could not be allocated.
+    std::optional<QImage> mImageCacheArr;
+    bool mInResize = false;
+    TrackDrawing::Options mLastOptions;
+    MapProvider* mMapProvider = nullptr;
+    int32_t mMouseX = -1;
+    int32_t mMouseY = -1;
+    QString mOtherHelpTag;
+    QString mReadoutText;
+    QSize mLaidOutSize;
+};

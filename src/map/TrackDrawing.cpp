@@ -1,0 +1,297 @@
+#include "map/TrackDrawing.h"
+
+#include "analysis/SessionEntry.h"
+#include "core/IntegerMath.h"
+#include "core/MathExtras.h"
+#include "core/PrefsSource.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+using IntegerMath::IFloor;
+using IntegerMath::IRound;
+
+namespace {
+
+const QColor kPathColor(0, 0, 0);
+const QColor kSixtyFootColor(0, 0, 255);
+constexpr double kTickLength = 10.0;
+constexpr double kSixtyFootLength = 14.0;
+
+// A whole-number offset across the track, of length L along (cos, sin).
+struct Cross {
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+Cross tableCross(const DataPoint& p, double length) {
+    return {IRound(length * MathExtras::cosTable(p.degAngle)),
+            IRound(length * MathExtras::sinTable(p.degAngle))};
+}
+
+Cross exactCross(double angle, double length) {
+    return {IRound(length * std::cos(angle)), IRound(length * std::sin(angle))};
+}
+
+int32_t component(double value) {
+    return std::clamp(static_cast<int32_t>(std::floor(value)), 0, 255);
+}
+
+// Restores the painter's pen and brush when a routine returns, also by an exception.
+class PainterStateGuard {
+public:
+    explicit PainterStateGuard(QPainter& g) : mG(g), mPen(g.pen()), mBrush(g.brush()) {}
+    ~PainterStateGuard() {
+        mG.setPen(mPen);
+        mG.setBrush(mBrush);
+    }
+    PainterStateGuard(const PainterStateGuard&) = delete;
+    PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+    QPainter& mG;
+    QPen mPen;
+    QBrush mBrush;
+};
+
+QPen linePen(const QColor& color, qreal width) {
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void fillQuad(QPainter& g, const QColor& color, const QPoint (&quad)[4]) {
+    g.setBrush(color);
+    g.drawPolygon(quad, 4);
+}
+
+// The ribbon walk shared by the whole track and its parts: A, B are the previous
+// cross-section (or centre), C, D this point's.
+template <class CrossOf>
+void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
+                CrossOf crossOf) {
+    if (points.empty()) {
+        return;
+    }
+    PainterStateGuard guard(g);
+    g.setPen(Qt::NoPen);
+    double ax = points[0].X - h;
+    double ay = points[0].Y - v;
+    double bx = ax;
+    double by = ay;
+    for (const DataPoint& p : points) {
+        const Cross d = crossOf(p);
+        const double cx = p.X - h;
+        const double cy = p.Y - v;
+        if (!trapezoid) {
+            ax -= d.dx;
+            ay -= d.dy;
+            bx += d.dx;
+            by += d.dy;
+        }
+        const QPoint quad[4] = {{IRound(ax), IRound(ay)},
+                                {IRound(bx), IRound(by)},
+                                {IRound(cx + d.dx), IRound(cy + d.dy)},
+                                {IRound(cx - d.dx), IRound(cy - d.dy)}};
+        fillQuad(g, TrackDrawing::AccelColor(p.acceleration), quad);
+        if (trapezoid) {
+            ax = cx - d.dx;
+            ay = cy - d.dy;
+            bx = cx + d.dx;
+            by = cy + d.dy;
+        } else {
+            ax = bx = IRound(cx);
+            ay = by = IRound(cy);
+        }
+    }
+}
+
+void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
+    g.drawLine(IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h),
+               IFloor(p.Y + d.dy - v));
+}
+
+} // namespace
+
+TrackDrawing::Options TrackDrawing::Options::FromPrefs() {
+    Options options;
+    const DictionaryPtr section = PrefsSource::instance().GetPrefsFor(QStringLiteral("Application"));
+    if (!section) {
+        return options;
+    }
+    if (section->HasKey(QStringLiteral("DefaultShape"))) {
+        options.trapezoid =
+            section->Value(QStringLiteral("DefaultShape")).toString() == QLatin1String("Trapezoid");
+    }
+    if (section->HasKey(QStringLiteral("DrawSecondMarks"))) {
+        try {
+            options.secondTicks = section->Value(QStringLiteral("DrawSecondMarks")).toBoolean();
+        } catch (const std::exception&) {
+            // A hand-edited preferences file with something else there keeps the default.
+        }
+    }
+    return options;
+}
+
+QColor TrackDrawing::AccelColor(double g) {
+    if (g < -0.3) {
+        const double t = -g - 0.3;
+        const int32_t gb = component(std::max(0.0, 96.0 * (1.0 - t)));
+        return {component(160.0 - 64.0 * t), gb, gb};
+    }
+    if (g < 0.0) {
+        const double t = 1.0 - (-g) / 0.3;
+        const int32_t gb = component(96.0 * t + 96.0);
+        return {component(35.0 * t + 159.0), gb, gb};
+    }
+    if (g < 0.15) {
+        const double t = 1.0 - g / 0.15;
+        const int32_t rb = component(96.0 * t + 96.0);
+        return {rb, component(33.0 * t + 160.0), rb};
+    }
+    if (g >= 0.15) {
+        const double t = (g - 0.15) / 0.85;
+        const int32_t rb = component(std::max(0.0, 96.0 * (1.0 - 2.0 * t)));
+        return {rb, component(160.0 - 64.0 * t), rb};
+    }
+    return {0, 0, 0};
+}
+
+void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                              bool trapezoid) {
+    walkRibbon(points, g, h, v, trapezoid, [](const DataPoint& p) {
+        return tableCross(p, 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5));
+    });
+}
+
+void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                            bool secondTicks) {
+    if (points.empty()) {
+        return;
+    }
+    PainterStateGuard guard(g);
+    g.setPen(linePen(kPathColor, 2));
+    double tickTime = points[0].time;
+    QPoint previous(IFloor(points[0].X - h), IFloor(points[0].Y - v));
+    for (const DataPoint& p : points) {
+        const QPoint pixel(IFloor(p.X - h), IFloor(p.Y - v));
+        if (pixel != previous) {
+            g.drawLine(previous, pixel);
+        }
+        if (secondTicks && p.time - tickTime >= 1.0) {
+            const Cross d = tableCross(p, kTickLength);
+            g.drawLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy);
+            tickTime += 1.0;
+        }
+        previous = pixel;
+    }
+}
+
+void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
+                               bool secondTicks) {
+    const SessionEntry::PointArrayPtr points = entry.GetPoints();
+    DrawRibbon(*points, g, h, v, trapezoid);
+    DrawPath(*points, g, h, v, secondTicks);
+    if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
+        PainterStateGuard guard(g);
+        QPen pen = g.pen();
+        pen.setColor(kSixtyFootColor);
+        g.setPen(pen);
+        drawMark(g, *s, tableCross(*s, kSixtyFootLength), h, v);
+    }
+}
+
+size_t TrackDrawing::FirstPartIndex(std::span<const DataPoint> points, double fromTime, double tolerance) {
+    if (points.empty()) {
+        return 0;
+    }
+    int64_t lo = 0;
+    int64_t hi = static_cast<int64_t>(points.size()) - 1;
+    int64_t mid = (lo + hi) / 2;
+    while (lo < hi) {
+        const double t = points[static_cast<size_t>(mid)].time;
+        if (std::abs(t - fromTime) < tolerance) {
+            return static_cast<size_t>(mid);
+        }
+        if (fromTime < t) {
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+        mid = (lo + hi) / 2;
+    }
+    // The search may end one below the start (hi = mid - 1 at index 0).
+    return static_cast<size_t>(std::clamp<int64_t>(lo, 0, static_cast<int64_t>(points.size()) - 1));
+}
+
+void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPerSecond,
+                            const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
+                            double fromTime, double toTime, const Options& options) {
+    PainterStateGuard guard(g);
+    if (!points.empty()) {
+        const size_t first = FirstPartIndex(points, fromTime, 0.5 / samplesPerSecond);
+        size_t end = first;
+        while (end < points.size() && points[end].time <= toTime) {
+            ++end;
+        }
+        const std::span<const DataPoint> part = points.subspan(first, end - first);
+        walkRibbon(part, g, h, v, options.trapezoid, [](const DataPoint& p) {
+            const double c = p.cornering;
+            return exactCross(p.angle(), std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0);
+        });
+        g.setPen(linePen(kPathColor, 2));
+        double markTime = std::floor(fromTime);
+        for (size_t i = 0; i < part.size(); ++i) {
+            const DataPoint& p = part[i];
+            if (i > 0) {
+                const DataPoint& q = part[i - 1];
+                g.drawLine(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
+            }
+            if (p.time - markTime >= 1.0) {
+                if (options.secondTicks) {
+                    drawMark(g, p, exactCross(p.angle(), kTickLength), h, v);
+                }
+                markTime += 1.0;
+            }
+        }
+    }
+    if (sixtyFoot && fromTime <= sixtyFoot->time && sixtyFoot->time <= toTime) {
+        g.setPen(linePen(kSixtyFootColor, 2));
+        drawMark(g, *sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v);
+    }
+}
+
+void TrackDrawing::RotatePoints(std::vector<Point2D>& points, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (Point2D& p : points) {
+        const double x = p.X;
+        const double y = p.Y;
+        p.X = IRound(c * x - s * y);
+        p.Y = IRound(s * x + c * y);
+    }
+}
+
+std::vector<int32_t> TrackDrawing::Point2DToPolyPointIntArray(const std::vector<Point2D>& points) {
+    std::vector<int32_t> polygon{0};
+    polygon.reserve(points.size() * 2 + 1);
+    for (const Point2D& p : points) {
+        polygon.push_back(p.X);
+        polygon.push_back(p.Y);
+    }
+    return polygon;
+}
+
+void TrackDrawing::FillPolygon(QPainter& g, const std::vector<int32_t>& polygon, const QColor& color) {
+    QPolygon shape;
+    for (size_t i = 1; i + 1 < polygon.size(); i += 2) {
+        shape << QPoint(polygon[i], polygon[i + 1]);
+    }
+    PainterStateGuard guard(g);
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawPolygon(shape);
+}

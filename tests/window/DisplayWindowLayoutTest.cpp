@@ -1,0 +1,172 @@
+#include "WindowTestEnvironment.h"
+
+#include "charts/G_GCircleCanvas.h"
+#include "charts/MiniSlider.h"
+#include "charts/StripCanvas.h"
+#include "map/MapCanvas.h"
+#include "table/DataViewCanvas.h"
+#include "window/DisclosureTriangle.h"
+#include "window/DisplayWindow.h"
+#include "window/DisplayWindowProxy.h"
+#include "window/ScreenGeometry.h"
+
+#include "support/GTestPrinters.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace WindowTest;
+
+namespace {
+
+class FixedScreens final : public ScreenGeometry {
+public:
+    std::vector<QRect> AvailableAreas() const override { return areas; }
+    int BottomBorder(const QWidget&) const override { return 0; }
+    std::vector<QRect> areas{QRect(-5000, -5000, 10000, 10000)};
+};
+
+class DisplayWindowLayout : public ::testing::Test {
+protected:
+    DisplayWindowLayout() { ScreenGeometry::install(&screens); }
+    ~DisplayWindowLayout() override {
+        closeAllWindows();
+        ScreenGeometry::install(nullptr);
+    }
+    // A shown window of normal size (not maximized).
+    DisplayWindow& normalWindow(bool comparison = false) {
+        DisplayWindow& window = openTutorial(comparison);
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(800, window.height() - window.ContentHeight() + 500);
+        settle();
+        // As after any resize: the map area ends above the content's bottom by the margin it had below it.
+        window.GetProxy().HandleResized();
+        return window;
+    }
+    static void finishAnimation(DisplayWindow& window) {
+        while (!window.GetProxy().PlannedSteps().empty()) {
+            window.GetProxy().AnimationTimerAction();
+        }
+    }
+    static std::vector<int32_t> plannedTops(DisplayWindow& window) {
+        std::vector<int32_t> tops;
+        for (const ResizeEntry& step : window.GetProxy().PlannedSteps()) {
+            tops.push_back(step.newTop);
+        }
+        return tops;
+    }
+
+    FixedScreens screens;
+    ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(DisplayWindowLayout, OpeningAndClosingThePanelMovesTheMapAreaAndTheWindowTogether) {
+    DisplayWindow& window = normalWindow();
+    ASSERT_FALSE(window.GetProxy().Maximized());
+    QWidget* mapArea = window.MapArea();
+    const int top = mapArea->y();
+    const int mapHeight = mapArea->height();
+    const int contentHeight = window.ContentHeight();
+    ASSERT_EQ(window.GCircleCanvas1()->width(), 225);
+
+    window.DiscloseAddlInfo()->click();
+    EXPECT_TRUE(window.AnimationTimer()->isActive());
+    EXPECT_EQ(window.AnimationTimer()->interval(), 5);
+    std::vector<int32_t> expected;
+    for (const int step : {9, 22, 45, 67, 112, 157, 180, 202, 216, 225}) {
+        expected.push_back(top + step);
+    }
+    EXPECT_EQ(plannedTops(window), expected);
+    finishAnimation(window);
+    EXPECT_FALSE(window.AnimationTimer()->isActive());
+    EXPECT_EQ(mapArea->y(), top + 225);
+    EXPECT_EQ(mapArea->height(), mapHeight);
+    EXPECT_EQ(window.ContentHeight(), contentHeight + 225);
+    EXPECT_TRUE(window.StripCanvas1()->isVisible());
+    EXPECT_EQ(window.StripCanvas1()->height(), 225);
+    EXPECT_EQ(window.GCircleCanvas1()->height(), 225);
+
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    EXPECT_EQ(mapArea->y(), top);
+    EXPECT_EQ(window.ContentHeight(), contentHeight);
+    EXPECT_FALSE(window.StripCanvas1()->isVisible());
+    EXPECT_FALSE(window.GCircleCanvas1()->isVisible());
+}
+
+TEST_F(DisplayWindowLayout, ReopeningDuringAClosingStillFillsThePanel) {
+    DisplayWindow& window = normalWindow();
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    window.DiscloseAddlInfo()->click();
+    for (int step = 0; step < 4; ++step) {
+        window.GetProxy().AnimationTimerAction();
+    }
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    EXPECT_EQ(window.StripCanvas1()->height(), 225);
+    EXPECT_EQ(window.GCircleCanvas1()->height(), 225);
+    EXPECT_EQ(window.MapArea()->y(), window.StripCanvas1()->y() + 225);
+}
+
+TEST_F(DisplayWindowLayout, AMaximizedWindowOpensThePanelInOneStepAndKeepsItsHeight) {
+    DisplayWindow& window = normalWindow();
+    window.GetProxy().HandleMaximize();
+    const int contentHeight = window.ContentHeight();
+    const int mapHeight = window.MapArea()->height();
+    window.DiscloseAddlInfo()->click();
+    EXPECT_FALSE(window.AnimationTimer()->isActive());
+    EXPECT_TRUE(window.GetProxy().PlannedSteps().empty());
+    EXPECT_EQ(window.ContentHeight(), contentHeight);
+    EXPECT_EQ(window.MapArea()->height(), mapHeight - 225);
+    // The maps were laid out again for the shorter map area.
+    EXPECT_EQ(window.GetProxy().Sessions()[0].mMap->height(), mapHeight - 225);
+}
+
+TEST_F(DisplayWindowLayout, AWindowNoScreenHoldsKeepsItsHeightAndTheMapAreaShrinks) {
+    screens.areas = {QRect(0, 0, 10, 10)};
+    DisplayWindow& window = normalWindow();
+    const int contentHeight = window.ContentHeight();
+    const int mapHeight = window.MapArea()->height();
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    EXPECT_EQ(window.ContentHeight(), contentHeight);
+    EXPECT_EQ(window.MapArea()->height(), mapHeight - 225);
+}
+
+TEST_F(DisplayWindowLayout, ResizingRetilesTheMapsAndKeepsTheMapAreaAboveTheBottom) {
+    DisplayWindow& window = normalWindow(true);
+    window.resize(1001, window.height() + 100);
+    settle();
+    QWidget* mapArea = window.MapArea();
+    const int bottom = window.WindowTop(mapArea) + mapArea->height();
+    EXPECT_EQ(bottom, window.ContentHeight() - 1); // the design's margin of -1 is mirrored above the bottom
+    const std::vector<MapSessionEntryPair>& pairs = window.GetProxy().Sessions();
+    EXPECT_EQ(pairs[0].mMap->geometry(), QRect(0, 1, 500, mapArea->height()));
+    EXPECT_EQ(pairs[1].mMap->geometry(), QRect(500, 1, 501, mapArea->height()));
+    EXPECT_GE(window.centralWidget()->minimumWidth(), 600);
+    EXPECT_GE(window.centralWidget()->minimumHeight(), 400);
+}
+
+TEST_F(DisplayWindowLayout, TheZoomSliderAppliesWholePercentagesWithinItsRange) {
+    DisplayWindow& window = normalWindow(true);
+    DisplayWindowProxy& proxy = window.GetProxy();
+    MiniSlider* slider = window.ZoomSlider();
+    EXPECT_DOUBLE_EQ(slider->Minimum(), 100.0);
+    EXPECT_DOUBLE_EQ(slider->Maximum(), 800.0);
+    slider->SetValue(150.7);
+    EXPECT_EQ(proxy.OldZoom(), 150);
+    EXPECT_DOUBLE_EQ(slider->Value(), 150.7);
+    for (const MapSessionEntryPair& pair : proxy.Sessions()) {
+        EXPECT_DOUBLE_EQ(pair.mSessionEntry->Zoom(), 150.0);
+    }
+    EXPECT_DOUBLE_EQ(proxy.MapProviderGetZoom(), 150.7);
+    proxy.DataViewCanvas1StartAngleChanged(1, 180.0);
+    EXPECT_DOUBLE_EQ(proxy.GetSessionEntry(1)->StartAngle(), 3.1415926535897403);
+    EXPECT_DOUBLE_EQ(proxy.DataViewCanvas1GetStartAngle(1), 3.1415926535897403);
+    EXPECT_DOUBLE_EQ(proxy.GetSessionEntry(0)->StartAngle(), 0.0);
+}

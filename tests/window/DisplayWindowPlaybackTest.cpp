@@ -1,0 +1,173 @@
+#include "WindowTestEnvironment.h"
+
+#include "charts/G_GCircleCanvas.h"
+#include "charts/MiniSlider.h"
+#include "charts/PlayController.h"
+#include "charts/StripCanvas.h"
+#include "platform/RuntimeException.h"
+#include "table/DataViewCanvas.h"
+#include "table/DataViewColumnCodes.h"
+#include "window/DisclosureTriangle.h"
+#include "window/DisplayWindow.h"
+#include "window/DisplayWindowProxy.h"
+
+#include "support/GTestPrinters.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace WindowTest;
+namespace Codes = DataViewColumnCodes;
+
+namespace {
+
+class DisplayWindowPlayback : public ::testing::Test {
+protected:
+    ~DisplayWindowPlayback() override {
+        closeAllWindows();
+        DisplayWindow::SetPlaybackClock({});
+    }
+    ScriptedPrompter prompter;
+};
+
+QString cell(DisplayWindow& window, int row, int32_t code) {
+    return window.DataViewCanvas1()->CellText(row, code);
+}
+
+} // namespace
+
+TEST_F(DisplayWindowPlayback, EachPositionFillsEveryRowFromItsSessionsPoint) {
+    DisplayWindow& window = openTutorial(true);
+    DisplayWindowProxy& proxy = window.GetProxy();
+    window.PositionController()->SetCurTime(12.5);
+    for (int row = 0; row < 2; ++row) {
+        const std::shared_ptr<SessionEntry> session = proxy.GetSessionEntry(row);
+        const DataPoint point = *session->GetTimePoint(12.5);
+        EXPECT_EQ(cell(window, row, Codes::kTime), QString::number(point.time, 'f', 2)) << row;
+        EXPECT_EQ(cell(window, row, Codes::kRPM), QString::number(point.rpm)) << row;
+        EXPECT_EQ(cell(window, row, Codes::kTotalG),
+                  QString::number(std::hypot(point.acceleration, point.cornering), 'f', 3))
+            << row;
+        const std::vector<DataPoint> segment = session->FindSegmentBoundaryEntries(12.5);
+        EXPECT_EQ(cell(window, row, Codes::kSegmentTime), QString::number(segment[1].time - segment[0].time, 'f', 2));
+    }
+    // One of the two leads and shows no Behind time; the other trails by what the estimates say.
+    std::vector<double> times;
+    const double reference = proxy.CalcBeaconTimes(12.5, times);
+    ASSERT_EQ(times.size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+        const double behind = times[row] - reference;
+        EXPECT_EQ(cell(window, row, Codes::kBehind), behind < 0.0005 ? QString() : QString::number(behind + 0.0005, 'f', 3));
+    }
+}
+
+TEST_F(DisplayWindowPlayback, PastAShorterSessionsEndItsRowKeepsItsLastPoint) {
+    DisplayWindow& window = openTutorial(true);
+    DisplayWindowProxy& proxy = window.GetProxy();
+    const int shorter = proxy.GetSessionEntry(0)->GetLastPoint()->time < proxy.GetSessionEntry(1)->GetLastPoint()->time ? 0 : 1;
+    const double end = window.PositionController()->EndTime();
+    const DataPoint last = *proxy.GetSessionEntry(shorter)->GetTimePoint(end);
+    window.PositionController()->SetCurTime(end);
+    EXPECT_EQ(cell(window, shorter, Codes::kTime), QString::number(last.time, 'f', 2));
+    EXPECT_LT(last.time, end - 0.5);
+}
+
+TEST_F(DisplayWindowPlayback, ThePlayButtonStepsTwentyTimesASecondOfTheInjectedClock) {
+    double now = 0.0;
+    DisplayWindow::SetPlaybackClock([&now] { return now; });
+    DisplayWindow& window = openTutorial();
+    PlayController* bar = window.PositionController();
+    bar->StartPlaying();
+    for (int tick = 0; tick < 10; ++tick) {
+        now += 50000.0;
+        bar->PerformAction();
+    }
+    bar->StopPlaying();
+    EXPECT_NEAR(bar->CurTime(), 0.5, 1e-9);
+    EXPECT_EQ(cell(window, 0, Codes::kTime), QStringLiteral("0.50"));
+}
+
+TEST_F(DisplayWindowPlayback, TheOpenStripChartKeepsItsCursorInTheMiddle) {
+    DisplayWindow& window = openTutorial();
+    window.DiscloseAddlInfo()->click();
+    while (!window.GetProxy().PlannedSteps().empty()) {
+        window.GetProxy().AnimationTimerAction();
+    }
+    StripCanvas* strip = window.StripCanvas1();
+    ASSERT_TRUE(strip->isVisible());
+    strip->StripSlider()->SetValue(400.0); // zoomed in four times: the chart scrolls
+    PlayController* bar = window.PositionController();
+    bar->SetCurTime(bar->EndTime() / 2);
+    const double scale = strip->GetCurrentHScale();
+    const int x = qRound(scale * (strip->width() - 1) * bar->CurTime() / bar->EndTime());
+    EXPECT_EQ(strip->GetCurrentHOffset(), strip->width() / 2 - x);
+    bar->SetCurTime(0.0);
+    EXPECT_EQ(strip->GetCurrentHOffset(), 0); // the chart cannot scroll before its start
+}
+
+TEST_F(DisplayWindowPlayback, TheTablesWheelAndScrollBarAnswers) {
+    DisplayWindow& window = openTutorial(true);
+    DisplayWindowProxy& proxy = window.GetProxy();
+    QScrollBar* scroll = window.DataViewScroll();
+    ASSERT_GT(scroll->maximum(), 0) << "the table is wider than the window";
+    EXPECT_TRUE(proxy.DataViewCanvas1MouseWheel(0, 0, 0, 40));
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(proxy.DataViewScrollMouseWheel(0, 0, 30, 0));
+    EXPECT_EQ(scroll->value(), 30);
+    EXPECT_EQ(proxy.DataViewCanvas1GetDrawOffset(), 30);
+    EXPECT_EQ(proxy.DataViewCanvas1AdjustMouseForScroll(Point2D(5, 7)), Point2D(35, 7));
+    EXPECT_TRUE(proxy.DataViewCanvas1MouseWheel(0, 0, 100000, 0));
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_EQ(scroll->pageStep(), window.DataViewCanvas1()->width() - 20);
+
+    // A real wheel over the scroll bar: only its sideways movement scrolls, and it is always taken.
+    scroll->setValue(0);
+    const auto wheel = [scroll](QPoint angle) {
+        QWheelEvent event(QPointF(5, 5), scroll->mapToGlobal(QPointF(5, 5)), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(wheel(QPoint(0, -120)));
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(wheel(QPoint(-120, 0)));
+    EXPECT_EQ(scroll->value(), 20);
+}
+
+TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
+    DisplayWindow& window = openTutorial(true);
+    DisplayWindowProxy& proxy = window.GetProxy();
+    const std::shared_ptr<SessionEntry> second = proxy.GetSessionEntry(1);
+    EXPECT_EQ(proxy.GetNumSessionEntries(), 2);
+    EXPECT_DOUBLE_EQ(proxy.GetMaxAccel(1), std::max(second->MaxAccel()->data, second->MaxBraking()->data));
+    EXPECT_DOUBLE_EQ(proxy.GetMaxCornering(1), std::max(second->MaxLeft()->data, second->MaxRight()->data));
+    EXPECT_EQ(proxy.GetCarRedline(1), second->GetMaxRPM());
+    EXPECT_EQ(proxy.GetBareDataPoints(1), second->GetSamples());
+    EXPECT_EQ(proxy.StripCanvas1GetUltimateHeight(), window.GCircleCanvas1()->width());
+    EXPECT_TRUE(proxy.StripCanvas1WantCurrentTimePosition());
+    EXPECT_THROW(proxy.GetMaxSpeed(2), OutOfBoundsException);
+    EXPECT_THROW(proxy.GetSessionEntry(-1), OutOfBoundsException);
+    // Pressing a row does not make its session current.
+    proxy.DataViewCanvas1CurrentRowChanged(1);
+    EXPECT_EQ(proxy.GetCurrentRow(), 0);
+}
+
+TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWhenShorter) {
+    DisplayWindow& window = openTutorial();
+    DisplayWindowProxy& proxy = window.GetProxy();
+    QImage full(300, 40, QImage::Format_RGB32);
+    full.fill(Qt::red);
+    const std::optional<QImage> table = proxy.DataViewCanvas1ClipPict(full, 500, 30);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size(), QSize(500, 30));
+    EXPECT_EQ(table->pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_FALSE(proxy.GCircleCanvas1ClipPict(full, 10, 40));
+    const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 0);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->size(), QSize(300, 1));
+}

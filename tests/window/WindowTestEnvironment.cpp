@@ -1,0 +1,116 @@
+#include "WindowTestEnvironment.h"
+
+#include "app/App.h"
+#include "app/AppProxy.h"
+#include "window/DisplayWindow.h"
+#include "window/SessionWindowOpener.h"
+
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Suite {
+    std::unique_ptr<App> app;
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<BundleResources> resources;
+    std::unique_ptr<AppProxy> proxy;
+};
+
+Suite* gEnvironment = nullptr;
+
+class WindowEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "test_window";
+        static char* argv[] = {name, nullptr};
+        gEnvironment = new Suite;
+        gEnvironment->home = std::make_unique<TempHome>();
+        gEnvironment->app = std::make_unique<App>(argc, argv);
+        gEnvironment->resources =
+            std::make_unique<BundleResources>(FolderItem(QStringLiteral(VELMORA_SOURCE_DIR "/resources/files")));
+        AppProxy::Services services;
+        services.resources = gEnvironment->resources.get();
+        services.windows.showSessionWindow = &SessionWindowOpener::Show;
+        gEnvironment->proxy = std::make_unique<AppProxy>(*gEnvironment->app, gEnvironment->app->SharedMenus(),
+                                                         gEnvironment->app->SharedMenuBar(), std::move(services));
+        gEnvironment->app->Register();
+    }
+    void TearDown() override {
+        WindowTest::closeAllWindows();
+        gEnvironment->proxy.reset();
+        gEnvironment->app.reset();
+        delete gEnvironment;
+        gEnvironment = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gWindowEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+} // namespace
+
+AppProxy& WindowTest::appProxy() {
+    return *gEnvironment->proxy;
+}
+
+BundleResources& WindowTest::resources() {
+    return *gEnvironment->resources;
+}
+
+std::vector<DisplayWindow*> WindowTest::openWindows() {
+    std::vector<DisplayWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<DisplayWindow*>(widget); window && window->isVisible()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+DisplayWindow& WindowTest::lastWindow() {
+    const std::vector<DisplayWindow*> windows = openWindows();
+    if (windows.empty()) {
+        throw std::runtime_error("no session window is open");
+    }
+    return *windows.back();
+}
+
+DisplayWindow& WindowTest::openTutorial(bool comparison) {
+    comparison ? appProxy().MenuHandlerTutorialSessionsComparisonTutorial()
+               : appProxy().MenuHandlerTutorialSessionsAdvancedReviewTutorial();
+    return lastWindow();
+}
+
+QString WindowTest::writeHomeFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = QDir::homePath() + QLatin1Char('/') + folder;
+    QDir().mkpath(path);
+    QFile file(path + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+    file.write(bytes);
+    return file.fileName();
+}
+
+void WindowTest::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowTest::closeAllWindows() {
+    for (DisplayWindow* window : openWindows()) {
+        window->close();
+    }
+    settle();
+}
