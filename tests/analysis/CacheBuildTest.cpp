@@ -71,8 +71,8 @@ TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
     // read must be one of them, or the empty one.
     auto isWhole = [](size_t size) { return size == 0 || size == 2000 || size == 1000 || size == 301; };
     std::atomic<bool> done{false};
+    std::atomic<int> checks{0};
     auto reader = std::async(std::launch::async, [&] {
-        int checks = 0;
         while (!done) {
             const auto samples = entry->GetSamplesNoWait();
             EXPECT_TRUE(isWhole(samples->size())) << samples->size();
@@ -83,17 +83,26 @@ TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
             }
             ++checks;
         }
-        return checks;
     });
+    // Every change goes on only once the reader has read again, so reads fall between and
+    // during the builds however the two threads are scheduled (on a loaded machine the
+    // reader could otherwise first run after the last change).
+    auto afterAnotherRead = [&](auto change) {
+        const int seen = checks;
+        change();
+        while (checks == seen) {
+            std::this_thread::yield();
+        }
+    };
     for (int round = 0; round < 3; ++round) {
-        entry->RawSampleSetStartEnd(1000, 2000);
-        entry->SetZoom(150 + round);
-        entry->RawSampleSetStartEnd(0, 300);
-        entry->RawSampleSetStartEnd(0, 1999);
+        afterAnotherRead([&] { entry->RawSampleSetStartEnd(1000, 2000); });
+        afterAnotherRead([&] { entry->SetZoom(150 + round); });
+        afterAnotherRead([&] { entry->RawSampleSetStartEnd(0, 300); });
+        afterAnotherRead([&] { entry->RawSampleSetStartEnd(0, 1999); });
         EXPECT_EQ(entry->GetSamples()->size(), 2000u);
     }
     done = true;
-    EXPECT_GT(reader.get(), 0);
+    reader.get();
     expectOneCompleteBuild(*entry);
 }
 
