@@ -21,6 +21,11 @@ void HelperThreads::Run(std::function<void()> job) {
     mJobAdded.notify_one();
 }
 
+size_t HelperThreads::QueuedJobs() const {
+    std::lock_guard lock(mMutex);
+    return mJobs.size();
+}
+
 HelperThreads& HelperThreads::Shared() {
     // One helper per build that can run at once: three sessions shown side by side.
     static HelperThreads shared(3);

@@ -19,6 +19,8 @@ public:
     ~HelperThreads();
 
     void Run(std::function<void()> job);
+    // The jobs given and not yet started: tests use it to know that a build waits for a helper.
+    size_t QueuedJobs() const;
 
     // The threads that all session entries share.
     static HelperThreads& Shared();
@@ -26,7 +28,7 @@ public:
 private:
     void Serve(std::stop_token stop);
 
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::condition_variable_any mJobAdded;
     std::deque<std::function<void()>> mJobs;
     std::vector<std::jthread> mThreads;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -107,16 +107,21 @@ TEST(CacheBuild, NoWaitReadersSeeWholeArraysDuringBuilds) {
 }
 
 // Keeps every shared helper thread busy until released, so that a cache build that
-// hands a side job to them waits, mid-build, for as long as a test needs.
+// hands a side job to them waits, mid-build, for as long as a test needs. Once made,
+// every helper runs one of its jobs, so the helpers' queue holds only later jobs.
 class BusyHelpers {
 public:
     explicit BusyHelpers(int count) {
         for (int i = 0; i < count; ++i) {
             HelperThreads::Shared().Run([this] {
                 std::unique_lock lock(mMutex);
+                ++mStarted;
+                mReleased.notify_all();
                 mReleased.wait(lock, [this] { return mRelease; });
             });
         }
+        std::unique_lock lock(mMutex);
+        mReleased.wait(lock, [&] { return mStarted == count; });
     }
     ~BusyHelpers() { Release(); }
     void Release() {
@@ -128,6 +133,7 @@ public:
 private:
     std::mutex mMutex;
     std::condition_variable mReleased;
+    int mStarted = 0;
     bool mRelease = false;
 };
 
@@ -139,9 +145,17 @@ TEST(CacheBuild, DestroyingAnEntryDuringItsBuildCancelsAndJoinsTheWorker) {
     BusyHelpers helpers(kSharedHelperThreads);
     auto entry = preparedEntry(session);
     ASSERT_EQ(entry->CacheState(), State::Building);
-    // Time for the worker to reach its side job and park there (the points before it
-    // take well under a millisecond); a worker stopped before it would end at once.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The worker parks once it has handed its side job to the busy helpers; a worker
+    // stopped before that would end at once. Wait for the job, not for a time, so that a
+    // slow or loaded machine changes nothing.
+    const auto giveUpWaiting = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HelperThreads::Shared().QueuedJobs() == 0 && std::chrono::steady_clock::now() < giveUpWaiting) {
+        std::this_thread::yield();
+    }
+    if (HelperThreads::Shared().QueuedJobs() == 0) {
+        helpers.Release(); // lets the entry's destructor finish the build
+        FAIL() << "the build never handed a side job to the helpers";
+    }
     SessionEntry* const dying = entry.get();
     std::atomic<bool> cancelledMidBuild = false;
     std::thread releaser([&] {
