@@ -109,8 +109,11 @@ void WindowTest::settle() {
 }
 
 void WindowTest::closeAllWindows() {
-    for (DisplayWindow* window : openWindows()) {
-        window->close();
+    // Shown or not: a window a test made itself and never showed goes too.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<DisplayWindow*>(widget)) {
+            window->close();
+        }
     }
     settle();
 }
