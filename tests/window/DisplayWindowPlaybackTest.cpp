@@ -11,6 +11,7 @@
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
 
+#include "support/FakeAccelData.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
@@ -170,4 +171,18 @@ TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWh
     const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 0);
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->size(), QSize(300, 1));
+}
+
+TEST_F(DisplayWindowPlayback, APlaybackRangeOfNoLengthLeavesTheChartAtItsStart) {
+    auto single = std::make_shared<FakeAccelData>();
+    single->Fill(FakeAccelData::FromLongG({0.1}), {.samplesPerSecond = 50});
+    single->UpdateMaximums();
+    auto* window = new DisplayWindow(single, FolderItem());
+    window->show();
+    ASSERT_DOUBLE_EQ(window->PositionController()->EndTime(), 0.0);
+    window->GetProxy().HandleMaximize();
+    window->DiscloseAddlInfo()->click();
+    window->PositionController()->DoValueChanged();
+    EXPECT_EQ(window->StripCanvas1()->GetCurrentHOffset(), 0);
+    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, Codes::kTime), QStringLiteral("0.00"));
 }
