@@ -53,7 +53,8 @@ TEST_F(DisplayWindowLifecycle, TheTutorialOpensAsOneSessionWithItsRowAndMap) {
     EXPECT_EQ(window.DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName), session->Title());
     EXPECT_EQ(window.DataViewCanvas1()->height(),
               window.DataViewCanvas1()->TitleHeight() + window.DataViewCanvas1()->RowHeight());
-    EXPECT_NEAR(window.PositionController()->EndTime(), session->SampleCount() / session->SamplesPerSecond(), 0.025);
+    EXPECT_NEAR(window.PositionController()->EndTime(), session->SampleCount() / session->SamplesPerSecond(),
+                0.025);
     EXPECT_TRUE(window.PositionController()->isEnabled());
     EXPECT_EQ(proxy.OldZoom(), 100);
     EXPECT_TRUE(proxy.Maximized());
@@ -81,8 +82,9 @@ TEST_F(DisplayWindowLifecycle, TheComparisonTutorialShowsBothRunsInOneWindow) {
     EXPECT_EQ(table->CountRows(), 2);
     EXPECT_EQ(table->height(), table->TitleHeight() + 2 * table->RowHeight());
     EXPECT_EQ(window.WindowTop(window.DisplayEnclosure()), table->height());
-    const double longest = std::max(proxy.GetSessionEntry(0)->SampleCount() / proxy.GetSessionEntry(0)->SamplesPerSecond(),
-                                    proxy.GetSessionEntry(1)->SampleCount() / proxy.GetSessionEntry(1)->SamplesPerSecond());
+    const double longest =
+        std::max(proxy.GetSessionEntry(0)->SampleCount() / proxy.GetSessionEntry(0)->SamplesPerSecond(),
+                 proxy.GetSessionEntry(1)->SampleCount() / proxy.GetSessionEntry(1)->SamplesPerSecond());
     EXPECT_NEAR(window.PositionController()->EndTime(), longest, 0.025);
     // The maps share the map area in two halves.
     const int width = window.MapArea()->width();

@@ -25,11 +25,11 @@ bool black(const QImage& image, int x, int y) {
 TEST(ZoomIcons, SmallIconHasThreePeaksAndLargeIconOne) {
     const QImage small = draw(&ZoomIcons::DrawSmall);
     for (const int stem : {2, 7, 12}) {
-        EXPECT_TRUE(black(small, stem, 14)) << stem;  // the stem
-        EXPECT_TRUE(black(small, stem, 6)) << stem;   // just under the peak at (stem, 5)
-        EXPECT_FALSE(black(small, stem, 3)) << stem;  // above it
+        EXPECT_TRUE(black(small, stem, 14)) << stem; // the stem
+        EXPECT_TRUE(black(small, stem, 6)) << stem;  // just under the peak at (stem, 5)
+        EXPECT_FALSE(black(small, stem, 3)) << stem; // above it
     }
-    EXPECT_TRUE(black(small, 0, 0));   // the frame
+    EXPECT_TRUE(black(small, 0, 0)); // the frame
     EXPECT_TRUE(black(small, 15, 15));
     const QImage large = draw(&ZoomIcons::DrawLarge);
     EXPECT_TRUE(black(large, 7, 13)); // the stem from 16 up to 11
