@@ -53,8 +53,8 @@ const QString kPlaybackTip = QStringLiteral("Moves the car position marker in th
                                             "previous visible data sample.");
 
 // The controls below the data table are placed in window coordinates; their parents start here.
-constexpr int kEnclosureTop = 40;
-constexpr int kEraseTop = 40;
+constexpr int enclosureTop = 40;
+constexpr int eraseTop = 40;
 
 template <class Control>
 Control* place(Control* control, int left, int top, int width, int height, ControlLocks::Edges locks) {
@@ -65,32 +65,49 @@ Control* place(Control* control, int left, int top, int width, int height, Contr
 
 } // namespace
 
-// The data table's questions, handed to the controller.
+// The data table's questions, handed to the controller at Qt's edge.
 class DisplayWindowTableEvents final : public DataViewCanvasEvents {
 public:
     explicit DisplayWindowTableEvents(DisplayWindow& window) : mWindow(window) {}
 
     std::optional<Point2D> AdjustMouseForScroll(const Point2D& point) override {
-        return proxy().DataViewCanvas1AdjustMouseForScroll(point);
+        return ask<std::optional<Point2D>>(
+            [&] { return proxy().DataViewCanvas1AdjustMouseForScroll(point); });
     }
-    void ContentSizeChanged() override { proxy().DataViewCanvas1ContentSizeChanged(); }
-    void CurrentRowChanged(int32_t row) override { proxy().DataViewCanvas1CurrentRowChanged(row); }
-    int32_t GetCurrentRow() override { return proxy().GetCurrentRow(); }
-    int32_t GetDrawOffset() override { return proxy().DataViewCanvas1GetDrawOffset(); }
-    double GetStartAngle(int32_t row) override { return proxy().DataViewCanvas1GetStartAngle(row); }
+    void ContentSizeChanged() override {
+        tell([&] { proxy().DataViewCanvas1ContentSizeChanged(); });
+    }
+    void CurrentRowChanged(int32_t row) override {
+        tell([&] { proxy().DataViewCanvas1CurrentRowChanged(row); });
+    }
+    int32_t GetCurrentRow() override {
+        return ask<int32_t>([&] { return proxy().GetCurrentRow(); }, -1);
+    }
+    int32_t GetDrawOffset() override {
+        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetDrawOffset(); });
+    }
+    double GetStartAngle(int32_t row) override {
+        return ask<double>([&] { return proxy().DataViewCanvas1GetStartAngle(row); });
+    }
     void StartAngleChanged(int32_t row, double degrees) override {
-        proxy().DataViewCanvas1StartAngleChanged(row, degrees);
+        tell([&] { proxy().DataViewCanvas1StartAngleChanged(row, degrees); });
     }
-    int32_t GetScale(int32_t row) override { return proxy().DataViewCanvas1GetScale(row); }
+    int32_t GetScale(int32_t row) override {
+        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetScale(row); });
+    }
     void ScaleChanged(int32_t row, int32_t scale) override {
-        proxy().DataViewCanvas1ScaleChanged(row, scale);
+        tell([&] { proxy().DataViewCanvas1ScaleChanged(row, scale); });
     }
     bool MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY) override {
-        return proxy().DataViewCanvas1MouseWheel(x, y, deltaX, deltaY);
+        return ask<bool>([&] { return proxy().DataViewCanvas1MouseWheel(x, y, deltaX, deltaY); });
     }
 
 private:
     DisplayWindowProxy& proxy() { return mWindow.GetProxy(); }
+    template <class Body> void tell(Body&& body) { mWindow.forward(std::forward<Body>(body)); }
+    template <class R, class Body> R ask(Body&& body, R fallback = R{}) {
+        return mWindow.answer<R>(std::forward<Body>(body), fallback);
+    }
     DisplayWindow& mWindow;
 };
 
@@ -163,8 +180,7 @@ void DisplayWindow::CreateControls() {
     QWidget* content = centralWidget();
     mDataViewCanvas1 = place(new DataViewCanvas(content), 0, 0, 800, 40, Left | Top | Right);
     mDataViewCanvas1->setToolTip(kTableTip);
-    mDisplayEnclosure = place(new QWidget(content), 0, kEnclosureTop, 800, 461, Left | Top | Right | Bottom);
-    const int enclosureTop = kEnclosureTop;
+    mDisplayEnclosure = place(new QWidget(content), 0, enclosureTop, 800, 461, Left | Top | Right | Bottom);
     mStripCanvas1 =
         place(new StripCanvas(mDisplayEnclosure), 0, 96 - enclosureTop, 576, 10, Left | Top | Right);
     mStripCanvas1->CacheImage = true;
@@ -176,9 +192,8 @@ void DisplayWindow::CreateControls() {
     mGCircleCanvas1->hide();
     auto* mapArea = new PlainCanvas(mDisplayEnclosure);
     mMapArea = place(mapArea, 0, 96 - enclosureTop, 800, 405, Left | Top | Right | Bottom);
-    mEraseBackgroundCanvas = place(new PlainCanvas(mDisplayEnclosure, true), 0, kEraseTop - enclosureTop, 800,
+    mEraseBackgroundCanvas = place(new PlainCanvas(mDisplayEnclosure, true), 0, eraseTop - enclosureTop, 800,
                                    56, Left | Top | Right);
-    const int eraseTop = kEraseTop;
     mDataViewScroll = place(new QScrollBar(Qt::Horizontal, mEraseBackgroundCanvas), 0, 40 - eraseTop, 800, 16,
                             Left | Top | Right);
     mDataViewScroll->setRange(0, 0);

@@ -88,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DisplayWindowTableEvents;
+
     void CreateControls();
     void BindEvents();
     void BindChartEvents();
