@@ -12,9 +12,9 @@
 #include "charts/PlayController.h"
 #include "map/MapCanvas.h"
 
-#include <QToolButton>
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include <QToolButton>
 
 #include "support/GeneratedTracks.h"
 #include "support/TempHome.h"
@@ -43,7 +43,8 @@ struct Scene {
     Scene() {
         AppProxy::Services services;
         services.readers = ReaderRegistry({});
-        proxy = std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar(), std::move(services));
+        proxy =
+            std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar(), std::move(services));
         app->Register();
         window = new DisplayWindow(makeTrack({.shape = TrackShape::FigureEight,
                                               .samples = 360000,
@@ -137,7 +138,8 @@ void HoverSearch(benchmark::State& state) {
         seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
     }
     reportFrames(state, seconds);
-    state.counters["points"] = static_cast<double>(s.window->GetProxy().Sessions()[0].mSessionEntry->GetPoints()->size());
+    state.counters["points"] =
+        static_cast<double>(s.window->GetProxy().Sessions()[0].mSessionEntry->GetPoints()->size());
 }
 BENCHMARK(HoverSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

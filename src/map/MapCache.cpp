@@ -4,7 +4,8 @@
 
 void MapCache::checkIndex(int32_t k) const {
     if (k < 0 || k > MapUBound()) {
-        throw OutOfBoundsException(QStringLiteral("Map cache index %1 outside 0 to %2").arg(k).arg(MapUBound()));
+        throw OutOfBoundsException(
+            QStringLiteral("Map cache index %1 outside 0 to %2").arg(k).arg(MapUBound()));
     }
 }
 

@@ -37,7 +37,8 @@ struct MarkerColors {
     QColor outer;
     QColor inner;
 };
-const MarkerColors kCurrentMarker{QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0x40)};
+const MarkerColors kCurrentMarker{QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00),
+                                  QColor(0xFF, 0xFF, 0x40)};
 const MarkerColors kOtherMarker{QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x20), QColor(0x80, 0xFF, 0x80)};
 
 // The bar across the track at the car, along the x axis before it is turned.
@@ -51,11 +52,6 @@ QString gText(double g, const char* negative, const char* positive) {
         return FormatNumber(-g, u"0.000") + QLatin1String(negative);
     }
     return FormatNumber(g, u"0.000") + QLatin1String(positive);
-}
-
-// A slot that keeps exceptions out of Qt's frames.
-template <class Body> auto guarded(Body body) {
-    return [body = std::move(body)] { QtBoundary::Run(body); };
 }
 
 void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
@@ -82,7 +78,8 @@ protected:
 };
 
 MapCanvas::MapCanvas(QWidget* parent)
-    : QWidget(parent), kEmptyPoints(std::make_shared<const SessionEntry::PointArray>()), mCurPoints(kEmptyPoints) {
+    : QWidget(parent), kEmptyPoints(std::make_shared<const SessionEntry::PointArray>()),
+      mCurPoints(kEmptyPoints) {
     resize(kDesignWidth, kDesignHeight);
     mLaidOutSize = size();
 
@@ -98,7 +95,8 @@ MapCanvas::MapCanvas(QWidget* parent)
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setTracking(true);
-        connect(bar, &QScrollBar::valueChanged, this, guarded([this] { mDrawArea->RefreshNow(true); }));
+        connect(bar, &QScrollBar::valueChanged, this,
+                QtBoundary::Slot([this] { mDrawArea->RefreshNow(true); }));
     }
 
     mDrawArea = new DblBfrCanvas(this);
@@ -122,14 +120,14 @@ MapCanvas::MapCanvas(QWidget* parent)
     // Queued, so that the work (a modal dialog, a wait for the session's rebuild) runs
     // after the button's own event, and not at all once the map is gone.
     const auto queue = [this](QToolButton* button, void (MapCanvas::*action)()) {
-        connect(button, &QToolButton::clicked, this, guarded([this, action] { (this->*action)(); }),
+        connect(button, &QToolButton::clicked, this, QtBoundary::Slot([this, action] { (this->*action)(); }),
                 Qt::QueuedConnection);
     };
     queue(mAutoCropButton, &MapCanvas::AutoCropButton_Action);
     queue(mEditStartEndButton, &MapCanvas::EditStartEndButton_Action);
     queue(mShowRealLocation, &MapCanvas::ShowRealLocation_Action);
     queue(mRenameButton, &MapCanvas::RenameButton_Action);
-    connect(mCarButton, &QToolButton::clicked, this, guarded([this] { CarButton_Action(0); }),
+    connect(mCarButton, &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
             Qt::QueuedConnection);
 }
 
@@ -237,11 +235,14 @@ void MapCanvas::SetZoom(double percent) {
 void MapCanvas::CenterOnPoint(const Point2D& point) {
     const int32_t tx = point.X - mDrawArea->width() / 2;
     const int32_t ty = point.Y - mDrawArea->height() / 2;
-    if (std::abs(tx - mHScroll->value()) <= kCenterDeadZone && std::abs(ty - mVScroll->value()) <= kCenterDeadZone) {
+    if (std::abs(tx - mHScroll->value()) <= kCenterDeadZone &&
+        std::abs(ty - mVScroll->value()) <= kCenterDeadZone) {
         return;
     }
-    mHScroll->setValue(std::clamp(tx, mHScroll->minimum(), std::max(mHScroll->minimum(), mHScroll->maximum())));
-    mVScroll->setValue(std::clamp(ty, mVScroll->minimum(), std::max(mVScroll->minimum(), mVScroll->maximum())));
+    mHScroll->setValue(
+        std::clamp(tx, mHScroll->minimum(), std::max(mHScroll->minimum(), mHScroll->maximum())));
+    mVScroll->setValue(
+        std::clamp(ty, mVScroll->minimum(), std::max(mVScroll->minimum(), mVScroll->maximum())));
 }
 
 void MapCanvas::Resize(int32_t width, int32_t height) {
@@ -338,14 +339,15 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(qRound(std::max(0, area.iWidth()) * ratio), qRound(std::max(0, area.iHeight()) * ratio),
-                       QImage::Format_RGB16);
+        QImage picture(qRound(std::max(0, area.iWidth()) * ratio),
+                       qRound(std::max(0, area.iHeight()) * ratio), QImage::Format_RGB16);
         if (!picture.isNull()) {
             picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::white);
             QPainter pg(&picture);
             DblBfrCanvas::PreparePictFromGraphics(pg, g);
-            TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks);
+            TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid,
+                                      options.secondTicks);
         }
         mImageCacheArr = std::move(picture);
     }
@@ -365,7 +367,8 @@ void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
     if (!m) {
         return;
     }
-    const MarkerColors& colors = mMapProvider->MapProviderIsCurrentEntry(*this) ? kCurrentMarker : kOtherMarker;
+    const MarkerColors& colors =
+        mMapProvider->MapProviderIsCurrentEntry(*this) ? kCurrentMarker : kOtherMarker;
     const int32_t h = mHScroll->value();
     const int32_t v = mVScroll->value();
     if (t > 0.0) {
@@ -393,11 +396,11 @@ void MapCanvas::DrawArea_Overpaint(QPainter& g) {
     g.setPen(pen);
 }
 
-void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
-                                double toTime) {
+void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
+                                double fromTime, double toTime) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset, fromTime,
-                           toTime, TrackDrawing::Options::FromPrefs());
+    TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
+                           fromTime, toTime, TrackDrawing::Options::FromPrefs());
 }
 
 // ---- Hover readout ------------------------------------------------------------------
@@ -489,17 +492,19 @@ void MapCanvas::FindClosestPoint(int32_t x, int32_t y) {
 }
 
 QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
-    const double totalG = std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering);
+    const double totalG =
+        std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering);
     return QStringLiteral("Time: %1\nCalc MPH: %2\nLat. Accel: %3\nLong. Accel: %4\nTotal G: %5\nRPM: %6")
-        .arg(FormatNumber(point.time, u"0.00"), FormatNumber(point.mph, u"0.000"), gText(point.cornering, " L", " R"),
-             gText(point.acceleration, " B", " A"), FormatNumber(totalG, u"0.000"),
-             FormatNumber(point.rpm, u"0"));
+        .arg(FormatNumber(point.time, u"0.00"), FormatNumber(point.mph, u"0.000"),
+             gText(point.cornering, " L", " R"), gText(point.acceleration, " B", " A"),
+             FormatNumber(totalG, u"0.000"), FormatNumber(point.rpm, u"0"));
 }
 
 // ---- Buttons ------------------------------------------------------------------------
 
 void MapCanvas::AutoCropButton_Action() {
-    ChangeKeptRange([](MapSessionWindow&, const std::shared_ptr<SessionEntry>& entry) { entry->AutoCrop(true); });
+    ChangeKeptRange(
+        [](MapSessionWindow&, const std::shared_ptr<SessionEntry>& entry) { entry->AutoCrop(true); });
 }
 
 void MapCanvas::EditStartEndButton_Action() {
@@ -541,10 +546,12 @@ void MapCanvas::ShowRealLocation_Action() {
 
 // The car list is never filled, so an index outside it picks no car and calls nothing.
 void MapCanvas::CarButton_Action(int32_t menuIndex) {
-    if (!mChangeCurrentCarDelegate || menuIndex < 0 || static_cast<size_t>(menuIndex) >= mCarGearingInfo.size()) {
+    if (!mChangeCurrentCarDelegate || menuIndex < 0 ||
+        static_cast<size_t>(menuIndex) >= mCarGearingInfo.size()) {
         return;
     }
-    mChangeCurrentCarDelegate(mChangeCurrentCarDelegateParam, mCarGearingInfo[static_cast<size_t>(menuIndex)]);
+    mChangeCurrentCarDelegate(mChangeCurrentCarDelegateParam,
+                              mCarGearingInfo[static_cast<size_t>(menuIndex)]);
 }
 
 void MapCanvas::RenameButton_Action() {

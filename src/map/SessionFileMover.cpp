@@ -110,15 +110,16 @@ bool SessionFileMover::Rename(MapCanvas& map, const FolderItem& file) {
         return false;
     }
     if (IsOpenInAnyWindow(chosen)) {
-        Prompter::current().message(QStringLiteral("\"%1\" is the file of a session that is open in a window. "
-                                                   "Close that session first, or choose another name.")
-                                        .arg(chosen.Name()));
+        Prompter::current().message(
+            QStringLiteral("\"%1\" is the file of a session that is open in a window. "
+                           "Close that session first, or choose another name.")
+                .arg(chosen.Name()));
         return false;
     }
     const QString failure = MoveFile(file, chosen);
     if (!failure.isEmpty()) {
-        Prompter::current().message(
-            QStringLiteral("\"%1\" could not be renamed to \"%2\": %3").arg(file.Name(), chosen.Name(), failure));
+        Prompter::current().message(QStringLiteral("\"%1\" could not be renamed to \"%2\": %3")
+                                        .arg(file.Name(), chosen.Name(), failure));
         return false;
     }
     const DictionaryPtr information = Dictionary::Create();

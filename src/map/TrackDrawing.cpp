@@ -28,7 +28,8 @@ struct Cross {
 };
 
 Cross tableCross(const DataPoint& p, double length) {
-    return {IRound(length * MathExtras::cosTable(p.degAngle)), IRound(length * MathExtras::sinTable(p.degAngle))};
+    return {IRound(length * MathExtras::cosTable(p.degAngle)),
+            IRound(length * MathExtras::sinTable(p.degAngle))};
 }
 
 Cross exactCross(double angle, double length) {
@@ -109,7 +110,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
 }
 
 void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
-    g.drawLine(IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v));
+    g.drawLine(IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h),
+               IFloor(p.Y + d.dy - v));
 }
 
 } // namespace
@@ -121,7 +123,8 @@ TrackDrawing::Options TrackDrawing::Options::FromPrefs() {
         return options;
     }
     if (section->HasKey(QStringLiteral("DefaultShape"))) {
-        options.trapezoid = section->Value(QStringLiteral("DefaultShape")).toString() == QLatin1String("Trapezoid");
+        options.trapezoid =
+            section->Value(QStringLiteral("DefaultShape")).toString() == QLatin1String("Trapezoid");
     }
     if (section->HasKey(QStringLiteral("DrawSecondMarks"))) {
         try {
@@ -157,13 +160,15 @@ QColor TrackDrawing::AccelColor(double g) {
     return {0, 0, 0};
 }
 
-void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid) {
+void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                              bool trapezoid) {
     walkRibbon(points, g, h, v, trapezoid, [](const DataPoint& p) {
         return tableCross(p, 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5));
     });
 }
 
-void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks) {
+void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                            bool secondTicks) {
     if (points.empty()) {
         return;
     }

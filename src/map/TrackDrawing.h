@@ -40,11 +40,14 @@ public:
 
     // Ribbon: one quadrilateral per point, filled in its g colour, as wide as its
     // cornering (2 px to each side at 0 g, at most 25 px).
-    static void DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid);
+    static void DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                           bool trapezoid);
     // Black path with a tick across it each second (the clock starts at the first point).
-    static void DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks);
+    static void DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                         bool secondTicks);
     // Ribbon, path and the blue 60-foot mark of the session's drawing points.
-    static void DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid, bool secondTicks);
+    static void DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
+                            bool secondTicks);
 
     // Index of the point a part that starts at fromTime begins with: a binary search that
     // stops at a point within `tolerance` of fromTime, else where the search ends.

@@ -1,7 +1,7 @@
 #include "window/DisplayWindowProxy.h"
 
-#include "core/IntegerMath.h"
 #include "core/InfoPoint.h"
+#include "core/IntegerMath.h"
 #include "core/NotificationCenter.h"
 #include "map/MapCache.h"
 #include "map/MapCanvas.h"
@@ -47,8 +47,8 @@ const MaximumMarker kMaximumMarkers[] = {
 };
 
 QString mapHelpTag(const QString& title) {
-    return QStringLiteral("This is the session map for the session '${TITLE}'.").replace(QStringLiteral("${TITLE}"),
-                                                                                          title);
+    return QStringLiteral("This is the session map for the session '${TITLE}'.")
+        .replace(QStringLiteral("${TITLE}"), title);
 }
 
 // The bounding box of the band from S to E, each step widening it by the point's two edges.
@@ -84,7 +84,8 @@ QRect bandBox(SessionEntry& entry, const DataPoint& start, const DataPoint& end,
 
 // Only the highlight of that session in that map goes: the window's layout key stays, so
 // that a refit of one map does not make the next tiling refit every map again.
-void DisplayWindowProxy::MapProviderClearCacheData(MapCanvas& map, const std::shared_ptr<SessionEntry>& entry) {
+void DisplayWindowProxy::MapProviderClearCacheData(MapCanvas& map,
+                                                   const std::shared_ptr<SessionEntry>& entry) {
     const int32_t index = IndexOfMap(map);
     if (index < 0 || !entry) {
         return;
@@ -96,8 +97,8 @@ void DisplayWindowProxy::MapProviderClearCacheData(MapCanvas& map, const std::sh
 }
 
 void DisplayWindowProxy::MapProviderEmbellishSession(MapCanvas& map, QPainter& g,
-                                                     const std::shared_ptr<SessionEntry>& entry, int32_t hScroll,
-                                                     int32_t vScroll) {
+                                                     const std::shared_ptr<SessionEntry>& entry,
+                                                     int32_t hScroll, int32_t vScroll) {
     if (!entry) {
         return;
     }
@@ -165,7 +166,8 @@ void DisplayWindowProxy::MapProviderSetSessionFile(const QString&, const Value&,
     if (!map || !mDisplayWindow) {
         return;
     }
-    const FolderItem file = FolderItem::FromURLPath(info->Lookup(NotificationCenter::kFileMovedNewFileURL).toString());
+    const FolderItem file =
+        FolderItem::FromURLPath(info->Lookup(NotificationCenter::kFileMovedNewFileURL).toString());
     for (size_t i = 0; i < mMapSessionEntryPairs.size(); ++i) {
         MapSessionEntryPair& pair = mMapSessionEntryPairs[i];
         if (pair.mMap != map) {
@@ -184,8 +186,9 @@ void DisplayWindowProxy::MapProviderSetSessionFile(const QString&, const Value&,
 // The highlight of the current segment, rendered once per segment into a picture that
 // the window's map cache keeps under the session's title, masked to the band, with the
 // segment's track drawn over the band.
-void DisplayWindowProxy::DrawCurrentSegment(MapCanvas& map, QPainter& g, const std::shared_ptr<SessionEntry>& entry,
-                                            int32_t h, int32_t v) {
+void DisplayWindowProxy::DrawCurrentSegment(MapCanvas& map, QPainter& g,
+                                            const std::shared_ptr<SessionEntry>& entry, int32_t h,
+                                            int32_t v) {
     const std::vector<DataPoint> segment = entry->FindSegmentBoundaryEntries(GetCurrentTimeInSession());
     if (segment.size() < 2) {
         return;
@@ -259,7 +262,8 @@ void DisplayWindowProxy::DrawCurrentSegment(MapCanvas& map, QPainter& g, const s
 // Fills the band from S to E with the painter's brush, one quadrilateral per step, each
 // far edge across its own point's heading.
 void DisplayWindowProxy::DrawSegmentHilite(QPainter& g, const std::shared_ptr<SessionEntry>& entry,
-                                           const DataPoint& start, const DataPoint& end, int32_t x0, int32_t y0) {
+                                           const DataPoint& start, const DataPoint& end, int32_t x0,
+                                           int32_t y0) {
     QPoint d = bandOffset(start);
     QPoint a(IRound(start.X + d.x() - x0), IRound(start.Y + d.y() - y0));
     QPoint b(IRound(start.X - d.x() - x0), IRound(start.Y - d.y() - y0));

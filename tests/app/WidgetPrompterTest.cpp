@@ -1,6 +1,8 @@
 #include "platform/widgets/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -60,5 +62,35 @@ TEST(WidgetPrompter, ButtonsMapToTheirChoices) {
     for (const auto& c : cases) {
         answerWhenShown(c.answer);
         EXPECT_EQ(prompter.ask(question), c.choice);
+    }
+}
+
+TEST(WidgetPrompter, SaveDialogShowsItsPromptAndActionAndAnswersTheChosenFile) {
+    PromptFileRequest request;
+    request.title = QStringLiteral("Rename file");
+    request.startFolder = QDir::tempPath();
+    request.suggestedName = QStringLiteral("drive.grr");
+    request.prompt = QStringLiteral("Save drive.grr as:");
+    request.actionButton = QStringLiteral("Rename");
+    const QString chosen = QDir::tempPath() + QStringLiteral("/renamed-by-test.grr");
+    WidgetPrompter prompter;
+    for (const bool accept : {true, false}) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, chosen] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                poll->deleteLater();
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rename file"));
+                EXPECT_EQ(dialog->labelText(QFileDialog::FileName), QStringLiteral("Save drive.grr as:"));
+                EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Rename"));
+                if (accept) {
+                    dialog->selectFile(chosen);
+                    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        poll->start(5);
+        EXPECT_EQ(prompter.saveFile(request), accept ? chosen : QString());
     }
 }

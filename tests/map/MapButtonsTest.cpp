@@ -195,7 +195,8 @@ TEST_F(MapButtonsTest, RenameOntoAnExistingFileReplacesItAndAFailedMoveIsReporte
     r.map->RenameButton_Action();
     EXPECT_EQ(log.posts.size(), 1u);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].contains("could not be renamed")) << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains("could not be renamed"))
+        << prompter.messages()[0].toStdString();
     EXPECT_FALSE(QFile::exists(home.path() + "/elsewhere.grr"));
 
     // Into a folder that does not exist.

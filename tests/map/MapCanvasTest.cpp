@@ -62,8 +62,8 @@ TEST_F(MapCanvasTest, ButtonRowShowsWhatTheSessionHasAndTheBlankAreaFillsTheRest
         MapRig rig(makeEntry(makeTrack({.position = c.position})),
                    c.file ? FolderItem(QStringLiteral("/tmp/session.grr")) : FolderItem());
         MapCanvas& map = *rig.map;
-        const QToolButton* buttons[] = {map.AutoCropButton(), map.EditStartEndButton(), map.ShowRealLocation(),
-                                        map.RenameButton()};
+        const QToolButton* buttons[] = {map.AutoCropButton(), map.EditStartEndButton(),
+                                        map.ShowRealLocation(), map.RenameButton()};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(buttons[i]->isHidden() ? -1 : buttons[i]->x(), c.lefts[i]) << i;
         }
@@ -116,12 +116,10 @@ TEST_F(MapCanvasTest, CentringHasATenPixelDeadZoneAndStopsAtTheScrollEnds) {
         int v;
     };
     const Case cases[] = {
-        {{277, 196}, 100, 100}, // both within 10 px: stays
-        {{267, 186}, 100, 100},
-        {{278, 186}, 111, 100}, // 11 px on one axis recentres both
-        {{400, 500}, 233, 414},
-        {{10, 10}, 0, 0},         // clamped to the top-left
-        {{99999, 99999}, -1, -1}, // to the maxima
+        {{277, 196}, 100, 100},                           // both within 10 px: stays
+        {{267, 186}, 100, 100},   {{278, 186}, 111, 100}, // 11 px on one axis recentres both
+        {{400, 500}, 233, 414},   {{10, 10}, 0, 0},       // clamped to the top-left
+        {{99999, 99999}, -1, -1},                         // to the maxima
     };
     for (const Case& c : cases) {
         map.CenterOnPoint(c.point);
@@ -180,7 +178,8 @@ TEST_F(MapCanvasTest, RibbonTakesTheColourOfLongitudinalGAndTheWidthOfCorneringO
         {TrackShape::FigureEight, 0.0, 0.1, 2},
     };
     for (const Case& c : cases) {
-        MapRig rig(makeEntry(makeTrack({.shape = c.shape, .samples = 600, .latG = c.latG, .longG = {c.longG}})));
+        MapRig rig(
+            makeEntry(makeTrack({.shape = c.shape, .samples = 600, .latG = c.latG, .longG = {c.longG}})));
         const QImage image = rig.render();
         const SessionEntry::PointArrayPtr points = rig.entry->GetPoints();
         for (size_t i : {points->size() / 5, points->size() / 3}) {
@@ -272,8 +271,9 @@ TEST_F(MapCanvasTest, ScrollingShowsAnotherPartOfTheSamePictureWithTheMarkerAndO
     const QImage image = rig.render();
     const QImage picture = *map.MapPicture();
     EXPECT_EQ(picture.size(), QSize(rig.entry->Area().iWidth(), rig.entry->Area().iHeight()));
-    EXPECT_EQ(QColor(image.pixel(static_cast<int>(std::lround(m.X)) - h, static_cast<int>(std::lround(m.Y)) - v)),
-              QColor(0x80, 0xFF, 0x80));
+    EXPECT_EQ(
+        QColor(image.pixel(static_cast<int>(std::lround(m.X)) - h, static_cast<int>(std::lround(m.Y)) - v)),
+        QColor(0x80, 0xFF, 0x80));
     EXPECT_EQ(rig.provider.embellishOffsets.back(), std::make_pair(h, v));
     // A track pixel of the picture shows at its place less the scroll values.
     const DataPoint p = (*rig.entry->GetPoints())[rig.entry->GetPoints()->size() / 2 + 3];

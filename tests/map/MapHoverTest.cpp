@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +18,8 @@ class MapHoverTest : public ::testing::Test {
 protected:
     MapHoverTest() : rig(makeEntry(makeTrack({.shape = TrackShape::Circle}))) {
         const SessionEntry::PointArrayPtr points = rig.entry->GetPoints();
-        const auto rightmost = std::max_element(points->begin(), points->end(),
-                                                [](const DataPoint& a, const DataPoint& b) { return a.X < b.X; });
+        const auto rightmost = std::max_element(
+            points->begin(), points->end(), [](const DataPoint& a, const DataPoint& b) { return a.X < b.X; });
         edgeX = static_cast<int>(rightmost->X);
         edgeY = static_cast<int>(rightmost->Y);
         rig.map->SetHelpTag(QStringLiteral("This is the session map."));
@@ -39,9 +41,8 @@ TEST_F(MapHoverTest, ReadoutShowsWithin40PixelsAndFollowsThePointerUpTo50) {
         bool shown;
     };
     const Case cases[] = {
-        {{39}, true},         {{40}, false},         {{45}, false},
-        {{39, 45}, true},     {{39, 49}, true},      {{39, 50}, false},
-        {{39, 51, 45}, false}, {{39, 49, 12}, true},
+        {{39}, true},     {{40}, false},     {{45}, false},         {{39, 45}, true},
+        {{39, 49}, true}, {{39, 50}, false}, {{39, 51, 45}, false}, {{39, 49, 12}, true},
     };
     for (const Case& c : cases) {
         away();
@@ -79,6 +80,36 @@ TEST_F(MapHoverTest, ReadoutLineIsDrawnOverThePictureWithoutRebuildingIt) {
     EXPECT_EQ(QColor(rig.render().pixel(edgeX + 15, edgeY)), QColor(255, 255, 255));
 }
 
+// The time the readout shows.
+double shownTime(const MapCanvas& map) {
+    return map.ReadoutText().section('\n', 0, 0).mid(6).toDouble();
+}
+
+TEST(MapHoverChoiceTest, LaterPointWinsATieAndPointsOutOfViewAreNeverChosen) {
+    // Two laps on the same circle: the second lap's points lie on the first's.
+    MapRig rig(makeEntry(makeTrack({.shape = TrackShape::Circle, .samples = 800, .laps = 2})));
+    const SessionEntry::PointArrayPtr points = rig.entry->GetPoints();
+    const DataPoint& early = (*points)[points->size() / 8];
+    rig.map->DrawArea_MouseEnter();
+    rig.map->DrawArea_MouseMove(static_cast<int>(early.X) + 3, static_cast<int>(early.Y));
+    ASSERT_TRUE(rig.map->ReadoutShown());
+    EXPECT_GT(shownTime(*rig.map), 40.0) << "the point of the second lap";
+
+    // One lap zoomed in, its rightmost point scrolled one pixel out of view.
+    MapRig lap(makeEntry(makeTrack({.shape = TrackShape::Circle, .samples = 800})));
+    lap.map->SetZoom(400);
+    const SessionEntry::PointArrayPtr zoomed = lap.entry->GetPoints();
+    const DataPoint& right = *std::max_element(
+        zoomed->begin(), zoomed->end(), [](const DataPoint& a, const DataPoint& b) { return a.X < b.X; });
+    lap.map->HScroll()->setValue(static_cast<int>(right.X) - lap.map->DrawArea()->width());
+    lap.map->VScroll()->setValue(static_cast<int>(right.Y) - 50);
+    ASSERT_EQ(static_cast<int>(right.X) - lap.map->HScroll()->value(), lap.map->DrawArea()->width());
+    lap.map->DrawArea_MouseEnter();
+    lap.map->DrawArea_MouseMove(lap.map->DrawArea()->width() - 1, 50);
+    ASSERT_TRUE(lap.map->ReadoutShown());
+    EXPECT_NE(shownTime(*lap.map), std::round(right.time * 100) / 100);
+}
+
 TEST(MapReadoutTextTest, SixLinesWithDirectionWordsAndDashesNearZero) {
     DataPoint p;
     p.time = 12.3;
@@ -86,8 +117,9 @@ TEST(MapReadoutTextTest, SixLinesWithDirectionWordsAndDashesNearZero) {
     p.cornering = -0.5;
     p.acceleration = 0.25;
     p.rpm = 3500;
-    EXPECT_EQ(MapCanvas::ReadoutTextFor(p), QStringLiteral("Time: 12.30\nCalc MPH: 47.200\nLat. Accel: 0.500 L\n"
-                                                           "Long. Accel: 0.250 A\nTotal G: 0.559\nRPM: 3500"));
+    EXPECT_EQ(MapCanvas::ReadoutTextFor(p),
+              QStringLiteral("Time: 12.30\nCalc MPH: 47.200\nLat. Accel: 0.500 L\n"
+                             "Long. Accel: 0.250 A\nTotal G: 0.559\nRPM: 3500"));
     struct Case {
         double cornering;
         double acceleration;

@@ -77,4 +77,3 @@ DataPoint pointAt(double x, double y, double time, int32_t degAngle, double acce
     p.cornering = cornering;
     return p;
 }
-

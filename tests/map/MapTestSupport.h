@@ -48,7 +48,9 @@ public:
 
     void add(MapCanvas& map, std::shared_ptr<SessionEntry> entry, FolderItem file = {});
 
-    void MapProviderClearCacheData(MapCanvas&, const std::shared_ptr<SessionEntry>&) override { ++clearCacheCalls; }
+    void MapProviderClearCacheData(MapCanvas&, const std::shared_ptr<SessionEntry>&) override {
+        ++clearCacheCalls;
+    }
     void MapProviderEmbellishSession(MapCanvas&, QPainter&, const std::shared_ptr<SessionEntry>&, int32_t h,
                                      int32_t v) override {
         ++embellishCalls;

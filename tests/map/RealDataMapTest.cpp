@@ -20,7 +20,8 @@ struct RealCase {
 
 std::shared_ptr<AccelData> readSession(const QString& path) {
     bool cancelled = false;
-    return std::shared_ptr<AccelData>(ReaderRegistry::Standard().GetFileAccelDataObject(FolderItem(path), cancelled));
+    return std::shared_ptr<AccelData>(
+        ReaderRegistry::Standard().GetFileAccelDataObject(FolderItem(path), cancelled));
 }
 
 // Share of the map's pixels in a colour near the given one.
@@ -30,8 +31,8 @@ double shareNear(const QImage& image, const QColor& color) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c(image.pixel(x, y));
             hits += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
-                            std::abs(c.blue() - color.blue()) <
-                        24
+                                std::abs(c.blue() - color.blue()) <
+                            24
                         ? 1
                         : 0;
         }
@@ -46,7 +47,8 @@ TEST(RealDataMapTest, TutorialAndRealDriveDrawAVisibleTrackWithItsMarker) {
     mapTestApp();
     ScopedPrefs prefs;
     const RealCase cases[] = {
-        {"tutorial", QStringLiteral(VELMORA_SOURCE_DIR "/resources/files/Advanced Review Tutorial.grr"), false},
+        {"tutorial", QStringLiteral(VELMORA_SOURCE_DIR "/resources/files/Advanced Review Tutorial.grr"),
+         false},
         {"nmea-drive", QStringLiteral(VELMORA_REALDATA_DIR "/nmea/josm_2008-08-14_drive_20min.nmea"), true},
     };
     for (const RealCase& c : cases) {

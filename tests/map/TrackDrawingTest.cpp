@@ -44,11 +44,19 @@ TEST(TrackDrawingTest, AccelColorFollowsTheRampAndItsWorkedValues) {
         QColor color;
     };
     const Case cases[] = {
-        {-1.3, {96, 0, 0}},      {-1.0, {115, 28, 28}},  {-0.3, {159, 96, 96}}, {-0.15, {176, 144, 144}},
-        {0.0, {192, 193, 192}},  {0.1, {128, 171, 128}}, {0.15, {96, 160, 96}}, {0.575, {0, 128, 0}},
-        {1.0, {0, 96, 0}},       {-1e-9, {193, 191, 191}},
+        {-1.3, {96, 0, 0}},
+        {-1.0, {115, 28, 28}},
+        {-0.3, {159, 96, 96}},
+        {-0.15, {176, 144, 144}},
+        {0.0, {192, 193, 192}},
+        {0.1, {128, 171, 128}},
+        {0.15, {96, 160, 96}},
+        {0.575, {0, 128, 0}},
+        {1.0, {0, 96, 0}},
+        {-1e-9, {193, 191, 191}},
         // Beyond the ramp's ends the formulas go negative: clamped at 0.
-        {-3.5, {0, 0, 0}},       {3.0, {0, 0, 0}},
+        {-3.5, {0, 0, 0}},
+        {3.0, {0, 0, 0}},
         {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -62,7 +70,8 @@ TEST(TrackDrawingTest, MarkerGeometryTurnsAndFlattensPoints) {
     std::vector<Point2D> points{{18, 0}, {-15, -2}};
     TrackDrawing::RotatePoints(points, std::numbers::pi / 2);
     EXPECT_EQ(points, (std::vector<Point2D>{{0, 18}, {2, -15}}));
-    EXPECT_EQ(TrackDrawing::Point2DToPolyPointIntArray({{1, 2}, {3, 4}}), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(TrackDrawing::Point2DToPolyPointIntArray({{1, 2}, {3, 4}}),
+              (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(TrackDrawing::Point2DToPolyPointIntArray({}), std::vector<int32_t>{0});
 }
 
@@ -115,7 +124,9 @@ TEST(TrackDrawingTest, PathSkipsStepsThatStayOnOnePixelButRibbonKeepsOnePiecePer
 
 TEST(TrackDrawingTest, RibbonWidthFollowsCorneringUpTo25PixelsAndShapeDecidesTheJoins) {
     // Heading 90 degrees: the cross direction is straight down the screen.
-    const auto halfWidth = [](const RecordingDevice::Polygon& p) { return (p.points[2].y() - p.points[3].y()) / 2; };
+    const auto halfWidth = [](const RecordingDevice::Polygon& p) {
+        return (p.points[2].y() - p.points[3].y()) / 2;
+    };
     struct Case {
         double cornering;
         double half;
@@ -149,7 +160,8 @@ TEST(TrackDrawingTest, RibbonWidthFollowsCorneringUpTo25PixelsAndShapeDecidesThe
 
 TEST(TrackDrawingTest, HeadingsOutsideOneTurnDrawLikeTheirEquivalent) {
     const auto draw = [](int32_t degrees) {
-        const std::vector<DataPoint> points{pointAt(20, 20, 0, degrees, 0, 0.5), pointAt(23, 24, 1.2, degrees, 0, 0.5)};
+        const std::vector<DataPoint> points{pointAt(20, 20, 0, degrees, 0, 0.5),
+                                            pointAt(23, 24, 1.2, degrees, 0, 0.5)};
         RecordingDevice device;
         QPainter g(&device);
         TrackDrawing::DrawRibbon(points, g, 0, 0, true);
@@ -201,7 +213,8 @@ TEST(TrackDrawingTest, PartClocksTicksFromItsStartUsesTheExactHeadingAndNoWidthC
     }
     RecordingDevice device;
     QPainter g(&device);
-    TrackDrawing::DrawPart(points, 10, std::nullopt, g, 0, 0, 12.7, 100.0, TrackDrawing::Options::FromPrefs());
+    TrackDrawing::DrawPart(points, 10, std::nullopt, g, 0, 0, 12.7, 100.0,
+                           TrackDrawing::Options::FromPrefs());
     g.end();
     EXPECT_EQ(tickTimes(device, points), (std::vector<double>{13.0, 14.0, 16.5, 16.6}));
     // Half-width (3 + 0.2) x 10 = 32 px, where the whole track stops at 25.

@@ -58,7 +58,8 @@ inline std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
         sample.headingDeg = std::atan2(east2 - east, north2 - north) * 180.0 / std::numbers::pi;
         sample.longG = options.longG[i % options.longG.size()];
         const bool onStraight =
-            options.straights > 0 && (i * static_cast<size_t>(options.laps * options.straights) * 3 / samples.size()) % 3 == 0;
+            options.straights > 0 &&
+            (i * static_cast<size_t>(options.laps * options.straights) * 3 / samples.size()) % 3 == 0;
         sample.latG = onStraight ? 0.0 : options.latG;
         sample.mph = 40.0;
         sample.rpm = 3000 + static_cast<int32_t>(i);
@@ -76,4 +77,3 @@ inline std::shared_ptr<FakeAccelData> makeTrack(const TrackOptions& options) {
     data->UpdateBeacons();
     return data;
 }
-

@@ -88,7 +88,8 @@ public:
     void drawEllipse(const QRectF& rect) override { mDevice.ellipses.push_back(rect); }
     void drawEllipse(const QRect& rect) override { mDevice.ellipses.push_back(QRectF(rect)); }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF& target, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
+    void drawImage(const QRectF& target, const QImage& image, const QRectF&,
+                   Qt::ImageConversionFlags) override {
         mDevice.images.push_back({target, image.cacheKey()});
     }
 

@@ -112,10 +112,9 @@ TEST_F(MapProviderTest, HighlightShowsCyanAlongTheCurrentSegmentWithItsTrackOnTo
     }
     const auto across = [&](double t, double distance) {
         const DataPoint p = *entry->GetTimePoint(t);
-        return QColor(image.pixel(static_cast<int>(std::lround(p.X + distance * std::cos(p.angle()))) -
-                                      map->HScroll()->value(),
-                                  static_cast<int>(std::lround(p.Y + distance * std::sin(p.angle()))) -
-                                      map->VScroll()->value()));
+        return QColor(image.pixel(
+            static_cast<int>(std::lround(p.X + distance * std::cos(p.angle()))) - map->HScroll()->value(),
+            static_cast<int>(std::lround(p.Y + distance * std::sin(p.angle()))) - map->VScroll()->value()));
     };
     const double inside = segment[0].time + 0.3 * (segment[1].time - segment[0].time);
     EXPECT_EQ(across(inside, 16), QColor(0, 255, 255));
@@ -156,16 +155,20 @@ TEST_F(MapProviderTest, RenamedFileRetitlesItsSessionRowMapAndALoneSessionsWindo
     rename(*map, QStringLiteral("/tmp/Best lap.grr"));
     EXPECT_EQ(entry->Title(), QStringLiteral("Best lap.grr"));
     EXPECT_EQ(proxy().Sessions()[0].mFolderItem, FolderItem("/tmp/Best lap.grr"));
-    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName), QStringLiteral("Best lap.grr"));
-    EXPECT_EQ(map->DrawArea()->toolTip(), QStringLiteral("This is the session map for the session 'Best lap.grr'."));
+    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName),
+              QStringLiteral("Best lap.grr"));
+    EXPECT_EQ(map->DrawArea()->toolTip(),
+              QStringLiteral("This is the session map for the session 'Best lap.grr'."));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Best lap.grr"));
 
     proxy().AddData(makeTrack({.title = "Second"}), FolderItem());
     settle();
     MapCanvas* second = proxy().Sessions()[1].mMap;
     rename(*second, QStringLiteral("/tmp/Other.grr"));
-    EXPECT_EQ(window->DataViewCanvas1()->CellText(1, DataViewColumnCodes::kName), QStringLiteral("Other.grr"));
-    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName), QStringLiteral("Best lap.grr"));
+    EXPECT_EQ(window->DataViewCanvas1()->CellText(1, DataViewColumnCodes::kName),
+              QStringLiteral("Other.grr"));
+    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName),
+              QStringLiteral("Best lap.grr"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Best lap.grr"));
     // A map of no window of this program changes nothing.
     MapCanvas stranger;

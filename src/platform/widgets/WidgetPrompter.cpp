@@ -79,8 +79,9 @@ QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
     if (!request.actionButton.isEmpty()) {
         dialog.setLabelText(QFileDialog::Accept, request.actionButton);
     }
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
 }
 
 QString WidgetPrompter::chooseFolder(const PromptFileRequest& request) {
