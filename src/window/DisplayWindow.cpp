@@ -157,6 +157,8 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
         mClosed = true;
         throw;
     }
+    // The program ending closes the window as the user would, so its sessions' view settings are kept.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, QtBoundary::Slot([this] { close(); }));
     // From here on the window's content and the map area tell of their new sizes, once their children have
     // followed; the first session's layout measured them as built.
     for (QWidget* resized : {centralWidget(), mMapArea}) {

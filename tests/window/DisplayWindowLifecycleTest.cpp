@@ -17,9 +17,11 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,19 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
     reopened.close();
     settle();
     EXPECT_EQ(appProxy().GetSettingsForSessionFile(FolderItem(path)), nullptr);
+}
+
+TEST_F(DisplayWindowLifecycle, QuittingTheProgramKeepsTheViewSettingsOfOpenWindows) {
+    const QString path = tutorialFile(QStringLiteral("quitting.grr"));
+    appProxy().EventOpenDocument(FolderItem(path));
+    lastWindow().ZoomSlider()->SetValue(300.0);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec(); // ends as the program does, with aboutToQuit
+    settle();
+    EXPECT_TRUE(openWindows().empty());
+    const DictionaryPtr saved = appProxy().GetSettingsForSessionFile(FolderItem(path));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_DOUBLE_EQ(saved->Value("zoom").toDouble(), 300.0);
 }
 
 TEST_F(DisplayWindowLifecycle, AThirdAddedSessionIsTheLastAndAFourthIsIgnored) {
