@@ -4,8 +4,8 @@
 #include "charts/G_GCircleCanvas.h"
 #include "charts/PlayController.h"
 #include "map/MapCache.h"
-#include "table/DataViewCanvas.h"
 #include "platform/RuntimeException.h"
+#include "table/DataViewCanvas.h"
 #include "window/DisplayWindow.h"
 
 #include <QPainter>
@@ -180,7 +180,8 @@ std::optional<QImage> DisplayWindowProxy::DataViewCanvas1ClipPict(const QImage& 
     return clipped;
 }
 
-std::optional<QImage> DisplayWindowProxy::GCircleCanvas1ClipPict(const QImage& full, int32_t, int32_t height) {
+std::optional<QImage> DisplayWindowProxy::GCircleCanvas1ClipPict(const QImage& full, int32_t,
+                                                                 int32_t height) {
     const int32_t rows = height == 0 ? 1 : height;
     if (rows == full.height()) {
         return std::nullopt;

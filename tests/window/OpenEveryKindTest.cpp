@@ -40,8 +40,8 @@ QByteArray grrFile() {
     GrrSession grr;
     grr.samplesPerSecond = 20;
     for (int i = 0; i < kSamples; ++i) {
-        grr.samples.push_back({static_cast<int16_t>(longG(i) * 1000), static_cast<int16_t>(latG(i) * 1000), 1000,
-                               static_cast<int16_t>(2000 + 20 * i)});
+        grr.samples.push_back({static_cast<int16_t>(longG(i) * 1000), static_cast<int16_t>(latG(i) * 1000),
+                               1000, static_cast<int16_t>(2000 + 20 * i)});
     }
     return grr.fileBytes();
 }
@@ -67,8 +67,9 @@ QByteArray traqmateFile(bool trackvision) {
     TraqmateFixture traqmate;
     traqmate.trackvision = trackvision;
     for (int i = 0; i < kSamples; ++i) {
-        traqmate.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(i * 0.1, 20 + i * 0.2, i * 1.5, 3000)
-                                           : TraqmateFixture::csvLine(i * 2.0, 10 + i * 3.0));
+        traqmate.dataLines << (trackvision
+                                   ? TraqmateFixture::trackvisionLine(i * 0.1, 20 + i * 0.2, i * 1.5, 3000)
+                                   : TraqmateFixture::csvLine(i * 2.0, 10 + i * 3.0));
     }
     return joinLines(traqmate.lines());
 }
@@ -76,8 +77,9 @@ QByteArray traqmateFile(bool trackvision) {
 QByteArray gtacFile() {
     GtacFixture gtac;
     for (int i = 0; i < kSamples; ++i) {
-        gtac.accelRows << QByteArray::number(i * 0.05, 'f', 3) + ',' + QByteArray::number(2000 + 20 * i) + ',' +
-                              QByteArray::number(longG(i), 'f', 3) + ',' + QByteArray::number(latG(i), 'f', 3);
+        gtac.accelRows << QByteArray::number(i * 0.05, 'f', 3) + ',' + QByteArray::number(2000 + 20 * i) +
+                              ',' + QByteArray::number(longG(i), 'f', 3) + ',' +
+                              QByteArray::number(latG(i), 'f', 3);
     }
     return joinLines(gtac.lines());
 }
@@ -128,7 +130,8 @@ TEST(OpenEveryKind, EachFileWeReadOpensFromTheFileMenuInASessionWindow) {
         // The readout follows the playback to the session's end.
         const double end = window.PositionController()->EndTime();
         window.PositionController()->SetCurTime(end);
-        EXPECT_EQ(table->CellText(0, Codes::kTime), QString::number(session->GetTimePoint(end)->time, 'f', 2)) << kind;
+        EXPECT_EQ(table->CellText(0, Codes::kTime), QString::number(session->GetTimePoint(end)->time, 'f', 2))
+            << kind;
         EXPECT_GT(window.PositionController()->EndTime(), 0.0) << kind;
         window.close();
         settle();
