@@ -177,6 +177,25 @@ TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWh
     EXPECT_EQ(circle->size(), QSize(300, 1));
 }
 
+TEST_F(DisplayWindowPlayback, ClippedPicturesKeepTheDensityOfAHiDpiScreen) {
+    DisplayWindow& window = openTutorial();
+    DisplayWindowProxy& proxy = window.GetProxy();
+    // A cached picture of a 300 x 40 control on a screen of two device pixels to one.
+    QImage full(600, 80, QImage::Format_RGB32);
+    full.setDevicePixelRatio(2);
+    full.fill(Qt::red);
+    const std::optional<QImage> table = proxy.DataViewCanvas1ClipPict(full, 200, 30);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->devicePixelRatio(), 2);
+    EXPECT_EQ(table->size(), QSize(400, 60));
+    EXPECT_EQ(table->pixelColor(399, 59), QColor(Qt::red));
+    EXPECT_FALSE(proxy.GCircleCanvas1ClipPict(full, 10, 40));
+    const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 20);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->devicePixelRatio(), 2);
+    EXPECT_EQ(circle->size(), QSize(600, 40));
+}
+
 TEST_F(DisplayWindowPlayback, APlaybackRangeOfNoLengthLeavesTheChartAtItsStart) {
     auto single = std::make_shared<FakeAccelData>();
     single->Fill(FakeAccelData::FromLongG({0.1}), {.samplesPerSecond = 50});
