@@ -461,6 +461,16 @@ QDateTime wallClock(QStringView datePart, QStringView timePart, const QTimeZone&
     return QDateTime(date, time, zone);
 }
 
+// The date in local time, as the program keeps dates. Beyond the year fields that reading takes
+// (the clamp above) a date could not be written and read back as itself, so it is out of bounds.
+QDateTime localDate(const QDateTime& date, QStringView text) {
+    const QDateTime local = date.toLocalTime();
+    if (!local.isValid() || std::abs(local.date().year()) >= 1000000) {
+        throwOutOfBounds("A date out of range:", text);
+    }
+    return local;
+}
+
 } // namespace
 
 namespace XmlDictionaryExt {
@@ -527,12 +537,12 @@ QDateTime XMLDateToDate(QStringView text) {
     const QStringView datePart = text.left(t);
     QStringView timePart = firstField(text.mid(t + 1), QLatin1Char('T'));
     if (timePart.size() <= 8) {
-        return wallClock(datePart, timePart, QTimeZone::systemTimeZone()).toLocalTime();
+        return localDate(wallClock(datePart, timePart, QTimeZone::systemTimeZone()), text);
     }
     const QStringView zone = timePart.mid(8);
     timePart = timePart.left(8);
     if (zone == QLatin1String("Z")) {
-        return wallClock(datePart, timePart, QTimeZone::utc()).toLocalTime();
+        return localDate(wallClock(datePart, timePart, QTimeZone::utc()), text);
     }
     const qsizetype colon = zone.indexOf(QLatin1Char(':'));
     if (colon < 0) {
@@ -542,7 +552,8 @@ QDateTime XMLDateToDate(QStringView text) {
     const double hours = std::fabs(leadingDouble(zone.left(colon))) +
                          std::fabs(leadingDouble(firstField(zone.mid(colon + 1), QLatin1Char(':')))) / 60.0;
     const double offsetSeconds = (zone.startsWith(QLatin1Char('-')) ? -hours : hours) * 3600.0;
-    return wallClock(datePart, timePart, QTimeZone(saturatingInt32(std::round(offsetSeconds)))).toLocalTime();
+    const QTimeZone offset(saturatingInt32(std::round(offsetSeconds)));
+    return localDate(wallClock(datePart, timePart, offset), text);
 }
 
 } // namespace XmlDictionaryExt

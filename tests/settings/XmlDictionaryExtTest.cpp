@@ -266,6 +266,9 @@ TEST(XmlDictionaryExt, BrokenTextsRaise) {
         "<Dictionary><Currency Key='k'>12</Currency></Dictionary>",
         "<Dictionary><Date Key='k'>2008-06-14 13:05:09</Date></Dictionary>",
         "<Dictionary><Date Key='k'>2008-06-14T13:05:09+0700</Date></Dictionary>",
+        // Beyond the years that read back as themselves.
+        "<Dictionary><Date Key='k'>1000000-06-01T00:00:00Z</Date></Dictionary>",
+        "<Dictionary><Date Key='k'>99933333333333333339-12-31T23:59:59-12:00</Date></Dictionary>",
     };
     for (const char* text : outOfBounds) {
         EXPECT_THROW(parse(text), OutOfBoundsException) << text;
