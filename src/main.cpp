@@ -32,10 +32,7 @@ int main(int argc, char* argv[]) {
     // Options are answered before anything else, even without a display or a running instance.
     const CommandLine commandLine = CommandLine::Parse(CommandLine::Arguments(argc, argv));
     if (commandLine.action != CommandLine::Action::Open) {
-        const QString text = commandLine.action == CommandLine::Action::Help ? CommandLine::UsageText()
-                                                                             : CommandLine::VersionText();
-        fputs(qPrintable(text), stdout);
-        return 0;
+        return commandLine.PrintAnswer();
     }
     const QStringList& documents = commandLine.documents;
     WidgetPrompter prompter;
@@ -64,8 +61,7 @@ int main(int argc, char* argv[]) {
     };
     steps.initFileTypes = initFileTypes;
     steps.createController = [](App& application) {
-        return std::make_unique<AppProxy>(application, application.SharedMenus(),
-                                          application.SharedMenuBar());
+        return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar());
     };
     try {
         Startup::Run(app, steps);
