@@ -276,6 +276,7 @@ public:
             const QString right = pair.Right.toString();
             mPairNames.insert(left, right);
             mPairNames.insert(right, left);
+            mContainers.insert(left);
         }
     }
 
@@ -331,7 +332,9 @@ private:
         while (next() != QXmlStreamReader::EndElement) {
             if (mIn.tokenType() == QXmlStreamReader::StartElement) {
                 const QString childName = mIn.name().toString();
-                const QString key = keyOf(childName, position);
+                // A container's entries are written by position, whatever their element was called.
+                const QString key =
+                    mContainers.contains(name) ? QString::number(position) : keyOf(childName, position);
                 dictionary->SetValue(key, readValue(childName, 0));
                 ++position;
             }
@@ -426,6 +429,7 @@ private:
     const XmlDictionaryExt::FolderItemResolutionDelegate& mResolver;
     QHash<QString, XMLKeys> mRenames;
     QHash<QString, QString> mPairNames;
+    QSet<QString> mContainers;
     int mDepth = 0;
 };
 

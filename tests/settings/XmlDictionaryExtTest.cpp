@@ -314,6 +314,14 @@ TEST(XmlDictionaryExt, RulesAndPairsMapARecording) {
     EXPECT_EQ(numbered->Value("1").toDictionary()->Keys(), QStringList({"0", "1", "2"}));
     // Without any tables the root is foreign.
     EXPECT_EQ(XmlDictionaryExt::ToDictionary(text)->Count(), 0);
+
+    // A container's entries are numbered by their place, as they are written back, whatever their element
+    // and its "Key" say.
+    const DictionaryPtr odd = XmlDictionaryExt::ToDictionary(
+        QByteArray("<NMEAData><entries><entry Key='x'><Integer Key='a'>1</Integer></entry>"
+                   "<NMEAData><Integer Key='b'>2</Integer></NMEAData></entries></NMEAData>"),
+        kRecordingRules, kRecordingPairs);
+    EXPECT_EQ(odd->Value("entries").toDictionary()->Keys(), QStringList({"0", "1"}));
 }
 
 TEST(XmlDictionaryExt, ARuleAppliesOnlyToItsKeyAndKind) {
