@@ -389,6 +389,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(prompter.messages(), QStringList(3, kNotSupported));
     EXPECT_EQ(readerLog, QStringList(3, "A test"));
