@@ -59,6 +59,7 @@ TEST_F(DisplayWindowCommands, CompareWithSessionAddsTheFileAsTheCurrentSession) 
     EXPECT_FALSE(window.PositionController()->IsPlaying());
     ASSERT_EQ(prompter.fileRequests().size(), 1u);
     EXPECT_EQ(prompter.fileRequests()[0].title, QStringLiteral("Add Session"));
+    EXPECT_EQ(prompter.fileRequests()[0].prompt, QStringLiteral("Select a session to add:"));
     DisplayWindowProxy& proxy = window.GetProxy();
     ASSERT_EQ(proxy.GetNumSessionEntries(), 2);
     EXPECT_EQ(proxy.GetCurrentRow(), 1);

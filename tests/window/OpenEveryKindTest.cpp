@@ -11,6 +11,7 @@
 
 #include "fixtures/GrrFixture.h"
 #include "fixtures/TextFixtures.h"
+#include "import/ScriptedImportPrompter.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
@@ -137,4 +138,43 @@ TEST(OpenEveryKind, EachFileWeReadOpensFromTheFileMenuInASessionWindow) {
         settle();
     }
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(" / ").toStdString();
+}
+
+TEST(OpenEveryKind, ACsvOpensThroughTheColumnMappingDialogInASessionWindow) {
+    // 24 s at 25 Hz: speeding up at 0.3 g for 5 s, then braking at 0.2 g, swinging 0.4 g left and right.
+    QByteArray text = "Time,Lateral,Longitudinal\r\n";
+    for (int i = 0; i < 600; ++i) {
+        const double t = i / 25.0;
+        text += QByteArray::number(t, 'f', 2) + ',' + QByteArray::number(0.4 * std::sin(t), 'f', 4) + ',' +
+                (t < 5 ? "0.30" : "-0.20") + "\r\n";
+    }
+    ScriptedPrompter prompter;
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
+    prompter.answerOpenFile(write("drive.csv", text));
+    EXPECT_TRUE(appProxy().MenuHandlerFileOpenSessionItem());
+
+    EXPECT_EQ(importer.runs(), 1);
+    ASSERT_EQ(openWindows().size(), 1u) << prompter.messages().join(" / ").toStdString();
+    DisplayWindow& window = lastWindow();
+    const std::shared_ptr<SessionEntry> session = window.GetProxy().GetSessionEntry(0);
+    EXPECT_EQ(session->RawSampleCount(), 600);
+    EXPECT_EQ(session->SamplesPerSecond(), 25);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("drive.csv"));
+    DataViewCanvas* table = window.DataViewCanvas1();
+    ASSERT_EQ(table->CountRows(), 1);
+    EXPECT_EQ(table->CellText(0, Codes::kName), QStringLiteral("drive.csv"));
+    // The maxima of the mapped columns, at their times from the first row: the sine peaks at pi/2 and 3pi/2.
+    EXPECT_EQ(table->CellText(0, Codes::kMaxAccel), QStringLiteral("0.300@0.00"));
+    EXPECT_EQ(table->CellText(0, Codes::kMaxBraking), QStringLiteral("0.200@5.00"));
+    EXPECT_EQ(table->CellText(0, Codes::kMaxLeft), QStringLiteral("0.400@1.56"));
+    EXPECT_EQ(table->CellText(0, Codes::kMaxRight), QStringLiteral("0.400@4.72"));
+    // Every row is kept: the replay runs the whole 24 s, and its readout follows the longitudinal column
+    // (g from the first sample's: -0.2 - 0.3).
+    EXPECT_DOUBLE_EQ(window.PositionController()->EndTime(), 24.0);
+    window.PositionController()->SetCurTime(5.0);
+    EXPECT_EQ(table->CellText(0, Codes::kTime), QStringLiteral("5.00"));
+    EXPECT_EQ(table->CellText(0, Codes::kAccel), QStringLiteral("0.500 braking"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(" / ").toStdString();
+    window.close();
+    settle();
 }
