@@ -374,6 +374,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     ASSERT_EQ(prompter.fileRequests().size(), 1u);
     const PromptFileRequest& request = prompter.fileRequests()[0];
     EXPECT_EQ(request.title, "Open Session");
+    EXPECT_EQ(request.prompt, "Select a session to open:");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
     EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
     EXPECT_EQ(request.filters.value(7), "All files (*)");
