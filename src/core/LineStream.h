@@ -18,11 +18,13 @@ public:
     // legacy text file reader serves it), or nothing (as a text stream does).
     enum class FinalLineEnd { GivesEmptyLine, GivesNothing };
     static constexpr qsizetype kLongestLine = 64 * 1024;
+    static constexpr qint64 kBlockSize = 64 * 1024;
 
     // Over bytes held in memory, which must outlive the stream.
     LineStream(QByteArrayView text, FinalLineEnd rule);
-    // Over an open device, read from its current position in blocks.
-    LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine = kLongestLine);
+    // Over an open device, read from its current position in blocks of `blockSize`.
+    LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine = kLongestLine,
+               qint64 blockSize = kBlockSize);
     LineStream(const LineStream&) = delete;
     LineStream& operator=(const LineStream&) = delete;
 
@@ -51,6 +53,7 @@ private:
     QIODevice* mDevice = nullptr;
     FinalLineEnd mRule;
     qsizetype mLongestLine;
+    qint64 mBlockSize = kBlockSize;
     QByteArray mBuffer;
     qsizetype mStart = 0;
     QByteArray mLine;
