@@ -13,8 +13,7 @@ bool isLineEnd(char c) {
 } // namespace
 
 LineStream::LineStream(QByteArrayView text, FinalLineEnd rule)
-    : mRule(rule), mLongestLine(text.size()),
-      mBuffer(QByteArray::fromRawData(text.data(), text.size())) {}
+    : mRule(rule), mLongestLine(text.size()), mBuffer(QByteArray::fromRawData(text.data(), text.size())) {}
 
 LineStream::LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine, qint64 blockSize)
     : mDevice(&device), mRule(rule), mLongestLine(longestLine), mBlockSize(qMax<qint64>(blockSize, 1)),

@@ -4,8 +4,8 @@
 #include "platform/RuntimeException.h"
 
 #include "support/GTestPrinters.h"
-#include <QDirIterator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,8 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
         }
         SCOPED_TRACE(path.toStdString());
         const FolderItem file(path);
-        const RealLog* expected = path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
+        const RealLog* expected =
+            path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
