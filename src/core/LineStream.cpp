@@ -35,7 +35,6 @@ bool LineStream::Fill() {
     mBuffer.resize(size + qMax<qint64>(got, 0));
     if (got <= 0) {
         mDeviceDone = true;
-        mReadFailed = got < 0;
         return false;
     }
     return true;

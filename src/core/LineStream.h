@@ -33,11 +33,10 @@ public:
     // The next line, valid until the next call; empty at the end.
     QByteArrayView ReadLine();
     bool LastLineCut() const { return mLastCut; }
-    // True when reading the device failed; the lines read so far were all there was.
-    bool ReadFailed() const { return mReadFailed; }
 
 private:
-    // Appends the next block of the device; false once there is no more.
+    // Appends the next block of the device; false once there is no more (a device
+    // that fails to read, a file shortened meanwhile, ends there).
     bool Fill();
     // Drops the bytes already handed out, keeping the unread ones.
     void Compact();
@@ -58,7 +57,6 @@ private:
     qsizetype mStart = 0;
     QByteArray mLine;
     bool mDeviceDone = true;
-    bool mReadFailed = false;
     bool mLastCut = false;
     // The text read so far ends with a line end whose empty last line is still owed.
     bool mEmptyLineOwed = false;
