@@ -47,7 +47,8 @@ void resetPeak() {
 }
 
 // Writes `megabytes` of blocks made by `fill` in pieces of one megabyte.
-template <class Fill> QString writeFile(const QTemporaryDir& folder, const QString& name, qint64 megabytes, Fill fill) {
+template <class Fill>
+QString writeFile(const QTemporaryDir& folder, const QString& name, qint64 megabytes, Fill fill) {
     const QString path = folder.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
