@@ -196,7 +196,9 @@ private:
         // Most entries have no rule; the set spares them building the table key.
         const auto rule = mRenamedKeys.contains(key) ? mRenames.constFind(renameKey(type, key)) : mRenames.cend();
         const bool renamed = rule != mRenames.cend();
-        startElement(childName, renamed ? *rule : type, renamed ? QString() : key);
+        // Only a dictionary takes a container's entry name: a plain value there keeps its type's element (its
+        // place is its key), or it would read back as an empty dictionary.
+        startElement(QString(), renamed ? *rule : type, renamed || !childName.isEmpty() ? QString() : key);
         writeText(mOut, text);
         mOut.writeEndElement();
     }

@@ -324,6 +324,18 @@ TEST(XmlDictionaryExt, RulesAndPairsMapARecording) {
     EXPECT_EQ(odd->Value("entries").toDictionary()->Keys(), QStringList({"0", "1"}));
 }
 
+TEST(XmlDictionaryExt, APlainValueInAContainerKeepsItsType) {
+    const DictionaryPtr root = recording();
+    const DictionaryPtr entries = root->Value("entries").toDictionary();
+    entries->SetValue("3", QDateTime(QDate(2008, 6, 14), QTime(16, 35, 18), Qt::UTC));
+    entries->SetValue("4", "text");
+    const QByteArray text = printed(*root, kRecordingRules, kRecordingPairs);
+    EXPECT_TRUE(text.contains("\t\t<Date>2008-06-14T16:35:18Z</Date>\n\t\t<String>text</String>\n"));
+    const DictionaryPtr back = XmlDictionaryExt::ToDictionary(text, kRecordingRules, kRecordingPairs);
+    EXPECT_EQ(*back, *root);
+    EXPECT_EQ(printed(*back, kRecordingRules, kRecordingPairs), text);
+}
+
 TEST(XmlDictionaryExt, ARuleAppliesOnlyToItsKeyAndKind) {
     Dictionary dictionary;
     dictionary.SetValue("timeFromStart", "not a number");
