@@ -1,11 +1,16 @@
 // The whole reader search as File > Open runs it (every reader of the program, in its
 // order, asked whether a file is its own) on files that no reader takes: 1 GB of random
 // bytes and 1 GB of text lines. Reports the time and the peak memory of each search;
-// the goal for the memory is a few megabytes, whatever the file's size.
+// the goal for the readers' tests is a few megabytes, whatever the file's size. The
+// delimited-text import comes last and shows every file it reaches in its dialog, which
+// holds the whole file; the second pair of figures includes it, with the dialog's grid
+// read and then cancelled, as a user would.
 //
 // The files are written into a temporary folder when the benchmark starts and deleted
 // when it ends. Set VELMORA_BENCH_SEARCH_MB to search smaller files.
 #include "app/ReaderRegistry.h"
+#include "import/DelimitedImportPrompter.h"
+#include "import/DelimitedText.h"
 #include "platform/FolderItem.h"
 
 #include <QFile>
@@ -47,7 +52,8 @@ void resetPeak() {
 }
 
 // Writes `megabytes` of blocks made by `fill` in pieces of one megabyte.
-template <class Fill> QString writeFile(const QTemporaryDir& folder, const QString& name, qint64 megabytes, Fill fill) {
+template <class Fill>
+QString writeFile(const QTemporaryDir& folder, const QString& name, qint64 megabytes, Fill fill) {
     const QString path = folder.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -106,23 +112,15 @@ SearchFiles& files() {
     return shared;
 }
 
-void searchFile(benchmark::State& state, const QString& path) {
-    if (path.isEmpty()) {
-        state.SkipWithError("the file to search could not be written");
-        return;
-    }
-    const ReaderRegistry registry = ReaderRegistry::Standard();
-    // Once the delimited-text import joins the search (last, as it asks the user), a
-    // scripted prompter that cancels its dialog is installed here, as a user would
-    // cancel it, so that the search ends as File > Open's does.
-    const FolderItem file(path);
+void runSearch(benchmark::State& state, const ReaderRegistry& registry, const FolderItem& file,
+               bool expectCancel) {
     const qint64 before = statusKB("VmRSS");
     resetPeak();
     for (auto _ : state) {
         bool cancelled = false;
         const auto session = registry.GetFileAccelDataObject(file, cancelled);
-        if (session || cancelled) {
-            state.SkipWithError("a reader took the file");
+        if (session || cancelled != expectCancel) {
+            state.SkipWithError("the search did not end as File > Open's would");
             return;
         }
     }
@@ -130,14 +128,49 @@ void searchFile(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(state.iterations() * files().bytes);
 }
 
+// The column-mapping dialog as far as it touches the file: its grid reads and splits the
+// whole file; then the user cancels.
+class CancellingImportDialog final : public DelimitedImportPrompter {
+public:
+    bool Run(const FolderItem& file, DelimitedImportHandler&) override {
+        const DelimitedText grid = DelimitedText::ReadFile(file, ",");
+        benchmark::DoNotOptimize(grid.LastRow());
+        return true;
+    }
+};
+
+// With the dialog offered, the search ends when the user cancels it; without, it ends
+// after the readers' tests.
+void searchFile(benchmark::State& state, const QString& path, bool withImportDialog) {
+    if (path.isEmpty()) {
+        state.SkipWithError("the file to search could not be written");
+        return;
+    }
+    const ReaderRegistry registry = ReaderRegistry::Standard();
+    CancellingImportDialog dialog;
+    DelimitedImportPrompter* const before = DelimitedImportPrompter::install(withImportDialog ? &dialog : nullptr);
+    runSearch(state, registry, FolderItem(path), withImportDialog);
+    DelimitedImportPrompter::install(before);
+}
+
 void BM_SearchRandomBytes(benchmark::State& state) {
-    searchFile(state, files().binary);
+    searchFile(state, files().binary, false);
 }
 BENCHMARK(BM_SearchRandomBytes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_SearchTextLines(benchmark::State& state) {
-    searchFile(state, files().text);
+    searchFile(state, files().text, false);
 }
 BENCHMARK(BM_SearchTextLines)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_OpenRandomBytesImportCancelled(benchmark::State& state) {
+    searchFile(state, files().binary, true);
+}
+BENCHMARK(BM_OpenRandomBytesImportCancelled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_OpenTextLinesImportCancelled(benchmark::State& state) {
+    searchFile(state, files().text, true);
+}
+BENCHMARK(BM_OpenTextLinesImportCancelled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

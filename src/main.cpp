@@ -36,10 +36,7 @@ int main(int argc, char* argv[]) {
     // Options are answered before anything else, even without a display or a running instance.
     const CommandLine commandLine = CommandLine::Parse(CommandLine::Arguments(argc, argv));
     if (commandLine.action != CommandLine::Action::Open) {
-        const QString text = commandLine.action == CommandLine::Action::Help ? CommandLine::UsageText()
-                                                                             : CommandLine::VersionText();
-        fputs(qPrintable(text), stdout);
-        return 0;
+        return commandLine.PrintAnswer();
     }
     const QStringList& documents = commandLine.documents;
     WidgetPrompter prompter;

@@ -40,8 +40,9 @@ std::shared_ptr<FakeAccelData> hourAt100Hz(int variant) {
         samples[i].rpm = 3000 + static_cast<int32_t>(2000 * std::sin(t / 5.0));
     }
     auto session = std::make_shared<FakeAccelData>();
-    session->Load(samples, {.samplesPerSecond = kRate, .rpm = true,
-                            .title = QStringLiteral("Hour %1").arg(variant + 1)});
+    session->Load(
+        samples,
+        {.samplesPerSecond = kRate, .rpm = true, .title = QStringLiteral("Hour %1").arg(variant + 1)});
     return session;
 }
 

@@ -1,9 +1,9 @@
 // Every line of the input through the sentence parser, the lines of one input
 // sharing the list of earlier sentences as a log's lines do; then the whole input as
 // a log file through recognition and, when recognised, a load.
+#include "core/LineStream.h"
 #include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEAParser.h"
-#include "core/LineStream.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 

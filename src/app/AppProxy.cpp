@@ -247,6 +247,7 @@ bool AppProxy::MenuHandlerFileOpenSessionItem() {
     const DictionaryPtr product = GetAppPrefs();
     PromptFileRequest request;
     request.title = QStringLiteral("Open Session");
+    request.prompt = QStringLiteral("Select a session to open:");
     request.filters = GetFileOpenTypes();
     const FolderItem documentFolder = PrefsStore::FolderValue(*product, kDocumentFolder);
     request.startFolder =

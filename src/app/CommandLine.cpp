@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 CommandLine CommandLine::Parse(const QStringList& arguments) {
     CommandLine parsed;
     bool optionsEnded = false;
@@ -47,4 +49,10 @@ QString CommandLine::UsageText() {
 
 QString CommandLine::VersionText() {
     return QStringLiteral("Velmora %1\n").arg(CommonConsts::kShortVersion());
+}
+
+int CommandLine::PrintAnswer() const {
+    const QString text = action == Action::Help ? UsageText() : VersionText();
+    fputs(qPrintable(text), stdout);
+    return 0;
 }

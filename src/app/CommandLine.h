@@ -21,4 +21,6 @@ struct CommandLine {
     // What --help and --version print.
     static QString UsageText();
     static QString VersionText();
+    // Prints the usage or the version text, as asked, to standard output; the process's exit code.
+    int PrintAnswer() const;
 };

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "platform/QtBoundary.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -57,7 +58,14 @@ void HomeWindow::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    for (const FolderItem& file : files) {
-        mOpenDocument(file);
-    }
+    // Opening may ask the user (the import dialog, a message): open after the drop has returned, never with a
+    // modal dialog inside the drag and drop.
+    QMetaObject::invokeMethod(
+        this,
+        QtBoundary::Slot([this, files] {
+            for (const FolderItem& file : files) {
+                mOpenDocument(file);
+            }
+        }),
+        Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "platform/QtBoundary.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QLocalSocket>
@@ -54,8 +56,10 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
         if (mServer.listen(mServerPath)) {
             return Role::Running;
         }
-        if (answers()) {
-            return forward(paths) ? Role::Forwarded : Role::Failed;
+        QLocalSocket running;
+        running.connectToServer(mServerPath);
+        if (running.waitForConnected(kTimeoutMs)) {
+            return forward(running, paths) ? Role::Forwarded : Role::Failed;
         }
         if (!lock.isLocked()) {
             if (!lock.tryLock(kTimeoutMs)) {
@@ -68,17 +72,9 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
     return Role::Failed;
 }
 
-bool SingleInstance::answers() const {
-    QLocalSocket probe;
-    probe.connectToServer(mServerPath);
-    return probe.waitForConnected(kTimeoutMs);
-}
-
 // Nothing is sent unless the listener is the user's own process.
-bool SingleInstance::forward(const QStringList& paths) {
-    QLocalSocket socket;
-    socket.connectToServer(mServerPath);
-    if (!socket.waitForConnected(kTimeoutMs) || !isOwnUser(socket.socketDescriptor())) {
+bool SingleInstance::forward(QLocalSocket& socket, const QStringList& paths) {
+    if (!isOwnUser(socket.socketDescriptor())) {
         return false;
     }
     QByteArray message;
@@ -100,16 +96,16 @@ void SingleInstance::acceptConnection() {
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            QDataStream in(socket);
-            in.startTransaction();
-            QStringList paths;
-            in >> paths;
-            if (in.commitTransaction()) {
-                // The handler may run a modal dialog, whose event loop can delete this socket.
-                QMetaObject::invokeMethod(
-                    this, [this, paths] { emit pathsReceived(paths); }, Qt::QueuedConnection);
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, this, QtBoundary::Slot([this, socket] {
+                    QDataStream in(socket);
+                    in.startTransaction();
+                    QStringList paths;
+                    in >> paths;
+                    if (in.commitTransaction()) {
+                        // The handler may run a modal dialog, whose event loop can delete this socket.
+                        QMetaObject::invokeMethod(
+                            this, [this, paths] { emit pathsReceived(paths); }, Qt::QueuedConnection);
+                    }
+                }));
     }
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+class QLocalSocket;
+
 // Keeps one Velmora per user: a second launch hands its document paths to the running instance over a
 // local socket and exits, so two processes never rewrite the same settings files.
 //
@@ -37,8 +39,7 @@ signals:
     void pathsReceived(const QStringList& paths);
 
 private:
-    bool answers() const;
-    bool forward(const QStringList& paths);
+    bool forward(QLocalSocket& socket, const QStringList& paths);
     void acceptConnection();
 
     QString mServerPath;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr qint64 kBlockSize = 64 * 1024;
-
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
@@ -17,11 +15,11 @@ bool isLineEnd(char c) {
 } // namespace
 
 LineStream::LineStream(QByteArrayView text, FinalLineEnd rule)
-    : mRule(rule), mLongestLine(text.size()),
-      mBuffer(QByteArray::fromRawData(text.data(), text.size())) {}
+    : mRule(rule), mLongestLine(text.size()), mBuffer(QByteArray::fromRawData(text.data(), text.size())) {}
 
-LineStream::LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine)
-    : mDevice(&device), mRule(rule), mLongestLine(longestLine), mDeviceDone(false) {
+LineStream::LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine, qint64 blockSize)
+    : mDevice(&device), mRule(rule), mLongestLine(longestLine), mBlockSize(qMax<qint64>(blockSize, 1)),
+      mDeviceDone(false) {
     Fill();
 }
 
@@ -34,12 +32,11 @@ bool LineStream::Fill() {
         return false;
     }
     const qsizetype size = mBuffer.size();
-    mBuffer.resize(size + kBlockSize);
-    const qint64 got = mDevice->read(mBuffer.data() + size, kBlockSize);
+    mBuffer.resize(size + mBlockSize);
+    const qint64 got = mDevice->read(mBuffer.data() + size, mBlockSize);
     mBuffer.resize(size + qMax<qint64>(got, 0));
     if (got <= 0) {
         mDeviceDone = true;
-        mReadFailed = got < 0;
         return false;
     }
     return true;

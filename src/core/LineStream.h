@@ -18,11 +18,13 @@ public:
     // legacy text file reader serves it), or nothing (as a text stream does).
     enum class FinalLineEnd { GivesEmptyLine, GivesNothing };
     static constexpr qsizetype kLongestLine = 64 * 1024;
+    static constexpr qint64 kBlockSize = 64 * 1024;
 
     // Over bytes held in memory, which must outlive the stream.
     LineStream(QByteArrayView text, FinalLineEnd rule);
-    // Over an open device, read from its current position in blocks.
-    LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine = kLongestLine);
+    // Over an open device, read from its current position in blocks of `blockSize`.
+    LineStream(QIODevice& device, FinalLineEnd rule, qsizetype longestLine = kLongestLine,
+               qint64 blockSize = kBlockSize);
     LineStream(const LineStream&) = delete;
     LineStream& operator=(const LineStream&) = delete;
 
@@ -31,11 +33,10 @@ public:
     // The next line, valid until the next call; empty at the end.
     QByteArrayView ReadLine();
     bool LastLineCut() const { return mLastCut; }
-    // True when reading the device failed; the lines read so far were all there was.
-    bool ReadFailed() const { return mReadFailed; }
 
 private:
-    // Appends the next block of the device; false once there is no more.
+    // Appends the next block of the device; false once there is no more (a device
+    // that fails to read, a file shortened meanwhile, ends there).
     bool Fill();
     // Drops the bytes already handed out, keeping the unread ones.
     void Compact();
@@ -51,11 +52,11 @@ private:
     QIODevice* mDevice = nullptr;
     FinalLineEnd mRule;
     qsizetype mLongestLine;
+    qint64 mBlockSize = kBlockSize;
     QByteArray mBuffer;
     qsizetype mStart = 0;
     QByteArray mLine;
     bool mDeviceDone = true;
-    bool mReadFailed = false;
     bool mLastCut = false;
     // The text read so far ends with a line end whose empty last line is still owed.
     bool mEmptyLineOwed = false;

@@ -196,7 +196,9 @@ private:
         // Most entries have no rule; the set spares them building the table key.
         const auto rule = mRenamedKeys.contains(key) ? mRenames.constFind(renameKey(type, key)) : mRenames.cend();
         const bool renamed = rule != mRenames.cend();
-        startElement(childName, renamed ? *rule : type, renamed ? QString() : key);
+        // Only a dictionary takes a container's entry name: a plain value there keeps its type's element (its
+        // place is its key), or it would read back as an empty dictionary.
+        startElement(QString(), renamed ? *rule : type, renamed || !childName.isEmpty() ? QString() : key);
         writeText(mOut, text);
         mOut.writeEndElement();
     }
@@ -276,6 +278,7 @@ public:
             const QString right = pair.Right.toString();
             mPairNames.insert(left, right);
             mPairNames.insert(right, left);
+            mContainers.insert(left);
         }
     }
 
@@ -331,7 +334,9 @@ private:
         while (next() != QXmlStreamReader::EndElement) {
             if (mIn.tokenType() == QXmlStreamReader::StartElement) {
                 const QString childName = mIn.name().toString();
-                const QString key = keyOf(childName, position);
+                // A container's entries are written by position, whatever their element was called.
+                const QString key =
+                    mContainers.contains(name) ? QString::number(position) : keyOf(childName, position);
                 dictionary->SetValue(key, readValue(childName, 0));
                 ++position;
             }
@@ -426,6 +431,7 @@ private:
     const XmlDictionaryExt::FolderItemResolutionDelegate& mResolver;
     QHash<QString, XMLKeys> mRenames;
     QHash<QString, QString> mPairNames;
+    QSet<QString> mContainers;
     int mDepth = 0;
 };
 
@@ -459,6 +465,16 @@ QDateTime wallClock(QStringView datePart, QStringView timePart, const QTimeZone&
     const QDate date = QDate(static_cast<int>(year), 1, 1).addMonths(static_cast<int>(month - 1)).addDays(day - 1 + carryDays);
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>((seconds - carryDays * 86400) * 1000));
     return QDateTime(date, time, zone);
+}
+
+// The date in local time, as the program keeps dates. Beyond the year fields that reading takes
+// (the clamp above) a date could not be written and read back as itself, so it is out of bounds.
+QDateTime localDate(const QDateTime& date, QStringView text) {
+    const QDateTime local = date.toLocalTime();
+    if (!local.isValid() || std::abs(local.date().year()) >= 1000000) {
+        throwOutOfBounds("A date out of range:", text);
+    }
+    return local;
 }
 
 } // namespace
@@ -527,12 +543,12 @@ QDateTime XMLDateToDate(QStringView text) {
     const QStringView datePart = text.left(t);
     QStringView timePart = firstField(text.mid(t + 1), QLatin1Char('T'));
     if (timePart.size() <= 8) {
-        return wallClock(datePart, timePart, QTimeZone::systemTimeZone()).toLocalTime();
+        return localDate(wallClock(datePart, timePart, QTimeZone::systemTimeZone()), text);
     }
     const QStringView zone = timePart.mid(8);
     timePart = timePart.left(8);
     if (zone == QLatin1String("Z")) {
-        return wallClock(datePart, timePart, QTimeZone::utc()).toLocalTime();
+        return localDate(wallClock(datePart, timePart, QTimeZone::utc()), text);
     }
     const qsizetype colon = zone.indexOf(QLatin1Char(':'));
     if (colon < 0) {
@@ -542,7 +558,8 @@ QDateTime XMLDateToDate(QStringView text) {
     const double hours = std::fabs(leadingDouble(zone.left(colon))) +
                          std::fabs(leadingDouble(firstField(zone.mid(colon + 1), QLatin1Char(':')))) / 60.0;
     const double offsetSeconds = (zone.startsWith(QLatin1Char('-')) ? -hours : hours) * 3600.0;
-    return wallClock(datePart, timePart, QTimeZone(saturatingInt32(std::round(offsetSeconds)))).toLocalTime();
+    const QTimeZone offset(saturatingInt32(std::round(offsetSeconds)));
+    return localDate(wallClock(datePart, timePart, offset), text);
 }
 
 } // namespace XmlDictionaryExt

@@ -26,8 +26,9 @@ NMEADataEntry::NMEADataEntry(const NMEA_XMLDataFile& file, int32_t index) {
         const double value = entry->Value(QString::fromLatin1(key)).toDouble();
         if (!std::isfinite(value)) {
             throw DataException(
-                QStringLiteral("The entry %1 of the recorded file has a %2 that is not a number.").arg(index).arg(
-                    QLatin1String(key)));
+                QStringLiteral("The entry %1 of the recorded file has a %2 that is not a number.")
+                    .arg(index)
+                    .arg(QLatin1String(key)));
         }
         return value;
     };

@@ -108,7 +108,8 @@ bool NMEADataFile::TestFile(const FolderItem& file, bool& cancelled) {
     cancelled = false;
     try {
         QFile device(file.AbsolutePath());
-        return !file.IsNull() && device.open(QIODevice::ReadOnly) && ReadCompleteSamples(device, 2).size() == 2;
+        return !file.IsNull() && device.open(QIODevice::ReadOnly) &&
+               ReadCompleteSamples(device, 2).size() == 2;
     } catch (...) {
         return false;
     }
@@ -225,7 +226,8 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
     hasMPH = true;
     QFile device(file.AbsolutePath());
     if (!device.open(QIODevice::ReadOnly)) {
-        throw IOException(QStringLiteral("The file \"%1\" could not be opened: %2").arg(file.Name(), device.errorString()));
+        throw IOException(
+            QStringLiteral("The file \"%1\" could not be opened: %2").arg(file.Name(), device.errorString()));
     }
     mInternalTitle = mTitle;
     mMaxRPM = 0;

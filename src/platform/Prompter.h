@@ -29,8 +29,8 @@ struct PromptFileRequest {
     QString startFolder;   // absolute path; empty for the platform's choice
     QString suggestedName; // save dialog only
     QStringList filters;   // "GTechPro RR Datafile (*.grr)"; the first is selected
-    QString prompt;        // save dialog: the label of the name field; the platform's when empty
-    QString actionButton;  // save dialog: the caption of the button that accepts; the platform's when empty
+    QString prompt;        // open and save dialogs: the label of the name field; the platform's when empty
+    QString actionButton;  // open and save dialogs: the accepting button's caption; the platform's when empty
 };
 
 class Prompter {

@@ -54,7 +54,8 @@ void Handle(std::exception_ptr error) noexcept {
         runHandler(error);
         return;
     }
-    QMetaObject::invokeMethod(application, [error] { runHandler(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [error] { runHandler(error); }, Qt::QueuedConnection);
 }
 
 } // namespace QtBoundary

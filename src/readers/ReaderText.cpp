@@ -84,7 +84,8 @@ QDateTime composeSessionDate(const QDateTime& base, const DateParts& parts) {
     const QDate day = QDate(int(year), int(months - year * 12) + 1, 1).addDays(parts.day - 1);
     const qint64 seconds = parts.hour * 3600 + parts.minute * 60 + parts.second;
     const QDateTime date = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(seconds);
-    const bool inCalendar = date.isValid() && date.date().year() >= kFirstYear && date.date().year() <= kLastYear;
+    const bool inCalendar =
+        date.isValid() && date.date().year() >= kFirstYear && date.date().year() <= kLastYear;
     return inCalendar ? date : base;
 }
 

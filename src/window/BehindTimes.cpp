@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-double BehindTimes::Calc(double playbackTime, const std::vector<Session>& sessions, std::vector<double>& times) {
+double BehindTimes::Calc(double playbackTime, const std::vector<Session>& sessions,
+                         std::vector<double>& times) {
     times.clear();
     double reference = 999.99;
     size_t finished = 0;

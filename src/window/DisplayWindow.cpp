@@ -19,11 +19,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLayout>
-#include <QResizeEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -37,25 +37,27 @@ using ControlLocks::Top;
 namespace {
 
 const QString kTableTip = QStringLiteral(
-    "The table view of the current information for the session(s). You can use the rotation control to rotate "
+    "The table view of the current information for the session(s). You can use the rotation control to "
+    "rotate "
     "the map for that session. To zoom in to get more detail, there's a zoom popup in the bottom-left of the "
     "window.");
-const QString kStripTip =
-    QStringLiteral("Displays the strip chart showing engine RPMs, and lateral and longitudinal acceleration.");
+const QString kStripTip = QStringLiteral(
+    "Displays the strip chart showing engine RPMs, and lateral and longitudinal acceleration.");
 const QString kCircleTip =
     QStringLiteral("Displays the G-G circle with marks at 0.5, 0.75, 1.0, 1.1, 1.2, 1.3, and 1.4 G");
 const QString kDiscloseTip = QStringLiteral("Displays or hides the strip chart and G circle.");
-const QString kPlaybackTip = QStringLiteral(
-    "Moves the car position marker in the map and the marker in the strip chart. Click on the arrow on the left "
-    "side to automatically advance the marker, or on the arrows on the right to move the marker to the next or "
-    "previous visible data sample.");
+const QString kPlaybackTip = QStringLiteral("Moves the car position marker in the map and the marker in the "
+                                            "strip chart. Click on the arrow on the left "
+                                            "side to automatically advance the marker, or on the arrows on "
+                                            "the right to move the marker to the next or "
+                                            "previous visible data sample.");
 
 // The controls below the data table are placed in window coordinates; their parents start here.
-constexpr int kEnclosureTop = 40;
-constexpr int kEraseTop = 40;
+constexpr int enclosureTop = 40;
+constexpr int eraseTop = 40;
 
-template <class Control> Control* place(Control* control, int left, int top, int width, int height,
-                                        ControlLocks::Edges locks) {
+template <class Control>
+Control* place(Control* control, int left, int top, int width, int height, ControlLocks::Edges locks) {
     control->setGeometry(left, top, width, height);
     ControlLocks::Set(control, locks);
     return control;
@@ -63,30 +65,49 @@ template <class Control> Control* place(Control* control, int left, int top, int
 
 } // namespace
 
-// The data table's questions, handed to the controller.
+// The data table's questions, handed to the controller at Qt's edge.
 class DisplayWindowTableEvents final : public DataViewCanvasEvents {
 public:
     explicit DisplayWindowTableEvents(DisplayWindow& window) : mWindow(window) {}
 
     std::optional<Point2D> AdjustMouseForScroll(const Point2D& point) override {
-        return proxy().DataViewCanvas1AdjustMouseForScroll(point);
+        return ask<std::optional<Point2D>>(
+            [&] { return proxy().DataViewCanvas1AdjustMouseForScroll(point); });
     }
-    void ContentSizeChanged() override { proxy().DataViewCanvas1ContentSizeChanged(); }
-    void CurrentRowChanged(int32_t row) override { proxy().DataViewCanvas1CurrentRowChanged(row); }
-    int32_t GetCurrentRow() override { return proxy().GetCurrentRow(); }
-    int32_t GetDrawOffset() override { return proxy().DataViewCanvas1GetDrawOffset(); }
-    double GetStartAngle(int32_t row) override { return proxy().DataViewCanvas1GetStartAngle(row); }
+    void ContentSizeChanged() override {
+        tell([&] { proxy().DataViewCanvas1ContentSizeChanged(); });
+    }
+    void CurrentRowChanged(int32_t row) override {
+        tell([&] { proxy().DataViewCanvas1CurrentRowChanged(row); });
+    }
+    int32_t GetCurrentRow() override {
+        return ask<int32_t>([&] { return proxy().GetCurrentRow(); }, -1);
+    }
+    int32_t GetDrawOffset() override {
+        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetDrawOffset(); });
+    }
+    double GetStartAngle(int32_t row) override {
+        return ask<double>([&] { return proxy().DataViewCanvas1GetStartAngle(row); });
+    }
     void StartAngleChanged(int32_t row, double degrees) override {
-        proxy().DataViewCanvas1StartAngleChanged(row, degrees);
+        tell([&] { proxy().DataViewCanvas1StartAngleChanged(row, degrees); });
     }
-    int32_t GetScale(int32_t row) override { return proxy().DataViewCanvas1GetScale(row); }
-    void ScaleChanged(int32_t row, int32_t scale) override { proxy().DataViewCanvas1ScaleChanged(row, scale); }
+    int32_t GetScale(int32_t row) override {
+        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetScale(row); });
+    }
+    void ScaleChanged(int32_t row, int32_t scale) override {
+        tell([&] { proxy().DataViewCanvas1ScaleChanged(row, scale); });
+    }
     bool MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY) override {
-        return proxy().DataViewCanvas1MouseWheel(x, y, deltaX, deltaY);
+        return ask<bool>([&] { return proxy().DataViewCanvas1MouseWheel(x, y, deltaX, deltaY); });
     }
 
 private:
     DisplayWindowProxy& proxy() { return mWindow.GetProxy(); }
+    template <class Body> void tell(Body&& body) { mWindow.forward(std::forward<Body>(body)); }
+    template <class R, class Body> R ask(Body&& body, R fallback = R{}) {
+        return mWindow.answer<R>(std::forward<Body>(body), fallback);
+    }
     DisplayWindow& mWindow;
 };
 
@@ -136,12 +157,13 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
         mClosed = true;
         throw;
     }
+    // The program ending closes the window as the user would, so its sessions' view settings are kept.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, QtBoundary::Slot([this] { close(); }));
     // From here on the window's content and the map area tell of their new sizes, once their children have
     // followed; the first session's layout measured them as built.
     for (QWidget* resized : {centralWidget(), mMapArea}) {
-        static_cast<PlainCanvas*>(resized)->SetResized([this] {
-            forward([this] { mDisplayWindowProxy->HandleResized(); });
-        });
+        static_cast<PlainCanvas*>(resized)->SetResized(
+            [this] { forward([this] { mDisplayWindowProxy->HandleResized(); }); });
     }
 }
 
@@ -160,20 +182,20 @@ void DisplayWindow::CreateControls() {
     QWidget* content = centralWidget();
     mDataViewCanvas1 = place(new DataViewCanvas(content), 0, 0, 800, 40, Left | Top | Right);
     mDataViewCanvas1->setToolTip(kTableTip);
-    mDisplayEnclosure = place(new QWidget(content), 0, kEnclosureTop, 800, 461, Left | Top | Right | Bottom);
-    const int enclosureTop = kEnclosureTop;
-    mStripCanvas1 = place(new StripCanvas(mDisplayEnclosure), 0, 96 - enclosureTop, 576, 10, Left | Top | Right);
+    mDisplayEnclosure = place(new QWidget(content), 0, enclosureTop, 800, 461, Left | Top | Right | Bottom);
+    mStripCanvas1 =
+        place(new StripCanvas(mDisplayEnclosure), 0, 96 - enclosureTop, 576, 10, Left | Top | Right);
     mStripCanvas1->CacheImage = true;
     mStripCanvas1->setToolTip(kStripTip);
     mStripCanvas1->hide();
-    mGCircleCanvas1 = place(new G_GCircleCanvas(mDisplayEnclosure), 575, 96 - enclosureTop, 225, 10, Top | Right);
+    mGCircleCanvas1 =
+        place(new G_GCircleCanvas(mDisplayEnclosure), 575, 96 - enclosureTop, 225, 10, Top | Right);
     mGCircleCanvas1->setToolTip(kCircleTip);
     mGCircleCanvas1->hide();
     auto* mapArea = new PlainCanvas(mDisplayEnclosure);
     mMapArea = place(mapArea, 0, 96 - enclosureTop, 800, 405, Left | Top | Right | Bottom);
-    mEraseBackgroundCanvas =
-        place(new PlainCanvas(mDisplayEnclosure, true), 0, kEraseTop - enclosureTop, 800, 56, Left | Top | Right);
-    const int eraseTop = kEraseTop;
+    mEraseBackgroundCanvas = place(new PlainCanvas(mDisplayEnclosure, true), 0, eraseTop - enclosureTop, 800,
+                                   56, Left | Top | Right);
     mDataViewScroll = place(new QScrollBar(Qt::Horizontal, mEraseBackgroundCanvas), 0, 40 - eraseTop, 800, 16,
                             Left | Top | Right);
     mDataViewScroll->setRange(0, 0);
@@ -181,7 +203,8 @@ void DisplayWindow::CreateControls() {
     mDataViewScroll->setPageStep(20);
     mDataViewScroll->setTracking(true);
     mDataViewScroll->setFocusPolicy(Qt::StrongFocus);
-    mDiscloseAddlInfo = place(new DisclosureTriangle(mEraseBackgroundCanvas), 0, 78 - eraseTop, 18, 18, Left | Top);
+    mDiscloseAddlInfo =
+        place(new DisclosureTriangle(mEraseBackgroundCanvas), 0, 78 - eraseTop, 18, 18, Left | Top);
     mDiscloseAddlInfo->setToolTip(kDiscloseTip);
     mPositionController = place(new PlayController(mEraseBackgroundCanvas, {}, playbackClock()), 20,
                                 68 - eraseTop, 760, 16, Left | Top | Right);
@@ -205,18 +228,22 @@ void DisplayWindow::BindEvents() {
     mTableEvents = std::make_unique<DisplayWindowTableEvents>(*this);
     mDataViewCanvas1->SetEvents(mTableEvents.get());
     mDataViewCanvas1->events().ClipPict = [this, proxy](const QImage& full, int width, int height) {
-        return answer<std::optional<QImage>>([&] { return proxy->DataViewCanvas1ClipPict(full, width, height); });
+        return answer<std::optional<QImage>>(
+            [&] { return proxy->DataViewCanvas1ClipPict(full, width, height); });
     };
     mGCircleCanvas1->events().ClipPict = [this, proxy](const QImage& full, int width, int height) {
-        return answer<std::optional<QImage>>([&] { return proxy->GCircleCanvas1ClipPict(full, width, height); });
+        return answer<std::optional<QImage>>(
+            [&] { return proxy->GCircleCanvas1ClipPict(full, width, height); });
     };
-    static_cast<PlainCanvas*>(mMapArea)->SetPaint([this, proxy](QPainter& g) { forward([&] { proxy->MapAreaPaint(g); }); });
+    static_cast<PlainCanvas*>(mMapArea)->SetPaint(
+        [this, proxy](QPainter& g) { forward([&] { proxy->MapAreaPaint(g); }); });
     mDataViewScroll->installEventFilter(this);
     connect(mDataViewScroll, &QScrollBar::valueChanged, this,
             [this, proxy] { forward([&] { proxy->DataViewScrollValueChanged(); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
             [this, proxy] { forward([&] { proxy->DiscloseAddlInfoAction(); }); });
-    connect(mAnimationTimer, &QTimer::timeout, this, [this, proxy] { forward([&] { proxy->AnimationTimerAction(); }); });
+    connect(mAnimationTimer, &QTimer::timeout, this,
+            [this, proxy] { forward([&] { proxy->AnimationTimerAction(); }); });
     BindChartEvents();
 }
 
@@ -226,19 +253,33 @@ void DisplayWindow::BindChartEvents() {
     strip.GetBareDataPoints = [this, proxy](int i) {
         return answer<StripCanvas::Samples>([&] { return proxy->GetBareDataPoints(i); });
     };
-    strip.GetCarRedline = [this, proxy](int i) { return answer<int32_t>([&] { return proxy->GetCarRedline(i); }); };
-    strip.GetCurrentEntryIndex = [this, proxy] { return answer<int>([&] { return proxy->GetCurrentRow(); }); };
+    strip.GetCarRedline = [this, proxy](int i) {
+        return answer<int32_t>([&] { return proxy->GetCarRedline(i); });
+    };
+    strip.GetCurrentEntryIndex = [this, proxy] {
+        return answer<int>([&] { return proxy->GetCurrentRow(); });
+    };
     strip.GetCurrentTimeInSession = [this, proxy] {
         return answer<double>([&] { return proxy->GetCurrentTimeInSession(); });
     };
-    strip.GetEndTimeInSession = [this, proxy] { return answer<double>([&] { return proxy->GetEndTimeInSession(); }); };
-    strip.GetMaxAccel = [this, proxy](int i) { return answer<double>([&] { return proxy->GetMaxAccel(i); }); };
+    strip.GetEndTimeInSession = [this, proxy] {
+        return answer<double>([&] { return proxy->GetEndTimeInSession(); });
+    };
+    strip.GetMaxAccel = [this, proxy](int i) {
+        return answer<double>([&] { return proxy->GetMaxAccel(i); });
+    };
     strip.GetMaxCornering = [this, proxy](int i) {
         return answer<double>([&] { return proxy->GetMaxCornering(i); });
     };
-    strip.GetMaxSpeed = [this, proxy](int i) { return answer<double>([&] { return proxy->GetMaxSpeed(i); }); };
-    strip.GetMaxVertical = [this, proxy](int i) { return answer<double>([&] { return proxy->GetMaxVertical(i); }); };
-    strip.GetNumSessionEntries = [this, proxy] { return answer<int>([&] { return proxy->GetNumSessionEntries(); }); };
+    strip.GetMaxSpeed = [this, proxy](int i) {
+        return answer<double>([&] { return proxy->GetMaxSpeed(i); });
+    };
+    strip.GetMaxVertical = [this, proxy](int i) {
+        return answer<double>([&] { return proxy->GetMaxVertical(i); });
+    };
+    strip.GetNumSessionEntries = [this, proxy] {
+        return answer<int>([&] { return proxy->GetNumSessionEntries(); });
+    };
     strip.GetStripTopName = [this, proxy] {
         return answer<QString>([&] { return proxy->StripCanvas1GetStripTopName(); });
     };
@@ -342,7 +383,10 @@ void DisplayWindow::EnableMenuItems() {
 void DisplayWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        forward([this] { isActiveWindow() ? mDisplayWindowProxy->HandleActivate() : mDisplayWindowProxy->HandleDeactivate(); });
+        forward([this] {
+            isActiveWindow() ? mDisplayWindowProxy->HandleActivate()
+                             : mDisplayWindowProxy->HandleDeactivate();
+        });
     } else if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const Qt::WindowStates now = windowState();

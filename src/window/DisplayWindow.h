@@ -23,10 +23,10 @@ class StripCanvas;
 
 // The document window of one opened session file: the data table across the top, under it the table's scroll
 // bar, the playback bar and the triangle that opens the chart panel (strip chart and g-g plot), then the area
-// holding one track map per session, and the zoom slider in the bottom-left corner. The window keeps no session
-// data: it owns its controller and hands it every event; the controller reaches the controls through the
-// accessors, named like the controls. Positions are those of an 800 x 500 content area; controls keep their
-// distances to the edges they are locked to.
+// holding one track map per session, and the zoom slider in the bottom-left corner. The window keeps no
+// session data: it owns its controller and hands it every event; the controller reaches the controls through
+// the accessors, named like the controls. Positions are those of an 800 x 500 content area; controls keep
+// their distances to the edges they are locked to.
 class DisplayWindow final : public QMainWindow, public MenuEnablingWindow, public MapSessionWindow {
     Q_OBJECT
 public:
@@ -88,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DisplayWindowTableEvents;
+
     void CreateControls();
     void BindEvents();
     void BindChartEvents();

@@ -31,9 +31,10 @@ DisplayWindowProxy::DisplayWindowProxy(DisplayWindow& window)
     const int32_t delta = table->TitleHeight() + table->RowHeight() - table->height();
     table->resize(table->width(), table->height() + delta);
     QWidget* enclosure = window.DisplayEnclosure();
-    enclosure->setGeometry(enclosure->x(), enclosure->y() + delta, enclosure->width(), enclosure->height() - delta);
-    NotificationCenter::Common().Add(NotificationCenter::Handler(this, &DisplayWindowProxy::MapProviderSetSessionFile),
-                                     kFileMoved);
+    enclosure->setGeometry(enclosure->x(), enclosure->y() + delta, enclosure->width(),
+                           enclosure->height() - delta);
+    NotificationCenter::Common().Add(
+        NotificationCenter::Handler(this, &DisplayWindowProxy::MapProviderSetSessionFile), kFileMoved);
 }
 
 DisplayWindowProxy::~DisplayWindowProxy() {

@@ -181,8 +181,8 @@ private:
 
     std::vector<double> kResizeAnimationSteps() const;
 
-    void DrawCurrentSegment(MapCanvas& map, QPainter& g, const std::shared_ptr<SessionEntry>& entry, int32_t h,
-                            int32_t v);
+    void DrawCurrentSegment(MapCanvas& map, QPainter& g, const std::shared_ptr<SessionEntry>& entry,
+                            int32_t h, int32_t v);
     void DrawSegmentHilite(QPainter& g, const std::shared_ptr<SessionEntry>& entry, const DataPoint& start,
                            const DataPoint& end, int32_t x0, int32_t y0);
 

@@ -23,8 +23,8 @@ double value(const AccelData::InfoPointPtr& point) {
 } // namespace
 
 double DisplayWindowProxy::PeakG(const AccelData& data) {
-    return std::max({value(data.MaxAccel()), value(data.MaxBraking()), value(data.MaxLeft()),
-                     value(data.MaxRight())});
+    return std::max(
+        {value(data.MaxAccel()), value(data.MaxBraking()), value(data.MaxLeft()), value(data.MaxRight())});
 }
 
 double DisplayWindowProxy::Duration(const SessionEntry& entry) {
@@ -51,7 +51,8 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
     map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(this, &DisplayWindowProxy::GetCurrentCar),
                                   Value::fromObject(entry));
     map->SetChangeCurrentCarDelegate(
-        MapCanvas::ChangeCurrentCarDelegate(this, &DisplayWindowProxy::ChangeCurrentCar), Value::fromObject(entry));
+        MapCanvas::ChangeCurrentCarDelegate(this, &DisplayWindowProxy::ChangeCurrentCar),
+        Value::fromObject(entry));
     if (!file.IsNull()) {
         SessionViewSettings::Restore(app.GetSettingsForSessionFile(file), *entry, firstSession, zoom, car,
                                      [&app](const QString& id) { return app.CarEntryFind(id); });

@@ -60,6 +60,7 @@ bool DisplayWindowProxy::MenuHandleFileAddSessionItem() {
     const DictionaryPtr product = app.GetAppPrefs();
     PromptFileRequest request;
     request.title = QStringLiteral("Add Session");
+    request.prompt = QStringLiteral("Select a session to add:");
     request.filters = app.GetFileOpenTypes();
     request.startFolder = product->HasKey(kDocumentFolder)
                               ? product->Value(kDocumentFolder).toFolderItem().AbsolutePath()

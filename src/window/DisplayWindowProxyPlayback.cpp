@@ -57,8 +57,9 @@ void DisplayWindowProxy::PositionControllerValueChanged() {
     if (strip->isVisible()) {
         // Keep the time cursor in the middle of the chart; a playback range of no length has no cursor place.
         const int32_t x =
-            endTime > 0.0 ? IntegerMath::IRound(strip->GetCurrentHScale() * (strip->width() - 1) * time / endTime)
-                          : 0;
+            endTime > 0.0
+                ? IntegerMath::IRound(strip->GetCurrentHScale() * (strip->width() - 1) * time / endTime)
+                : 0;
         const int32_t middle = IntegerMath::ITrunc(strip->width() / 2.0);
         if (x != middle) {
             strip->SetCurrentHOffset(middle - x);
@@ -75,7 +76,8 @@ void DisplayWindowProxy::PositionControllerValueChanged() {
     }
 }
 
-void DisplayWindowProxy::SetColumnText(int32_t row, const DataPoint& point, double behind, double segmentTime) {
+void DisplayWindowProxy::SetColumnText(int32_t row, const DataPoint& point, double behind,
+                                       double segmentTime) {
     WriteReadout(row, point);
     DataViewCanvas* table = window().DataViewCanvas1();
     table->SetBehind(row, behind);
@@ -88,7 +90,8 @@ void DisplayWindowProxy::WriteReadout(int32_t row, const DataPoint& point) {
     table->SetSpeed(row, point.mph);
     table->SetAccel(row, point.acceleration, false);
     table->SetCornering(row, point.cornering, false);
-    table->SetTotalG(row, std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering));
+    table->SetTotalG(row,
+                     std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering));
     table->SetRPM(row, point.rpm);
 }
 

@@ -4,8 +4,8 @@
 #include "charts/G_GCircleCanvas.h"
 #include "charts/PlayController.h"
 #include "map/MapCache.h"
-#include "table/DataViewCanvas.h"
 #include "platform/RuntimeException.h"
+#include "table/DataViewCanvas.h"
 #include "window/DisplayWindow.h"
 
 #include <QPainter>
@@ -17,6 +17,21 @@ namespace {
 
 double value(const SessionEntry::InfoPointPtr& point) {
     return point ? point->data : 0.0;
+}
+
+// The top-left part of a cached view picture, width by height in the widget's pixels, at the picture's own
+// pixel density (a HiDPI screen caches pictures at two device pixels to one). Nothing when it cannot be made.
+std::optional<QImage> topLeftPart(const QImage& full, int32_t width, int32_t height) {
+    const qreal ratio = full.devicePixelRatio();
+    QImage part(qRound(width * ratio), qRound(height * ratio), full.format());
+    if (part.isNull()) {
+        return std::nullopt;
+    }
+    part.setDevicePixelRatio(ratio);
+    part.fill(Qt::white);
+    QPainter g(&part);
+    g.drawImage(QPoint(0, 0), full);
+    return part;
 }
 
 } // namespace
@@ -170,23 +185,15 @@ Point2D DisplayWindowProxy::StripCanvas1GetTopLeftOffset() {
 std::optional<QImage> DisplayWindowProxy::DataViewCanvas1ClipPict(const QImage& full, int32_t width,
                                                                   int32_t height) {
     // The visible part of the table: its top-left corner at the control's size.
-    QImage clipped(width, height, full.format());
-    if (clipped.isNull()) {
-        return std::nullopt;
-    }
-    clipped.fill(Qt::white);
-    QPainter g(&clipped);
-    g.drawImage(QRect(0, 0, width, height), full, QRect(0, 0, width, height));
-    return clipped;
+    return topLeftPart(full, width, height);
 }
 
-std::optional<QImage> DisplayWindowProxy::GCircleCanvas1ClipPict(const QImage& full, int32_t, int32_t height) {
+std::optional<QImage> DisplayWindowProxy::GCircleCanvas1ClipPict(const QImage& full, int32_t,
+                                                                 int32_t height) {
     const int32_t rows = height == 0 ? 1 : height;
-    if (rows == full.height()) {
+    const QSize fullSize = full.deviceIndependentSize().toSize();
+    if (rows == fullSize.height()) {
         return std::nullopt;
     }
-    QImage clipped(full.width(), rows, QImage::Format_RGB16);
-    QPainter g(&clipped);
-    g.drawImage(QRect(0, 0, full.width(), rows), full, QRect(0, 0, full.width(), rows));
-    return clipped;
+    return topLeftPart(full, fullSize.width(), rows);
 }

@@ -70,14 +70,16 @@ void EditStartEnd::CreateControls() {
     mStartEndSelCanvas = new DblBfrCanvas(this);
     mStartEndSelCanvas->setGeometry(0, 58, 672, 32);
     mStartEndSelCanvas->setFocusPolicy(Qt::NoFocus);
-    mLabel1 = new QLabel(QStringLiteral("Drag the green (start) flag to the starting time, and the end (checkered) "
-                                        "flag to the ending time.\nChanges made to the strips displayed in this "
-                                        "chart are not saved."),
-                         this);
+    mLabel1 =
+        new QLabel(QStringLiteral("Drag the green (start) flag to the starting time, and the end (checkered) "
+                                  "flag to the ending time.\nChanges made to the strips displayed in this "
+                                  "chart are not saved."),
+                   this);
     mLabel1->setGeometry(16, 14, 636, 32);
     mLabel1->setWordWrap(true);
 
-    connect(mOKButton, &QPushButton::clicked, this, [this] { QtBoundary::Run([this] { OKButton_Action(); }); });
+    connect(mOKButton, &QPushButton::clicked, this,
+            [this] { QtBoundary::Run([this] { OKButton_Action(); }); });
     connect(mCancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(mAutoCropButton, &QPushButton::clicked, this,
             [this] { QtBoundary::Run([this] { AutoCropButton_Action(); }); });
@@ -105,7 +107,9 @@ void EditStartEnd::BindStripEvents() {
         const double rate = session->SamplesPerSecond();
         return rate > 0.0 ? session->RawSampleCount() / rate : 1.0;
     };
-    strip.GetMaxAccel = [session](int) { return std::max(value(session->MaxAccel()), value(session->MaxBraking())); };
+    strip.GetMaxAccel = [session](int) {
+        return std::max(value(session->MaxAccel()), value(session->MaxBraking()));
+    };
     strip.GetMaxCornering = [session](int) {
         return std::max(value(session->MaxLeft()), value(session->MaxRight()));
     };

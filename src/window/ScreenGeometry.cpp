@@ -16,9 +16,7 @@ public:
         }
         return areas;
     }
-    int BottomBorder(const QWidget& window) const override {
-        return WindowExt::BottomBorder(&window);
-    }
+    int BottomBorder(const QWidget& window) const override { return WindowExt::BottomBorder(&window); }
 };
 
 const ScreenGeometry* sInstalled = nullptr;

@@ -52,7 +52,8 @@ DictionaryPtr SessionViewSettings::Write(const SessionEntry& entry) {
 }
 
 void SessionViewSettings::Restore(const DictionaryPtr& settings, SessionEntry& entry, bool firstSession,
-                                  double& zoom, std::shared_ptr<CarGearingInfo>& car, const CarFinder& findCar) {
+                                  double& zoom, std::shared_ptr<CarGearingInfo>& car,
+                                  const CarFinder& findCar) {
     if (!settings) {
         return;
     }

@@ -9,11 +9,11 @@ class StartEndFlags {
 public:
     // The chart's geometry, read afresh at every use.
     struct Scale {
-        int32_t entryCount = 0;        // raw samples of the whole recording
+        int32_t entryCount = 0; // raw samples of the whole recording
         double samplesPerSecond = 0.0;
         int32_t chartWidth = 0;
-        int32_t hOffset = 0;           // minus the chart's scroll position
-        double hScale = 1.0;           // the chart's zoom factor
+        int32_t hOffset = 0; // minus the chart's scroll position
+        double hScale = 1.0; // the chart's zoom factor
 
         // The chart column of a time and the time of a column.
         int32_t P(double time) const;

@@ -374,6 +374,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     ASSERT_EQ(prompter.fileRequests().size(), 1u);
     const PromptFileRequest& request = prompter.fileRequests()[0];
     EXPECT_EQ(request.title, "Open Session");
+    EXPECT_EQ(request.prompt, "Select a session to open:");
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
     EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
     EXPECT_EQ(request.filters.value(7), "All files (*)");
@@ -389,6 +390,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(prompter.messages(), QStringList(3, kNotSupported));
     EXPECT_EQ(readerLog, QStringList(3, "A test"));

@@ -53,6 +53,9 @@ TEST(HomeWindow, DroppedFilesAreOpened) {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(home.window.get(), &drop);
+    // The files open once the drop has returned, so a dialog they ask never runs inside it.
+    EXPECT_TRUE(home.opened.isEmpty());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(home.opened, (QStringList{"/data/Run 1.grr", "/data/log.gps"}));
 
     QMimeData text;

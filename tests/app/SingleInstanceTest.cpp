@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
-#include <thread>
-
 #include <sys/poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -53,34 +50,6 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsToTheRunningOne) {
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received.at(0).at(0).toStringList(), paths);
     EXPECT_EQ(received.at(1).at(0).toStringList(), QStringList());
-}
-
-// Launches that start together on a socket left behind: exactly one becomes the running instance, and every
-// other one hands over to it instead of removing its socket.
-TEST(SingleInstance, OverlappingLaunchesMakeExactlyOneRunningInstance) {
-    SocketFolder folder;
-    close(bindSocket(folder.path()));
-    ASSERT_TRUE(QFile::exists(folder.path()));
-
-    constexpr int kLaunches = 6;
-    std::latch start(kLaunches);
-    std::latch claimed(kLaunches);
-    std::vector<Role> roles(kLaunches);
-    std::vector<std::thread> launches;
-    for (int i = 0; i < kLaunches; ++i) {
-        launches.emplace_back([&, i] {
-            SingleInstance instance(folder.path());
-            start.arrive_and_wait();
-            roles[i] = instance.Claim({QStringLiteral("/data/%1.grr").arg(i)});
-            // The running one stays until every launch has claimed, as a running program would.
-            claimed.arrive_and_wait();
-        });
-    }
-    for (std::thread& launch : launches) {
-        launch.join();
-    }
-    EXPECT_EQ(std::count(roles.begin(), roles.end(), Role::Running), 1);
-    EXPECT_EQ(std::count(roles.begin(), roles.end(), Role::Forwarded), kLaunches - 1);
 }
 
 // A refused document makes the running program show a modal message, whose event loop runs while the

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -65,32 +67,51 @@ TEST(WidgetPrompter, ButtonsMapToTheirChoices) {
     }
 }
 
-TEST(WidgetPrompter, SaveDialogShowsItsPromptAndActionAndAnswersTheChosenFile) {
-    PromptFileRequest request;
-    request.title = QStringLiteral("Rename file");
-    request.startFolder = QDir::tempPath();
-    request.suggestedName = QStringLiteral("drive.grr");
-    request.prompt = QStringLiteral("Save drive.grr as:");
-    request.actionButton = QStringLiteral("Rename");
-    const QString chosen = QDir::tempPath() + QStringLiteral("/renamed-by-test.grr");
+TEST(WidgetPrompter, FileDialogsShowTheirPromptAndActionAndAnswerTheChosenFile) {
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("second.grr"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    PromptFileRequest save;
+    save.title = QStringLiteral("Rename file");
+    save.startFolder = folder.path();
+    save.suggestedName = QStringLiteral("drive.grr");
+    save.prompt = QStringLiteral("Save drive.grr as:");
+    save.actionButton = QStringLiteral("Rename");
+    PromptFileRequest open;
+    open.title = QStringLiteral("Add Session");
+    open.startFolder = folder.path();
+    open.prompt = QStringLiteral("Select a session to add:");
+    const struct {
+        const PromptFileRequest& request;
+        QString chosen;
+        QString (WidgetPrompter::*run)(const PromptFileRequest&);
+    } cases[] = {
+        {save, folder.filePath(QStringLiteral("renamed-by-test.grr")), &WidgetPrompter::saveFile},
+        {open, existing, &WidgetPrompter::openFile},
+    };
     WidgetPrompter prompter;
-    for (const bool accept : {true, false}) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, chosen] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                poll->deleteLater();
-                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rename file"));
-                EXPECT_EQ(dialog->labelText(QFileDialog::FileName), QStringLiteral("Save drive.grr as:"));
-                EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Rename"));
-                if (accept) {
-                    dialog->selectFile(chosen);
-                    static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
-                } else {
-                    dialog->reject();
+    for (const auto& c : cases) {
+        for (const bool accept : {true, false}) {
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, &c] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    poll->deleteLater();
+                    EXPECT_EQ(dialog->windowTitle(), c.request.title);
+                    EXPECT_EQ(dialog->labelText(QFileDialog::FileName), c.request.prompt);
+                    if (!c.request.actionButton.isEmpty()) {
+                        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), c.request.actionButton);
+                    }
+                    if (accept) {
+                        dialog->selectFile(c.chosen);
+                        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
+                    } else {
+                        dialog->reject();
+                    }
                 }
-            }
-        });
-        poll->start(5);
-        EXPECT_EQ(prompter.saveFile(request), accept ? chosen : QString());
+            });
+            poll->start(5);
+            EXPECT_EQ((prompter.*c.run)(c.request), accept ? c.chosen : QString())
+                << c.request.title.toStdString();
+        }
     }
 }

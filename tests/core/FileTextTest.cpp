@@ -79,7 +79,8 @@ TEST_F(FileTextTest, ReadsToTheEndAndCloses) {
 }
 
 TEST_F(FileTextTest, UnreadableFilesRaiseWithTheSystemsErrorNumber) {
-    for (const auto& [path, error] : {std::pair{mDir.filePath("missing.txt"), ENOENT}, std::pair{mDir.path(), EISDIR}}) {
+    for (const auto& [path, error] :
+         {std::pair{mDir.filePath("missing.txt"), ENOENT}, std::pair{mDir.path(), EISDIR}}) {
         try {
             FileText reader{FolderItem(path)};
             ADD_FAILURE() << path.toStdString() << " was read";

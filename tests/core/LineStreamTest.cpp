@@ -1,5 +1,5 @@
-#include "core/FileText.h"
 #include "core/LineStream.h"
+#include "core/FileText.h"
 #include "platform/LineSplitter.h"
 
 #include <QBuffer>

@@ -138,7 +138,8 @@ TEST(Smoothing, SmoothEntriesRewritesEveryRawSample) {
 // One sample without a finite value damages only the windows that hold it: the fit of
 // such a window corrects nothing, and the windows after it are as if it never was.
 TEST(Smoothing, ANonFiniteSampleStaysLocal) {
-    for (const double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double bad :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         std::vector<double> values(200, 0.5);
         values[40] = bad;
         const std::vector<double> result = AccelDataBase::SmoothData(evenTimes(200, 32), values);

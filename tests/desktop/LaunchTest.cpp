@@ -1,12 +1,18 @@
 #include "Launch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +61,52 @@ TEST(Launch, TerminationSignalsQuitLikeTheQuitCommand) {
         EXPECT_TRUE(writtenPrefs.contains("FolderItems-5")) << signalNumber << writtenPrefs.constData();
         EXPECT_TRUE(writtenPrefs.contains("\t<Dictionary Key=\"Velmora\">\n")) << signalNumber;
         EXPECT_TRUE(readAll(reports).contains("\t<String Key=\"r1\">report</String>\n")) << signalNumber;
+    }
+}
+
+// Launches that start together on a socket left behind by a crash: exactly one becomes the running program,
+// and every other one hands over to it and ends, instead of taking its socket (and later its settings).
+TEST(Launch, OverlappingLaunchesMakeExactlyOneRunningInstance) {
+    const Launch launch;
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(launch.socketPath());
+    memcpy(address.sun_path, name.constData(), name.size());
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+
+    std::vector<std::unique_ptr<QProcess>> launches;
+    for (int i = 0; i < 5; ++i) {
+        launches.push_back(launch.start({}));
+    }
+    const auto running = [&] {
+        return std::count_if(launches.begin(), launches.end(),
+                             [](const auto& velmora) { return velmora->state() == QProcess::Running; });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // A process's state moves on only while it is waited for.
+    const auto waitAll = [&](int milliseconds) {
+        for (const auto& velmora : launches) {
+            velmora->waitForFinished(milliseconds);
+        }
+    };
+    while (running() > 1 && waited.elapsed() < 10000) {
+        waitAll(10);
+    }
+    waitAll(50);
+    EXPECT_EQ(running(), 1);
+    for (const auto& velmora : launches) {
+        if (velmora->state() != QProcess::Running) {
+            EXPECT_EQ(velmora->exitCode(), 0) << velmora->readAllStandardError().constData();
+        }
+    }
+    for (const auto& velmora : launches) {
+        if (velmora->state() == QProcess::Running) {
+            velmora->terminate();
+            EXPECT_TRUE(velmora->waitForFinished(10000));
+        }
     }
 }
 

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -284,7 +284,8 @@ TEST(RecordedGpsFileTest, ReaderRefusesUnusableRecordings) {
                       QByteArray(noEntries).replace("<entries></entries>",
                                                     "<entries><Number Key=\"x\">1</Number></entries>")),
          "NilObjectException: The recorded file has no entry 0."},
-        {folder.Write("huge.gps", contents(folder.Item("good.gps")).replace("<velocity>88<", "<velocity>1e999<")),
+        {folder.Write("huge.gps",
+                      contents(folder.Item("good.gps")).replace("<velocity>88<", "<velocity>1e999<")),
          "DataException: The entry 0 of the recorded file has a velocity that is not a number."},
     };
     for (const Case& c : cases) {

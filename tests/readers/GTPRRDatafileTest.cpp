@@ -1,5 +1,5 @@
-#include "support/FileSizeLimit.h"
 #include "ReaderTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "fixtures/GrrFixture.h"
 #include "readers/gtechpro/GTPRRAccelData.h"
@@ -81,7 +81,8 @@ TEST(GTPRRDatafile, TheReaderChecksEveryByteOfABlock) {
             for (int bit : {0, 7}) {
                 QByteArray changed = block;
                 changed[i] = char(changed[i] ^ (1 << bit));
-                ASSERT_FALSE(blockChecksumMatches(changed)) << "block " << b << ", byte " << i << ", bit " << bit;
+                ASSERT_FALSE(blockChecksumMatches(changed))
+                    << "block " << b << ", byte " << i << ", bit " << bit;
             }
         }
     }

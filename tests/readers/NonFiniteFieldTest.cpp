@@ -32,15 +32,18 @@ TEST(NonFiniteField, ReadsAsAFieldWithoutANumber) {
     ScopedPrefs prefs;
     GtpExportFixture gtp;
     gtp.duration = kHuge;
-    gtp.dataLines << "0.00,3000,0.10,0.00" << "0.05,3100," + kHuge + ",-" + kHuge << "0.10,3200,0.25,0.02";
+    gtp.dataLines << "0.00,3000,0.10,0.00"
+                  << "0.05,3100," + kHuge + ",-" + kHuge << "0.10,3200,0.25,0.02";
     EdelbrockFixture edelbrock;
     edelbrock.rpmScaleField = kHuge;
-    edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
-                        << EdelbrockFixture::dataLine(3100, 11, 0.2, 0).replace("\t0.200\t", "\t" + kHuge + "\t")
-                        << EdelbrockFixture::dataLine(3200, 12, 0.3, 0);
+    edelbrock.dataLines
+        << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
+        << EdelbrockFixture::dataLine(3100, 11, 0.2, 0).replace("\t0.200\t", "\t" + kHuge + "\t")
+        << EdelbrockFixture::dataLine(3200, 12, 0.3, 0);
     TraqmateFixture traqmate;
     traqmate.duration = kHuge;
-    traqmate.dataLines << TraqmateFixture::csvLine(0, 10) << TraqmateFixture::csvLine(0, 12).replace("12.000000", kHuge)
+    traqmate.dataLines << TraqmateFixture::csvLine(0, 10)
+                       << TraqmateFixture::csvLine(0, 12).replace("12.000000", kHuge)
                        << TraqmateFixture::csvLine(0, 14);
     TraqmateFixture trackvision;
     trackvision.trackvision = true;

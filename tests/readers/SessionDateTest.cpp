@@ -63,7 +63,8 @@ TEST(SessionDate, OutOfRangePartsRollOverAsACalendarDoes) {
 TEST(SessionDate, ASaturatedHourAfterNoonIsReadWithoutOverflow) {
     const QByteArray hour = "99999999999";
     GtpExportFixture gtp;
-    gtp.dataLines << "0.00,3000,0.10,0.00" << "0.05,3100,0.20,0.01";
+    gtp.dataLines << "0.00,3000,0.10,0.00"
+                  << "0.05,3100,0.20,0.01";
     gtp.dateText = "Aug 15 2004 " + hour + ":04:05 PM";
     EdelbrockFixture edelbrock;
     edelbrock.dataLines << EdelbrockFixture::dataLine(3000, 10, 0.1, 0)
@@ -73,7 +74,8 @@ TEST(SessionDate, ASaturatedHourAfterNoonIsReadWithoutOverflow) {
         const QDateTime before = QDateTime::currentDateTime();
         const QDateTime fromGtp = loadedDate<GTPExportAccelData>(joinLines(gtp.lines()));
         const QDateTime fromEdelbrock = loadedDate<EdelbrockQuikData>(joinLines(edelbrock.lines()));
-        const QDateTime fromGtac = gtacData::ReadDateAndTime(QString::fromLatin1("Aug 3 2009 " + hour + ":15 " + marker));
+        const QDateTime fromGtac =
+            gtacData::ReadDateAndTime(QString::fromLatin1("Aug 3 2009 " + hour + ":15 " + marker));
         for (const QDateTime& date : {fromGtp, fromEdelbrock, fromGtac}) {
             EXPECT_GE(date, before.addSecs(-1)) << marker.constData();
             EXPECT_LE(date, QDateTime::currentDateTime()) << marker.constData();

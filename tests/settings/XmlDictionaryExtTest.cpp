@@ -266,6 +266,9 @@ TEST(XmlDictionaryExt, BrokenTextsRaise) {
         "<Dictionary><Currency Key='k'>12</Currency></Dictionary>",
         "<Dictionary><Date Key='k'>2008-06-14 13:05:09</Date></Dictionary>",
         "<Dictionary><Date Key='k'>2008-06-14T13:05:09+0700</Date></Dictionary>",
+        // Beyond the years that read back as themselves.
+        "<Dictionary><Date Key='k'>1000000-06-01T00:00:00Z</Date></Dictionary>",
+        "<Dictionary><Date Key='k'>99933333333333333339-12-31T23:59:59-12:00</Date></Dictionary>",
     };
     for (const char* text : outOfBounds) {
         EXPECT_THROW(parse(text), OutOfBoundsException) << text;
@@ -311,6 +314,26 @@ TEST(XmlDictionaryExt, RulesAndPairsMapARecording) {
     EXPECT_EQ(numbered->Value("1").toDictionary()->Keys(), QStringList({"0", "1", "2"}));
     // Without any tables the root is foreign.
     EXPECT_EQ(XmlDictionaryExt::ToDictionary(text)->Count(), 0);
+
+    // A container's entries are numbered by their place, as they are written back, whatever their element
+    // and its "Key" say.
+    const DictionaryPtr odd = XmlDictionaryExt::ToDictionary(
+        QByteArray("<NMEAData><entries><entry Key='x'><Integer Key='a'>1</Integer></entry>"
+                   "<NMEAData><Integer Key='b'>2</Integer></NMEAData></entries></NMEAData>"),
+        kRecordingRules, kRecordingPairs);
+    EXPECT_EQ(odd->Value("entries").toDictionary()->Keys(), QStringList({"0", "1"}));
+}
+
+TEST(XmlDictionaryExt, APlainValueInAContainerKeepsItsType) {
+    const DictionaryPtr root = recording();
+    const DictionaryPtr entries = root->Value("entries").toDictionary();
+    entries->SetValue("3", QDateTime(QDate(2008, 6, 14), QTime(16, 35, 18), Qt::UTC));
+    entries->SetValue("4", "text");
+    const QByteArray text = printed(*root, kRecordingRules, kRecordingPairs);
+    EXPECT_TRUE(text.contains("\t\t<Date>2008-06-14T16:35:18Z</Date>\n\t\t<String>text</String>\n"));
+    const DictionaryPtr back = XmlDictionaryExt::ToDictionary(text, kRecordingRules, kRecordingPairs);
+    EXPECT_EQ(*back, *root);
+    EXPECT_EQ(printed(*back, kRecordingRules, kRecordingPairs), text);
 }
 
 TEST(XmlDictionaryExt, ARuleAppliesOnlyToItsKeyAndKind) {

@@ -52,12 +52,14 @@ TEST_F(DisplayWindowCommands, CompareWithSessionAddsTheFileAsTheCurrentSession) 
     DisplayWindow& window = openTutorial();
     window.GetProxy().HandleActivate();
     window.PositionController()->StartPlaying();
-    const QString path = writeFile(QStringLiteral("second.grr"), resources().ComparisonReviewTutorialLastSession());
+    const QString path =
+        writeFile(QStringLiteral("second.grr"), resources().ComparisonReviewTutorialLastSession());
     prompter.answerOpenFile(path);
     EXPECT_TRUE(menus().mFIleAddSessionItem->Event_Action());
     EXPECT_FALSE(window.PositionController()->IsPlaying());
     ASSERT_EQ(prompter.fileRequests().size(), 1u);
     EXPECT_EQ(prompter.fileRequests()[0].title, QStringLiteral("Add Session"));
+    EXPECT_EQ(prompter.fileRequests()[0].prompt, QStringLiteral("Select a session to add:"));
     DisplayWindowProxy& proxy = window.GetProxy();
     ASSERT_EQ(proxy.GetNumSessionEntries(), 2);
     EXPECT_EQ(proxy.GetCurrentRow(), 1);
@@ -94,8 +96,9 @@ TEST_F(DisplayWindowCommands, TheItemsFollowTheFrontWindowAndItsSessionCount) {
     EXPECT_TRUE(menus().mFileCloseSessionItem->Event_Action());
     EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
 
-    proxy.AddData(appProxy().GetFileAccelDataObject("Second", resources().ComparisonReviewTutorialLastSession()),
-                  FolderItem());
+    proxy.AddData(
+        appProxy().GetFileAccelDataObject("Second", resources().ComparisonReviewTutorialLastSession()),
+        FolderItem());
     proxy.HandleEnableMenuItems();
     EXPECT_FALSE(menus().mFIleAddSessionItem->Enabled());
     EXPECT_TRUE(menus().mFileCloseSessionItem->Enabled());
@@ -121,7 +124,8 @@ TEST_F(DisplayWindowCommands, TheItemsFollowTheFrontWindowAndItsSessionCount) {
 TEST_F(DisplayWindowCommands, ClosingTheComparisonRemovesTheCurrentSessionAndShrinksTheTable) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
-    proxy.AddData(appProxy().GetFileAccelDataObject("Third", resources().AdvancedReviewTutorial()), FolderItem());
+    proxy.AddData(appProxy().GetFileAccelDataObject("Third", resources().AdvancedReviewTutorial()),
+                  FolderItem());
     DataViewCanvas* table = window.DataViewCanvas1();
     const int rowHeight = table->RowHeight();
     const std::shared_ptr<SessionEntry> third = proxy.GetSessionEntry(2);
@@ -143,7 +147,8 @@ TEST_F(DisplayWindowCommands, ClosingTheComparisonRemovesTheCurrentSessionAndShr
     EXPECT_EQ(table->CountRows(), 1);
     EXPECT_TRUE(table->CellText(0, Codes::kBehind).isEmpty());
     EXPECT_FALSE(menus().mFileCloseSessionItem->Enabled());
-    EXPECT_NEAR(window.PositionController()->EndTime(), third->SampleCount() / third->SamplesPerSecond(), 0.025);
+    EXPECT_NEAR(window.PositionController()->EndTime(), third->SampleCount() / third->SamplesPerSecond(),
+                0.025);
     EXPECT_DOUBLE_EQ(proxy.GetMaxGLoad(), std::max({third->MaxAccel()->data, third->MaxBraking()->data,
                                                     third->MaxLeft()->data, third->MaxRight()->data}));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Comparison Session 1")); // the title stays
@@ -163,22 +168,21 @@ TEST_F(DisplayWindowCommands, RetimingRewritesOnlyThatSessionsRow) {
     EXPECT_FALSE(first->Get60FootPoint());
     EXPECT_TRUE(window.DataViewCanvas1()->CellText(0, Codes::kSixtyFoot).isEmpty());
     EXPECT_EQ(window.DataViewCanvas1()->CellText(1, Codes::kTime), secondTime);
-    EXPECT_NEAR(window.PositionController()->EndTime(), second->SampleCount() / second->SamplesPerSecond(), 0.025);
+    EXPECT_NEAR(window.PositionController()->EndTime(), second->SampleCount() / second->SamplesPerSecond(),
+                0.025);
     EXPECT_EQ(window.DataViewCanvas1()->CellText(0, Codes::kTime),
               QString::number(first->GetTimePoint(window.PositionController()->CurTime())->time, 'f', 2));
 }
 
 TEST_F(DisplayWindowCommands, RetimingASessionOfAnotherWindowAssertsAndChangesNothing) {
     QStringList asserted;
-    Debugging::InstallAssertHandler(
-        [&asserted](const QString& condition, const QString& message, const QString&) {
-            asserted << condition << message;
-        });
+    Debugging::InstallAssertHandler([&asserted](const QString& condition, const QString& message,
+                                                const QString&) { asserted << condition << message; });
     DisplayWindow& window = openTutorial();
     DisplayWindowProxy& proxy = window.GetProxy();
     const QString time = window.DataViewCanvas1()->CellText(0, Codes::kTime);
-    auto stranger = std::make_shared<SessionEntry>(
-        std::shared_ptr<AccelData>(appProxy().GetFileAccelDataObject("Other", resources().AdvancedReviewTutorial())));
+    auto stranger = std::make_shared<SessionEntry>(std::shared_ptr<AccelData>(
+        appProxy().GetFileAccelDataObject("Other", resources().AdvancedReviewTutorial())));
     proxy.MenuHandleSessionTimeChange(stranger);
     Debugging::InstallAssertHandler({});
     EXPECT_EQ(asserted, (QStringList{QStringLiteral("curEntryIdx < UBound(mMapSessionEntryPairs)"),

@@ -17,9 +17,11 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,8 @@ TEST_F(DisplayWindowLifecycle, TheTutorialOpensAsOneSessionWithItsRowAndMap) {
     EXPECT_EQ(window.DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName), session->Title());
     EXPECT_EQ(window.DataViewCanvas1()->height(),
               window.DataViewCanvas1()->TitleHeight() + window.DataViewCanvas1()->RowHeight());
-    EXPECT_NEAR(window.PositionController()->EndTime(), session->SampleCount() / session->SamplesPerSecond(), 0.025);
+    EXPECT_NEAR(window.PositionController()->EndTime(), session->SampleCount() / session->SamplesPerSecond(),
+                0.025);
     EXPECT_TRUE(window.PositionController()->isEnabled());
     EXPECT_EQ(proxy.OldZoom(), 100);
     EXPECT_TRUE(proxy.Maximized());
@@ -81,8 +84,9 @@ TEST_F(DisplayWindowLifecycle, TheComparisonTutorialShowsBothRunsInOneWindow) {
     EXPECT_EQ(table->CountRows(), 2);
     EXPECT_EQ(table->height(), table->TitleHeight() + 2 * table->RowHeight());
     EXPECT_EQ(window.WindowTop(window.DisplayEnclosure()), table->height());
-    const double longest = std::max(proxy.GetSessionEntry(0)->SampleCount() / proxy.GetSessionEntry(0)->SamplesPerSecond(),
-                                    proxy.GetSessionEntry(1)->SampleCount() / proxy.GetSessionEntry(1)->SamplesPerSecond());
+    const double longest =
+        std::max(proxy.GetSessionEntry(0)->SampleCount() / proxy.GetSessionEntry(0)->SamplesPerSecond(),
+                 proxy.GetSessionEntry(1)->SampleCount() / proxy.GetSessionEntry(1)->SamplesPerSecond());
     EXPECT_NEAR(window.PositionController()->EndTime(), longest, 0.025);
     // The maps share the map area in two halves.
     const int width = window.MapArea()->width();
@@ -130,6 +134,19 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
     reopened.close();
     settle();
     EXPECT_EQ(appProxy().GetSettingsForSessionFile(FolderItem(path)), nullptr);
+}
+
+TEST_F(DisplayWindowLifecycle, QuittingTheProgramKeepsTheViewSettingsOfOpenWindows) {
+    const QString path = tutorialFile(QStringLiteral("quitting.grr"));
+    appProxy().EventOpenDocument(FolderItem(path));
+    lastWindow().ZoomSlider()->SetValue(300.0);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec(); // ends as the program does, with aboutToQuit
+    settle();
+    EXPECT_TRUE(openWindows().empty());
+    const DictionaryPtr saved = appProxy().GetSettingsForSessionFile(FolderItem(path));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_DOUBLE_EQ(saved->Value("zoom").toDouble(), 300.0);
 }
 
 TEST_F(DisplayWindowLifecycle, AThirdAddedSessionIsTheLastAndAFourthIsIgnored) {

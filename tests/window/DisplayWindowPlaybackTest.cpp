@@ -11,13 +11,14 @@
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
 
+#include "support/FakeAccelData.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,8 @@ TEST_F(DisplayWindowPlayback, EachPositionFillsEveryRowFromItsSessionsPoint) {
                   QString::number(std::hypot(point.acceleration, point.cornering), 'f', 3))
             << row;
         const std::vector<DataPoint> segment = session->FindSegmentBoundaryEntries(12.5);
-        EXPECT_EQ(cell(window, row, Codes::kSegmentTime), QString::number(segment[1].time - segment[0].time, 'f', 2));
+        EXPECT_EQ(cell(window, row, Codes::kSegmentTime),
+                  QString::number(segment[1].time - segment[0].time, 'f', 2));
     }
     // One of the two leads and shows no Behind time; the other trails by what the estimates say.
     std::vector<double> times;
@@ -62,14 +64,17 @@ TEST_F(DisplayWindowPlayback, EachPositionFillsEveryRowFromItsSessionsPoint) {
     ASSERT_EQ(times.size(), 2u);
     for (int row = 0; row < 2; ++row) {
         const double behind = times[row] - reference;
-        EXPECT_EQ(cell(window, row, Codes::kBehind), behind < 0.0005 ? QString() : QString::number(behind + 0.0005, 'f', 3));
+        EXPECT_EQ(cell(window, row, Codes::kBehind),
+                  behind < 0.0005 ? QString() : QString::number(behind + 0.0005, 'f', 3));
     }
 }
 
 TEST_F(DisplayWindowPlayback, PastAShorterSessionsEndItsRowKeepsItsLastPoint) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
-    const int shorter = proxy.GetSessionEntry(0)->GetLastPoint()->time < proxy.GetSessionEntry(1)->GetLastPoint()->time ? 0 : 1;
+    const int shorter =
+        proxy.GetSessionEntry(0)->GetLastPoint()->time < proxy.GetSessionEntry(1)->GetLastPoint()->time ? 0
+                                                                                                        : 1;
     const double end = window.PositionController()->EndTime();
     const DataPoint last = *proxy.GetSessionEntry(shorter)->GetTimePoint(end);
     window.PositionController()->SetCurTime(end);
@@ -170,4 +175,37 @@ TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWh
     const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 0);
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->size(), QSize(300, 1));
+}
+
+TEST_F(DisplayWindowPlayback, ClippedPicturesKeepTheDensityOfAHiDpiScreen) {
+    DisplayWindow& window = openTutorial();
+    DisplayWindowProxy& proxy = window.GetProxy();
+    // A cached picture of a 300 x 40 control on a screen of two device pixels to one.
+    QImage full(600, 80, QImage::Format_RGB32);
+    full.setDevicePixelRatio(2);
+    full.fill(Qt::red);
+    const std::optional<QImage> table = proxy.DataViewCanvas1ClipPict(full, 200, 30);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->devicePixelRatio(), 2);
+    EXPECT_EQ(table->size(), QSize(400, 60));
+    EXPECT_EQ(table->pixelColor(399, 59), QColor(Qt::red));
+    EXPECT_FALSE(proxy.GCircleCanvas1ClipPict(full, 10, 40));
+    const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 20);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->devicePixelRatio(), 2);
+    EXPECT_EQ(circle->size(), QSize(600, 40));
+}
+
+TEST_F(DisplayWindowPlayback, APlaybackRangeOfNoLengthLeavesTheChartAtItsStart) {
+    auto single = std::make_shared<FakeAccelData>();
+    single->Fill(FakeAccelData::FromLongG({0.1}), {.samplesPerSecond = 50});
+    single->UpdateMaximums();
+    auto* window = new DisplayWindow(single, FolderItem());
+    window->show();
+    ASSERT_DOUBLE_EQ(window->PositionController()->EndTime(), 0.0);
+    window->GetProxy().HandleMaximize();
+    window->DiscloseAddlInfo()->click();
+    window->PositionController()->DoValueChanged();
+    EXPECT_EQ(window->StripCanvas1()->GetCurrentHOffset(), 0);
+    EXPECT_EQ(window->DataViewCanvas1()->CellText(0, Codes::kTime), QStringLiteral("0.00"));
 }

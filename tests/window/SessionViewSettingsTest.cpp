@@ -34,7 +34,8 @@ Restored restore(const DictionaryPtr& saved, bool firstSession = true) {
     const std::shared_ptr<SessionEntry> entry = hundredSamples();
     double zoom = 100.0;
     std::shared_ptr<CarGearingInfo> car;
-    SessionViewSettings::Restore(saved, *entry, firstSession, zoom, car, [](const QString&) { return nullptr; });
+    SessionViewSettings::Restore(saved, *entry, firstSession, zoom, car,
+                                 [](const QString&) { return nullptr; });
     return {entry->RawSampleStart(), entry->RawSampleEnd(), entry->AutoCropped(), zoom};
 }
 
@@ -54,8 +55,8 @@ TEST(SessionViewSettings, SavedRangesAreClampedOrIgnored) {
         {"a range inside the recording", settings({{"start", 10}, {"end", 50}}), 10, 50, false},
         {"ends beyond the recording are clamped", settings({{"start", -5}, {"end", 500}}), 0, 99, false},
         {"start without end", settings({{"start", 10}}), automatic.start, automatic.end, true},
-        {"a range of another type", settings({{"start", 10.0}, {"end", 50.0}}), automatic.start, automatic.end,
-         true},
+        {"a range of another type", settings({{"start", 10.0}, {"end", 50.0}}), automatic.start,
+         automatic.end, true},
         {"start after end", settings({{"start", 60}, {"end", 50}}), automatic.start, automatic.end, true},
         {"start past a shorter recording", settings({{"start", 150}, {"end", 300}}), automatic.start,
          automatic.end, true},

@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QEvent>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,14 @@ public:
         gEnvironment = new Suite;
         gEnvironment->home = std::make_unique<TempHome>();
         gEnvironment->app = std::make_unique<App>(argc, argv);
-        gEnvironment->resources =
-            std::make_unique<BundleResources>(FolderItem(QStringLiteral(VELMORA_SOURCE_DIR "/resources/files")));
+        gEnvironment->resources = std::make_unique<BundleResources>(
+            FolderItem(QStringLiteral(VELMORA_SOURCE_DIR "/resources/files")));
         AppProxy::Services services;
         services.resources = gEnvironment->resources.get();
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
-        gEnvironment->proxy = std::make_unique<AppProxy>(*gEnvironment->app, gEnvironment->app->SharedMenus(),
-                                                         gEnvironment->app->SharedMenuBar(), std::move(services));
+        gEnvironment->proxy =
+            std::make_unique<AppProxy>(*gEnvironment->app, gEnvironment->app->SharedMenus(),
+                                       gEnvironment->app->SharedMenuBar(), std::move(services));
         gEnvironment->app->Register();
     }
     void TearDown() override {
@@ -109,8 +110,11 @@ void WindowTest::settle() {
 }
 
 void WindowTest::closeAllWindows() {
-    for (DisplayWindow* window : openWindows()) {
-        window->close();
+    // Shown or not: a window a test made itself and never showed goes too.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<DisplayWindow*>(widget)) {
+            window->close();
+        }
     }
     settle();
 }

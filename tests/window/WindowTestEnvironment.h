@@ -21,7 +21,7 @@ std::vector<DisplayWindow*> openWindows();
 DisplayWindow& lastWindow();
 // A session window on the first tutorial session, or on both comparison sessions, shown.
 DisplayWindow& openTutorial(bool comparison = false);
-// Closes every session window and lets the event loop delete them.
+// Closes every session window, shown or not, and lets the event loop delete them.
 void closeAllWindows();
 // Writes bytes to a file in a folder of the temporary home and answers its path.
 QString writeHomeFile(const QString& folder, const QString& name, const QByteArray& bytes);

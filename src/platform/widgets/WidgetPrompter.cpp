@@ -29,6 +29,25 @@ QString startPath(const PromptFileRequest& request) {
     return QDir(request.startFolder).filePath(request.suggestedName);
 }
 
+// The static dialogs take no labels: a request with a prompt or an action caption gets a dialog of its own.
+QString runLabelledDialog(const PromptFileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request),
+                       request.filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.prompt.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    }
+    if (!request.actionButton.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, request.actionButton);
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
 } // namespace
 
 void WidgetPrompter::message(const QString& text) {
@@ -61,8 +80,11 @@ PromptChoice WidgetPrompter::ask(const PromptQuestion& question) {
 }
 
 QString WidgetPrompter::openFile(const PromptFileRequest& request) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.startFolder,
-                                        request.filters.join(QStringLiteral(";;")));
+    if (request.prompt.isEmpty() && request.actionButton.isEmpty()) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.startFolder,
+                                            request.filters.join(QStringLiteral(";;")));
+    }
+    return runLabelledDialog(request, QFileDialog::AcceptOpen);
 }
 
 QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
@@ -70,18 +92,7 @@ QString WidgetPrompter::saveFile(const PromptFileRequest& request) {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
                                             request.filters.join(QStringLiteral(";;")));
     }
-    QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request),
-                       request.filters.join(QStringLiteral(";;")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!request.prompt.isEmpty()) {
-        dialog.setLabelText(QFileDialog::FileName, request.prompt);
-    }
-    if (!request.actionButton.isEmpty()) {
-        dialog.setLabelText(QFileDialog::Accept, request.actionButton);
-    }
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().first()
-               : QString();
+    return runLabelledDialog(request, QFileDialog::AcceptSave);
 }
 
 QString WidgetPrompter::chooseFolder(const PromptFileRequest& request) {

@@ -6,7 +6,6 @@
 #include "readers/ReaderText.h"
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
-
 #include <cmath>
 #include <limits>
 

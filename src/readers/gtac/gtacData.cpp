@@ -32,8 +32,8 @@ constexpr double kLatestRowTime = 24 * 3600.0;
 // The shapes of the fields of a data row: "12.5", "-12.5" or "12".
 enum class Field { Decimal, SignedDecimal, Whole };
 
-constexpr std::array<Field, 6> kGpsRow{Field::Decimal,       Field::SignedDecimal, Field::SignedDecimal,
-                                       Field::Whole,         Field::SignedDecimal, Field::SignedDecimal};
+constexpr std::array<Field, 6> kGpsRow{Field::Decimal, Field::SignedDecimal, Field::SignedDecimal,
+                                       Field::Whole,   Field::SignedDecimal, Field::SignedDecimal};
 constexpr std::array<Field, 4> kAccelRow{Field::Decimal, Field::Whole, Field::SignedDecimal,
                                          Field::SignedDecimal};
 
@@ -295,7 +295,6 @@ void gtacData::LoadFile(const FolderItem& file) {
     mDurationInSeconds = mEntries.empty() ? 0.0 : double(mEntries.size() - 1) / double(mSamplesPerSecond);
     FinishLoad();
 }
-
 
 QDateTime gtacData::ReadDateAndTime(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '));

@@ -76,7 +76,8 @@ bool GTPRRAccelData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
 
 bool GTPRRAccelData::TestData(QDataStream& stream) {
     QByteArray header;
-    return startRecordMatches(stream) && readBlockHead(stream, kHeaderMinimumSize, header) && headerMatches(header);
+    return startRecordMatches(stream) && readBlockHead(stream, kHeaderMinimumSize, header) &&
+           headerMatches(header);
 }
 
 void GTPRRAccelData::LoadFile(const FolderItem& file) {
