@@ -183,13 +183,9 @@ void AppProxy::offerSavedReports() {
     if (!mDeferredCrashLogs.Snapshot() || !mServices.windows.sendReports) {
         return;
     }
-    PromptQuestion question;
-    question.icon = PromptIcon::Question;
-    question.title = QStringLiteral("Saved error reports");
-    question.message = QStringLiteral("You have saved error reports that you wanted to send, send them now?");
-    question.actionButton = QStringLiteral("Yes");
-    question.alternateButton = QStringLiteral("No");
-    question.cancelButton = QStringLiteral("Cancel");
+    const PromptQuestion question = PromptQuestion::YesNoCancel(
+        QStringLiteral("Saved error reports"),
+        QStringLiteral("You have saved error reports that you wanted to send, send them now?"));
     switch (Prompter::current().ask(question)) {
     case PromptChoice::Action:
         // The report window puts each report back into the store until the service has answered it.

@@ -22,6 +22,12 @@ struct PromptQuestion {
     QString actionButton = QStringLiteral("OK");
     QString cancelButton;    // no cancel button when empty
     QString alternateButton; // no alternate button when empty
+
+    // A question answered "Yes" (the action), "No" (the alternate) or "Cancel".
+    static PromptQuestion YesNoCancel(const QString& title, const QString& message) {
+        return {PromptIcon::Question, title, message, {}, QStringLiteral("Yes"), QStringLiteral("Cancel"),
+                QStringLiteral("No")};
+    }
 };
 
 struct PromptFileRequest {

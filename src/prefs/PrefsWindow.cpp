@@ -414,13 +414,9 @@ void PrefsWindow::Event_Deactivate() {
 // True keeps the window open: the user cancelled, or saving the edits failed validation.
 bool PrefsWindow::Event_CancelClose() {
     if (mRevertButton->isEnabled()) {
-        PromptQuestion question;
-        question.icon = PromptIcon::Question;
-        question.title = QStringLiteral("Save Preferences");
-        question.message = QStringLiteral("The current preferences are not saved, do you want to save them?");
-        question.actionButton = QStringLiteral("Yes");
-        question.alternateButton = QStringLiteral("No");
-        question.cancelButton = QStringLiteral("Cancel");
+        const PromptQuestion question = PromptQuestion::YesNoCancel(
+            QStringLiteral("Save Preferences"),
+            QStringLiteral("The current preferences are not saved, do you want to save them?"));
         switch (Prompter::current().ask(question)) {
         case PromptChoice::Action:
             SavePreferences();
