@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -391,6 +393,30 @@ TEST_F(DownloadWindowTest, OrganizingChangedInThePreferencesOpenedByCanShowDoesN
     open();
     ASSERT_TRUE(window->CanShow());
     EXPECT_FALSE(window->KeepFilesOrganized());
+}
+
+// VELMORA_DOWNLOAD_SHOT=<folder>: shows the window halfway through the first of three sessions and saves
+// a picture of the screen as "download.png" there, for a look by eye (run on a real display or Xvfb).
+TEST_F(DownloadWindowTest, PictureMidDownload) {
+    const QString shots = qEnvironmentVariable("VELMORA_DOWNLOAD_SHOT");
+    if (shots.isEmpty()) {
+        GTEST_SKIP() << "VELMORA_DOWNLOAD_SHOT not set";
+    }
+    configure(false);
+    open();
+    ASSERT_TRUE(window->CanShow());
+    window->show();
+    link->arrivalsLeft = 6; // start, header, info and three of the six samples
+    findPort();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(shown(), (Shown{"Downloading...", "2 sessions remaining", 6, 3}));
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/download.png"));
+    window->CancelNow();
 }
 
 TEST(DownloadWindowRules, BaudRateTextsAndSessionsLabel) {

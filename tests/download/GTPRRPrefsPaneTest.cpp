@@ -6,8 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -150,6 +152,28 @@ TEST_F(GTPRRPrefsPaneTest, RevertKeepsUnsavedChoicesForMissingKeysButClearsTheBo
     pane->InitPanel(section(), *window);
     EXPECT_EQ(pane->PortPopup()->currentText(), "ttyUSB0");
     EXPECT_FALSE(pane->KeepFilesOrganized()->isChecked());
+}
+
+// VELMORA_DOWNLOAD_SHOT=<folder>: shows the pane on its tab and saves a picture of the screen as
+// "prefs_pane.png" there, for a look by eye (run on a real display or Xvfb).
+TEST_F(GTPRRPrefsPaneTest, PictureOfThePane) {
+    const QString shots = qEnvironmentVariable("VELMORA_DOWNLOAD_SHOT");
+    if (shots.isEmpty()) {
+        GTEST_SKIP() << "VELMORA_DOWNLOAD_SHOT not set";
+    }
+    section()->SetValue("GTPRRSavedFolder", FolderItem(folder.path()));
+    section()->SetValue("Port", "ttyUSB0");
+    section()->SetValue("OrganizeFiles", true);
+    open();
+    window->SelectPanel("GTechProRR");
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(QDir().mkpath(shots));
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/prefs_pane.png"));
 }
 
 } // namespace
