@@ -2,7 +2,6 @@
 #include "download/widgets/GTPRRDownloadStatus.h"
 #include "fixtures/GrrFixture.h"
 #include "prefs/PrefsTestSupport.h"
-#include "readers/gtechpro/GTPRRAccelData.h"
 #include "support/GTestPrinters.h"
 #include "support/ScopedPrefs.h"
 #include "support/ScriptedPrompter.h"
@@ -65,7 +64,6 @@ protected:
     std::vector<GrrSession> sessions = sessionsWithSamples();
     GrrDeviceSimulator device{sessions};
     SimulatedGrrLink* link = nullptr;
-    std::vector<FolderItem> readFiles;
     std::vector<FolderItem> shownFiles;
     std::function<void()> onPreferences;
     std::unique_ptr<GTPRRDownloadStatus> window;
@@ -91,16 +89,7 @@ protected:
                 onPreferences();
             }
         };
-        s.readSession = [this](const FolderItem& file) -> std::unique_ptr<AccelData> {
-            readFiles.push_back(file);
-            auto reader = std::make_unique<GTPRRAccelData>();
-            bool cancelled = false;
-            if (!reader->IsMyFile(file, cancelled)) {
-                return nullptr;
-            }
-            reader->ReadFile(file);
-            return reader;
-        };
+        s.readSession = &readGrrSession;
         s.showSession = [this](const LoadedSession& session) { shownFiles.push_back(session.file); };
         return s;
     }

@@ -1,7 +1,6 @@
 #include "SimulatedGrrLink.h"
 #include "download/widgets/GTPRRDownloadStatus.h"
 #include "prefs/PrefsTestSupport.h"
-#include "readers/gtechpro/GTPRRAccelData.h"
 #include "support/GTestPrinters.h"
 #include "support/ScopedPrefs.h"
 #include "support/ScriptedPrompter.h"
@@ -103,15 +102,7 @@ TEST(PtyDownloadTest, ThreeSessionsOverARealSerialPortGiveByteExactFilesThatTheR
 
     std::vector<std::shared_ptr<AccelData>> shown;
     GTPRRDownloadStatus::Services services;
-    services.readSession = [](const FolderItem& file) -> std::unique_ptr<AccelData> {
-        auto reader = std::make_unique<GTPRRAccelData>();
-        bool cancelled = false;
-        if (!reader->IsMyFile(file, cancelled)) {
-            return nullptr;
-        }
-        reader->ReadFile(file);
-        return reader;
-    };
+    services.readSession = &readGrrSession;
     services.showSession = [&](const LoadedSession& session) { shown.push_back(session.data); };
     GTPRRDownloadStatus window(services);
     ASSERT_TRUE(window.CanShow());

@@ -3,6 +3,7 @@
 #include "core/SerialLink.h"
 #include "core/SerialPortLister.h"
 #include "fixtures/GrrDeviceSimulator.h"
+#include "readers/gtechpro/GTPRRAccelData.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -87,6 +88,17 @@ public:
 private:
     QStringList mNames;
 };
+
+// The download window's reader search, for ".grr" files only: the session, or null when the file is not one.
+inline std::unique_ptr<AccelData> readGrrSession(const FolderItem& file) {
+    auto reader = std::make_unique<GTPRRAccelData>();
+    bool cancelled = false;
+    if (!reader->IsMyFile(file, cancelled)) {
+        return nullptr;
+    }
+    reader->ReadFile(file);
+    return reader;
+}
 
 // Runs queued events until done() holds; false when it never did.
 inline bool settleUntil(const std::function<bool()>& done, int rounds = 100000) {
