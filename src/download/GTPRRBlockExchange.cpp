@@ -142,7 +142,10 @@ void GTPRRBlockExchange::HandleIncomingData() {
 bool GTPRRBlockExchange::HandleEndBlock() {
     mDataBuffer.Remove(0, BlockLength(kEndBlock));
     if (mNumDataBlocks != 0) {
-        return false; // sample blocks are still due: the session goes on
+        // Sample blocks are still due: the session goes on. A logger that has nothing more to send must not
+        // leave it waiting for good, so the reply timer runs.
+        mHost.ResetTimeout(kNakTimeout);
+        return false;
     }
     const FolderItem written = mFileSaver.FinishSave(mAnnouncedBlocks);
     const FolderItem named = std::exchange(mSessionFile, FolderItem());

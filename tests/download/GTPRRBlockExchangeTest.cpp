@@ -109,6 +109,22 @@ TEST_F(ExchangeTest, LoggerFallingSilentMidSessionEndsWithAMessageAndKeepsOnlyFi
     EXPECT_EQ(host.timeout, -1);
 }
 
+// The logger announced more sample blocks than it sends: its end block is dropped and the session can never
+// end, which must come to a message rather than a wait without end.
+TEST_F(ExchangeTest, SessionShortOfItsAnnouncedSamplesEndsWithAMessage) {
+    std::vector<GrrSession> sessions = threeSessions();
+    sessions.resize(1);
+    sessions[0].infoSampleCount = uint16_t(sessions[0].samples.size() + 1);
+    GrrDeviceSimulator device(sessions);
+    host.device = &device;
+
+    ASSERT_TRUE(runDownload(exchange, host, device)) << "stalled";
+
+    EXPECT_TRUE(exchange.IsStopped());
+    EXPECT_EQ(host.failures.size(), 1);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
 TEST_F(ExchangeTest, SilentLoggerBeforeTheDownloadStartsIsAskedEveryTwoSecondsWithoutEnd) {
     const std::vector<GrrSession> sessions = threeSessions();
     GrrDeviceSimulator device(sessions);
