@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
+#include "download/widgets/GTPRRDownload.h"
 #include "gpslog/NMEAFileType.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
+        GTPRRDownload::Install(services.windows);
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));
     };

@@ -30,8 +30,12 @@ public:
             mPort.setFlowControl(QSerialPort::NoFlowControl);
         if (!configured) {
             mPort.close();
+            return false;
         }
-        return configured;
+        // The devices are talked to with DTR not asserted; a pseudo-terminal has no DTR line, so its refusal
+        // is no error.
+        mPort.setDataTerminalReady(false);
+        return true;
     }
     void close() override { mPort.close(); }
     bool isOpen() const override { return mPort.isOpen(); }

@@ -28,6 +28,6 @@ void PrefsWindowOpener::Show(const QString& sectionKey) {
 
 void PrefsWindowOpener::Install(AppWindows& windows) {
     windows.showPreferences = &Show;
-    // The G-Tech Pro RR and GPS panes come before this one when they land.
+    // The device subsystems put their panes before this one.
     windows.prefsPanels.push_back([] { return std::make_unique<EdelbrockQuikDataPrefsPane>(); });
 }
