@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "app/Whoops.h"
 #include "gpslog/NMEAFileType.h"
+#include "gpsrecorder/widgets/NMEAStatus.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
+        services.windows.runGPSStatus = &NMEAStatus::Run;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));
     };

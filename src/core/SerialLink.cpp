@@ -30,8 +30,11 @@ public:
             mPort.setFlowControl(QSerialPort::NoFlowControl);
         if (!configured) {
             mPort.close();
+            return false;
         }
-        return configured;
+        // The devices are powered or reset by DTR on some adapters; a pseudo-terminal has no DTR to clear.
+        mPort.setDataTerminalReady(false);
+        return true;
     }
     void close() override { mPort.close(); }
     bool isOpen() const override { return mPort.isOpen(); }

@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "prefs/EdelbrockQuikDataPrefsPane.h"
+#include "prefs/NMEA_XMLPrefsPane.h"
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void PrefsWindowOpener::Show(const QString& sectionKey) {
 
 void PrefsWindowOpener::Install(AppWindows& windows) {
     windows.showPreferences = &Show;
-    // The G-Tech Pro RR and GPS panes come before this one when they land.
+    // The G-Tech Pro RR pane comes first when it lands.
+    windows.prefsPanels.push_back([] { return std::make_unique<NMEA_XMLPrefsPane>(); });
     windows.prefsPanels.push_back([] { return std::make_unique<EdelbrockQuikDataPrefsPane>(); });
 }

@@ -36,8 +36,9 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
     ASSERT_EQ(openPrefsWindows().size(), 1u);
     PrefsWindow* window = openPrefsWindows()[0];
-    EXPECT_EQ(window->PrefsTabPanel()->count(), 2);
-    EXPECT_EQ(window->PrefsTabPanel()->tabText(1), "Edelbrock QuikData");
+    EXPECT_EQ(window->PrefsTabPanel()->count(), 3);
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(1), "GPS");
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(2), "Edelbrock QuikData");
     window->SelectPanel("EdelbrockQuikData");
 
     EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
@@ -47,5 +48,27 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull()); // closing deletes it
+    proxy.EventClose();
+}
+
+// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen.
+TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
+    App& app = ensureGuiApp();
+    TempHome home;
+    ScriptedPrompter prompter;
+    AppProxy::Services services;
+    services.readers = ReaderRegistry({});
+    PrefsWindowOpener::Install(services.windows);
+    bool gpsWindowRan = false;
+    services.windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
+    AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+
+    EXPECT_TRUE(proxy.MenuHandlerReadDataNMEA());
+    EXPECT_FALSE(gpsWindowRan);
+    ASSERT_EQ(openPrefsWindows().size(), 1u);
+    PrefsWindow* window = openPrefsWindows()[0];
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex()), "GPS");
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     proxy.EventClose();
 }
