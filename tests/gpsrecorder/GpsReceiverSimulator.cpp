@@ -56,7 +56,7 @@ std::vector<SimulatedFix> generatedDrive(double rate, const std::vector<DrivePha
                 "\r\n" +
                 nmeaSentence("GPRMC," + timeOfDay(time) + ",A," + lat + "," + lon + "," +
                              QByteArray::number(speed / kFeetPerKnot, 'f', 4) + ",90.0,140826,,") +
-                "\r\n";
+                "\r\n" + nmeaSentence("GPGSV,1,1,09,03,03,111,40") + "\r\n";
             fixes.push_back(fix);
             // Eastward: the longitude grows by the distance over the radius of the circle of latitude.
             const double nextSpeed = std::max(0.0, speed + phase.acceleration * step);

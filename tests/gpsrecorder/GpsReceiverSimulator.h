@@ -21,7 +21,7 @@ private:
 // The sentence with "$", "*" and its checksum put around the body.
 QByteArray nmeaSentence(const QByteArray& body);
 
-// One fix as a receiver sends it: the GGA and RMC sentences (CR LF ended) and what they say.
+// One fix as a receiver sends it: the GGA, RMC and GSV sentences (CR LF ended) and what they say.
 struct SimulatedFix {
     double time = 0; // seconds from the first fix
     double latitude = 0;

@@ -82,9 +82,12 @@ DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& 
     DriveResult result{generatedDrive(rate, phases), {}};
     for (const SimulatedFix& fix : result.fixes) {
         EXPECT_TRUE(driver.sendFix(fix.time, fix.sentences)) << fix.time;
-        if (!shot.isEmpty() && fix.time >= 18 && fix.time < 19) {
-            driver.window->Indicator()->repaint();
-            maybeTakeShot(*driver.window, shot);
+        // Cruising, and standing with the stop counting down.
+        for (const auto& [at, name] : {std::pair{9.0, "-driving"}, std::pair{18.0, "-stopping"}}) {
+            if (!shot.isEmpty() && fix.time >= at && fix.time < at + 1) {
+                driver.window->Indicator()->repaint();
+                maybeTakeShot(*driver.window, shot + name);
+            }
         }
     }
     driver.close();

@@ -33,6 +33,7 @@ public:
         services.localNow = [] { return QDateTime(QDate(2026, 8, 14), QTime(14, 3, 22)); };
         window = std::make_unique<NMEAStatus>(settings, std::move(services));
         window->Begin();
+        window->setWindowModality(Qt::ApplicationModal); // as the modal loop shows it
         window->show();
         start = clock() / 1e6;
     }

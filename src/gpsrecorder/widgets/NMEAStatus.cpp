@@ -139,6 +139,7 @@ void NMEAStatus::buildControls() {
     mHeadingText = label(kNoLock, 100, 120, 150);
     label(QStringLiteral("# Satellites:"), 260, 40, 74);
     mNumSatellitesText = label(QStringLiteral("0"), 334, 40, 50);
+    mNumSatellitesText->setIndent(4); // wider fonts than the design's would join the number to its label
     mRecordingIndicator = new RecordingIndicator(
         locationBox,
         [this] {
