@@ -21,17 +21,32 @@ std::vector<PrefsWindow*> openPrefsWindows() {
     return windows;
 }
 
+// An application controller whose windows are the program's preferences window and `others`, over a
+// temporary home.
+struct OpenerController {
+    explicit OpenerController(const std::function<void(AppWindows&)>& others = {}) {
+        AppProxy::Services services;
+        services.readers = ReaderRegistry({});
+        PrefsWindowOpener::Install(services.windows);
+        if (others) {
+            others(services.windows);
+        }
+        proxy = std::make_unique<AppProxy>(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+    }
+    ~OpenerController() { proxy->EventClose(); }
+
+    App& app = ensureGuiApp();
+    TempHome home;
+    ScriptedPrompter prompter;
+    std::unique_ptr<AppProxy> proxy;
+};
+
 } // namespace
 
 // Edit > Preferences shows one window with the device tabs, brought forward again when it is open.
 TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
-    App& app = ensureGuiApp();
-    TempHome home;
-    ScriptedPrompter prompter;
-    AppProxy::Services services;
-    services.readers = ReaderRegistry({});
-    PrefsWindowOpener::Install(services.windows);
-    AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+    OpenerController controller;
+    AppProxy& proxy = *controller.proxy;
 
     EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
     ASSERT_EQ(openPrefsWindows().size(), 1u);
@@ -48,27 +63,20 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull()); // closing deletes it
-    proxy.EventClose();
 }
 
 // File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen.
 TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
-    App& app = ensureGuiApp();
-    TempHome home;
-    ScriptedPrompter prompter;
-    AppProxy::Services services;
-    services.readers = ReaderRegistry({});
-    PrefsWindowOpener::Install(services.windows);
     bool gpsWindowRan = false;
-    services.windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
-    AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+    OpenerController controller([&](AppWindows& windows) {
+        windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
+    });
 
-    EXPECT_TRUE(proxy.MenuHandlerReadDataNMEA());
+    EXPECT_TRUE(controller.proxy->MenuHandlerReadDataNMEA());
     EXPECT_FALSE(gpsWindowRan);
     ASSERT_EQ(openPrefsWindows().size(), 1u);
     PrefsWindow* window = openPrefsWindows()[0];
     EXPECT_EQ(window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex()), "GPS");
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    proxy.EventClose();
 }
