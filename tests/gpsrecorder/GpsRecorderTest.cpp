@@ -15,6 +15,16 @@ NMEAEntry sample(double time, double velocity) {
     return {time, -122.25, 47.5, 100, 90, velocity};
 }
 
+// The times of the entries of a recording's file, as read back.
+std::vector<double> writtenTimes(const GpsRecorder& recorder) {
+    const NMEA_XMLDataFile file(recorder.RecordingFile());
+    std::vector<double> times;
+    for (int32_t i = 0; i < file.NumPoints(); ++i) {
+        times.push_back(file.Entry(i, {"timeFromStart"})->Value("timeFromStart").toDouble());
+    }
+    return times;
+}
+
 class GpsRecorderTest : public ::testing::Test {
 protected:
     GpsRecorderTest()
@@ -23,16 +33,6 @@ protected:
                        return failWrites ? false : file.WriteDataToFile(to, false);
                    }) {
         recorder.SetSaveFolder(FolderItem(dir.path()), false);
-    }
-
-    // The times of the entries of the recording's file, as read back.
-    std::vector<double> writtenTimes() const {
-        const NMEA_XMLDataFile file(recorder.RecordingFile());
-        std::vector<double> times;
-        for (int32_t i = 0; i < file.NumPoints(); ++i) {
-            times.push_back(file.Entry(i, {"timeFromStart"})->Value("timeFromStart").toDouble());
-        }
-        return times;
     }
 
     QTemporaryDir dir;
@@ -67,13 +67,7 @@ TEST_F(GpsRecorderTest, StartsWhenABatchEndsFastWithTheSamplesBackToTheLastStand
             EXPECT_TRUE(QDir(folder.path()).isEmpty()) << c.name;
             continue;
         }
-        const NMEA_XMLDataFile file(fresh.RecordingFile());
-        ASSERT_EQ(file.NumPoints(), int32_t(c.written.size())) << c.name;
-        for (size_t i = 0; i < c.written.size(); ++i) {
-            EXPECT_DOUBLE_EQ(file.Entry(int32_t(i), {"timeFromStart"})->Value("timeFromStart").toDouble(),
-                             c.written[i])
-                << c.name;
-        }
+        EXPECT_EQ(writtenTimes(fresh), c.written) << c.name;
     }
 }
 
@@ -104,7 +98,7 @@ TEST_F(GpsRecorderTest, EndsThirtySecondsAfterTheSpeedFellToFive) {
     // Once the stop is due, a faster sample no longer saves the recording: it is written, then it ends.
     recorder.OnBatch({sample(40, 30), sample(40, 31)}, 40, false);
     EXPECT_FALSE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(), (std::vector<double>{1 - 2, 2 - 2, 10 - 2, 39 - 2, 40 - 2}));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1 - 2, 2 - 2, 10 - 2, 39 - 2, 40 - 2}));
 }
 
 TEST_F(GpsRecorderTest, SpeedingUpCancelsThePendingStop) {
@@ -121,13 +115,13 @@ TEST_F(GpsRecorderTest, TheUserStopAndTheWindowClosingEndTheRecordingAfterTheNex
     recorder.RequestStop();
     recorder.OnBatch({sample(2, 40)}, 2, false);
     EXPECT_FALSE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1, 2}));
 
     recorder.OnBatch({sample(3, 40)}, 3, false);
     EXPECT_TRUE(recorder.IsRecording());
     recorder.OnBatch({sample(3, 40), sample(4, 41)}, 4, true); // the sample at 3 is written already
     EXPECT_FALSE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(), (std::vector<double>{3, 4}));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{3, 4}));
     // A window that closes while idle starts nothing.
     recorder.OnBatch({sample(5, 40)}, 5, true);
     EXPECT_FALSE(recorder.IsRecording());
@@ -141,7 +135,7 @@ TEST_F(GpsRecorderTest, AFailedFirstWriteStartsNothingAndTheNextFastBatchTriesAg
     failWrites = false;
     recorder.OnBatch({sample(2, 25)}, 2, false);
     EXPECT_TRUE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(), std::vector<double>{2});
+    EXPECT_EQ(writtenTimes(recorder), std::vector<double>{2});
 }
 
 // On a full disk the recording ends, and its file still reads back with everything written before.
@@ -158,7 +152,7 @@ TEST_F(GpsRecorderTest, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten) {
     }
     EXPECT_FALSE(recorder.IsRecording());
     EXPECT_TRUE(NMEA_XMLDataFile::CheckFile(recorder.RecordingFile()));
-    EXPECT_EQ(writtenTimes(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1, 2}));
 }
 
 TEST_F(GpsRecorderTest, DeclaresTheRateAtWhichFixesArrived) {
