@@ -72,6 +72,12 @@ TEST_F(NMEA_XMLPrefsPaneTest, SavesWhatItShowsAndDropsOtherKeys) {
     EXPECT_EQ(pane().BaudratePopup()->currentText(), "4,800");
     EXPECT_TRUE(pane().KeepFilesOrganized()->isChecked());
     EXPECT_FALSE(edited(*window));
+    // VELMORA_GPS_SHOTS=<folder> keeps a picture of the tab.
+    if (const QString shots = qEnvironmentVariable("VELMORA_GPS_SHOTS"); !shots.isEmpty()) {
+        window->SelectPanel("NMEA");
+        window->show();
+        window->grab().save(shots + "/gps-prefs-pane.png");
+    }
     pick(pane().BaudratePopup(), 0);
     EXPECT_TRUE(edited(*window));
     clickSave(*window);
