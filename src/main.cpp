@@ -9,6 +9,7 @@
 #include "app/Whoops.h"
 #include "download/widgets/GTPRRDownload.h"
 #include "gpslog/NMEAFileType.h"
+#include "gpsrecorder/widgets/NMEAStatus.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
         PrefsWindowOpener::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         GTPRRDownload::Install(services.windows);
+        services.windows.runGPSStatus = &NMEAStatus::Run;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));
     };

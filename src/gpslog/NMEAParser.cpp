@@ -418,9 +418,9 @@ unsigned char checksum(QByteArrayView body) {
     return sum;
 }
 
-// The body between "$" and "*" when the sentence is framed and, in its checksum
-// form, its checksum matches; nothing otherwise.
-std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
+} // namespace
+
+std::optional<QByteArrayView> FramedBody(QByteArrayView line) {
     const auto* dollar = line.isEmpty()
                              ? nullptr
                              : static_cast<const char*>(std::memchr(line.data(), '$', size_t(line.size())));
@@ -445,18 +445,16 @@ std::optional<QByteArrayView> sentenceBody(QByteArrayView line) {
     } else {
         return std::nullopt;
     }
-    if (body.isEmpty() || !std::memchr(body.data(), ',', size_t(body.size()))) {
+    if (body.isEmpty()) {
         return std::nullopt;
     }
     return body;
 }
 
-} // namespace
-
 std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::vector<NMEASentence>& earlier,
                                       CalcLevelType& calcLevel, QDate todayUtc, Wanted wanted) {
-    const std::optional<QByteArrayView> body = sentenceBody(line);
-    if (!body) {
+    const std::optional<QByteArrayView> body = FramedBody(line);
+    if (!body || !std::memchr(body->data(), ',', size_t(body->size()))) {
         return std::nullopt;
     }
     // The body holds a comma: the name is the text before the first one.

@@ -31,6 +31,12 @@ std::optional<NMEASentence> ParseLine(QByteArrayView line, UnitType units, std::
                                       CalcLevelType& calcLevel, QDate todayUtc,
                                       Wanted wanted = Wanted::kEverySentence);
 
+// The text between "$" and "*" of a framed line: text before the first "$" is
+// dropped, and a line ending in "*" and two characters must carry the right
+// checksum, while one ending in a bare "*" has none. Nothing for a line that is not
+// framed, fails its checksum or has an empty body.
+std::optional<QByteArrayView> FramedBody(QByteArrayView line);
+
 // Great-circle distance from the first position to the second (feet or metres by
 // `units`, 0 for any other unit value), and in `heading` the initial bearing in
 // radians clockwise from north, between -pi and pi.

@@ -247,6 +247,15 @@ bool XMLDataFile::AppendEntries(const FolderItem& target, const std::vector<XMLK
     }
     const qint64 length = mWritten.entriesEnd + added.size();
     if (!writeTail(file, mWritten.entriesEnd, added, length)) {
+        // A full disk stops the write part-way, over the closing tags: put the end back, so the file still
+        // reads as the entries it held.
+        file.close();
+        QFile restore(target.AbsolutePath());
+        if (restore.open(QIODevice::ReadWrite | QIODevice::Unbuffered) &&
+            restore.resize(mWritten.entriesEnd)) {
+            writeTail(restore, mWritten.entriesEnd, mWritten.tail,
+                      mWritten.entriesEnd + mWritten.tail.size());
+        }
         return false;
     }
     file.close();

@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "prefs/EdelbrockQuikDataPrefsPane.h"
+#include "prefs/NMEA_XMLPrefsPane.h"
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void PrefsWindowOpener::Show(const QString& sectionKey) {
 
 void PrefsWindowOpener::Install(AppWindows& windows) {
     windows.showPreferences = &Show;
-    // The device subsystems put their panes before this one.
+    // The G-Tech Pro RR pane is put first by its own subsystem.
+    windows.prefsPanels.push_back([] { return std::make_unique<NMEA_XMLPrefsPane>(); });
     windows.prefsPanels.push_back([] { return std::make_unique<EdelbrockQuikDataPrefsPane>(); });
 }

@@ -21,23 +21,39 @@ std::vector<PrefsWindow*> openPrefsWindows() {
     return windows;
 }
 
+// An application controller whose windows are the program's preferences window and `others`, over a
+// temporary home.
+struct OpenerController {
+    explicit OpenerController(const std::function<void(AppWindows&)>& others = {}) {
+        AppProxy::Services services;
+        services.readers = ReaderRegistry({});
+        PrefsWindowOpener::Install(services.windows);
+        if (others) {
+            others(services.windows);
+        }
+        proxy = std::make_unique<AppProxy>(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+    }
+    ~OpenerController() { proxy->EventClose(); }
+
+    App& app = ensureGuiApp();
+    TempHome home;
+    ScriptedPrompter prompter;
+    std::unique_ptr<AppProxy> proxy;
+};
+
 } // namespace
 
 // Edit > Preferences shows one window with the device tabs, brought forward again when it is open.
 TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
-    App& app = ensureGuiApp();
-    TempHome home;
-    ScriptedPrompter prompter;
-    AppProxy::Services services;
-    services.readers = ReaderRegistry({});
-    PrefsWindowOpener::Install(services.windows);
-    AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+    OpenerController controller;
+    AppProxy& proxy = *controller.proxy;
 
     EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
     ASSERT_EQ(openPrefsWindows().size(), 1u);
     PrefsWindow* window = openPrefsWindows()[0];
-    EXPECT_EQ(window->PrefsTabPanel()->count(), 2);
-    EXPECT_EQ(window->PrefsTabPanel()->tabText(1), "Edelbrock QuikData");
+    EXPECT_EQ(window->PrefsTabPanel()->count(), 3);
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(1), "GPS");
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(2), "Edelbrock QuikData");
     window->SelectPanel("EdelbrockQuikData");
 
     EXPECT_TRUE(proxy.MenuHandlerEditPreferences());
@@ -47,5 +63,20 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull()); // closing deletes it
-    proxy.EventClose();
+}
+
+// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen.
+TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
+    bool gpsWindowRan = false;
+    OpenerController controller([&](AppWindows& windows) {
+        windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
+    });
+
+    EXPECT_TRUE(controller.proxy->MenuHandlerReadDataNMEA());
+    EXPECT_FALSE(gpsWindowRan);
+    ASSERT_EQ(openPrefsWindows().size(), 1u);
+    PrefsWindow* window = openPrefsWindows()[0];
+    EXPECT_EQ(window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex()), "GPS");
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,0 +1,184 @@
+#include "gpsrecorder/GpsRecorder.h"
+
+#include "gpslog/NMEA_XMLDataFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/GTestPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NMEAEntry sample(double time, double velocity) {
+    return {time, -122.25, 47.5, 100, 90, velocity};
+}
+
+// The times of the entries of a recording's file, as read back.
+std::vector<double> writtenTimes(const GpsRecorder& recorder) {
+    const NMEA_XMLDataFile file(recorder.RecordingFile());
+    std::vector<double> times;
+    for (int32_t i = 0; i < file.NumPoints(); ++i) {
+        times.push_back(file.Entry(i, {"timeFromStart"})->Value("timeFromStart").toDouble());
+    }
+    return times;
+}
+
+class GpsRecorderTest : public ::testing::Test {
+protected:
+    GpsRecorderTest()
+        : recorder([this] { return localNow; },
+                   [this](NMEA_XMLDataFile& file, const FolderItem& to) {
+                       return failWrites ? false : file.WriteDataToFile(to, false);
+                   }) {
+        recorder.SetSaveFolder(FolderItem(dir.path()), false);
+    }
+
+    QTemporaryDir dir;
+    QDateTime localNow{QDate(2008, 5, 17), QTime(14, 3, 22)};
+    bool failWrites = false;
+    GpsRecorder recorder;
+};
+
+} // namespace
+
+TEST_F(GpsRecorderTest, StartsWhenABatchEndsFastWithTheSamplesBackToTheLastStandingOne) {
+    struct Case {
+        const char* name;
+        std::vector<NMEAEntry> batch;
+        std::vector<double> written; // empty: no recording
+    };
+    const std::vector<Case> cases = {
+        {"last below 20", {sample(1, 30), sample(2, 19.9)}, {}},
+        {"exactly 20", {sample(1, 20)}, {1}},
+        {"standing first", {sample(1, 0.5), sample(2, 10), sample(3, 25)}, {1 - 100, 2 - 100, 3 - 100}},
+        {"standing between", {sample(1, 10), sample(2, 0.5), sample(3, 25)}, {2 - 100, 3 - 100}},
+        {"exactly 1 is moving", {sample(1, 1), sample(2, 25)}, {1, 2}},
+        {"one sample", {sample(12.5, 25)}, {12.5}},
+    };
+    for (const Case& c : cases) {
+        GpsRecorder fresh([this] { return localNow; });
+        QTemporaryDir folder;
+        fresh.SetSaveFolder(FolderItem(folder.path()), false);
+        fresh.OnBatch(c.batch, 100, false);
+        EXPECT_EQ(fresh.IsRecording(), !c.written.empty()) << c.name;
+        if (c.written.empty()) {
+            EXPECT_TRUE(QDir(folder.path()).isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(writtenTimes(fresh), c.written) << c.name;
+    }
+}
+
+TEST_F(GpsRecorderTest, NamesTheFileAfterItsStartAndNeverOverwritesAnEarlierOne) {
+    recorder.SetSaveFolder(FolderItem(dir.path()), true);
+    recorder.OnBatch({sample(1, 25)}, 1, false);
+    const QString first = dir.path() + "/2008/05/NMEA-2008-05-17-14-03-22.gps";
+    EXPECT_EQ(recorder.RecordingFile().AbsolutePath(), first);
+    EXPECT_EQ(NMEA_XMLDataFile(recorder.RecordingFile()).Title(), QString("2008-05-17 14:03:22"));
+    // Stopped within the same second, and a new drive begins at once.
+    recorder.RequestStop();
+    recorder.OnBatch({sample(2, 25)}, 2, false);
+    EXPECT_FALSE(recorder.IsRecording());
+    recorder.OnBatch({sample(3, 25), sample(4, 26)}, 4, false);
+    EXPECT_NE(recorder.RecordingFile().AbsolutePath(), first);
+    EXPECT_TRUE(recorder.RecordingFile().Exists());
+    EXPECT_EQ(NMEA_XMLDataFile(FolderItem(first)).NumPoints(), 2);
+}
+
+TEST_F(GpsRecorderTest, EndsThirtySecondsAfterTheSpeedFellToFive) {
+    recorder.OnBatch({sample(1, 0.5), sample(2, 25)}, 2, false);
+    EXPECT_DOUBLE_EQ(recorder.SavedEndRecording(),
+                     0); // the samples that start a recording never arm the stop
+    recorder.OnBatch({sample(10, 5)}, 10, false);
+    EXPECT_DOUBLE_EQ(recorder.SavedEndRecording(), 10);
+    recorder.OnBatch({sample(39, 0)}, 39.9, false);
+    EXPECT_TRUE(recorder.IsRecording());
+    // Once the stop is due, a faster sample no longer saves the recording: it is written, then it ends.
+    recorder.OnBatch({sample(40, 30), sample(40, 31)}, 40, false);
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1 - 2, 2 - 2, 10 - 2, 39 - 2, 40 - 2}));
+}
+
+TEST_F(GpsRecorderTest, SpeedingUpCancelsThePendingStop) {
+    recorder.OnBatch({sample(1, 25)}, 1, false);
+    recorder.OnBatch({sample(5, 3)}, 5, false);
+    recorder.OnBatch({sample(20, 5.1)}, 20, false);
+    EXPECT_DOUBLE_EQ(recorder.SavedEndRecording(), 0);
+    recorder.OnBatch({sample(50, 30)}, 50, false);
+    EXPECT_TRUE(recorder.IsRecording());
+}
+
+TEST_F(GpsRecorderTest, TheUserStopAndTheWindowClosingEndTheRecordingAfterTheNextBatch) {
+    recorder.OnBatch({sample(1, 25)}, 1, false);
+    recorder.RequestStop();
+    recorder.OnBatch({sample(2, 40)}, 2, false);
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1, 2}));
+
+    recorder.OnBatch({sample(3, 40)}, 3, false);
+    EXPECT_TRUE(recorder.IsRecording());
+    recorder.OnBatch({sample(3, 40), sample(4, 41)}, 4, true); // the sample at 3 is written already
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{3, 4}));
+    // A window that closes while idle starts nothing.
+    recorder.OnBatch({sample(5, 40)}, 5, true);
+    EXPECT_FALSE(recorder.IsRecording());
+}
+
+TEST_F(GpsRecorderTest, AFailedFirstWriteStartsNothingAndTheNextFastBatchTriesAgain) {
+    failWrites = true;
+    recorder.OnBatch({sample(1, 25)}, 1, false);
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    failWrites = false;
+    recorder.OnBatch({sample(2, 25)}, 2, false);
+    EXPECT_TRUE(recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(recorder), std::vector<double>{2});
+}
+
+// On a full disk the recording ends, and its file still reads back with everything written before.
+TEST_F(GpsRecorderTest, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten) {
+    recorder.OnBatch({sample(1, 25), sample(2, 26)}, 2, false);
+    const qint64 size = QFileInfo(recorder.RecordingFile().AbsolutePath()).size();
+    std::vector<NMEAEntry> many;
+    for (int i = 0; i < 200; ++i) {
+        many.push_back(sample(3 + i * 0.1, 30));
+    }
+    {
+        const FileSizeLimit full(rlim_t(size + 300));
+        recorder.OnBatch(many, 25, false);
+    }
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_TRUE(NMEA_XMLDataFile::CheckFile(recorder.RecordingFile()));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1, 2}));
+}
+
+TEST_F(GpsRecorderTest, DeclaresTheRateAtWhichFixesArrived) {
+    struct Case {
+        std::vector<double> times;
+        int32_t rate;
+    };
+    const Case cases[] = {
+        {{7}, 20},                        // no interval known yet
+        {{1, 2, 3, 4}, 1},                // a 1 Hz receiver
+        {{1, 1.1, 1.2, 1.3, 1.4}, 10},    // 10 Hz
+        {{1, 2, 2.98, 4.01, 6, 7, 8}, 1}, // late and missed fixes
+        {{1, 1, 1}, 20},                  // no interval
+        {{0, 3, 6, 9}, 1},                // slower than 1 Hz is still 1
+    };
+    for (const Case& c : cases) {
+        GpsRecorder fresh([this] { return localNow; });
+        QTemporaryDir folder;
+        fresh.SetSaveFolder(FolderItem(folder.path()), false);
+        std::vector<NMEAEntry> batch;
+        for (const double t : c.times) {
+            batch.push_back(sample(t, 2));
+        }
+        fresh.OnBatch(batch, batch.back().time, false);
+        fresh.OnBatch({sample(100, 25)}, 100, false);
+        ASSERT_TRUE(fresh.IsRecording());
+        EXPECT_EQ(NMEA_XMLDataFile(fresh.RecordingFile()).SamplesPerSecond(), c.rate) << c.times.size();
+    }
+}

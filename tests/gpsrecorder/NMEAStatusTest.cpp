@@ -1,0 +1,168 @@
+#include "StatusWindowDriver.h"
+
+#include "gpsrecorder/NMEAData.h"
+#include "support/FakeSerialLink.h"
+#include "support/GTestPrinters.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window over an in-process port that accepts being opened.
+struct FakePortWindow {
+    FakePortWindow()
+        : link(new FakeSerialLink), driver(std::unique_ptr<SerialLink>(link), "ttyUSB0", send()) {}
+    StatusWindowDriver::Send send() {
+        return [this](const QByteArray& bytes) { link->receive(bytes); };
+    }
+    NMEAStatus& window() { return *driver.window; }
+    QStringList location() {
+        return {window().LatitudeText()->text(), window().LongitudeText()->text(),
+                window().AltitudeText()->text(), window().SpeedText()->text(),
+                window().HeadingText()->text()};
+    }
+
+    FakeSerialLink* link;
+    StatusWindowDriver driver;
+};
+
+const QByteArray kGGA =
+    nmeaSentence("GPGGA,120000,3351.408,S,15112.918,E,1,08,0.9,100.0,M,20.0,M,,") + "\r\n";
+// 44 ft/s, heading 271.26.
+const QByteArray kRMC =
+    nmeaSentence("GPRMC,120000,A,3351.408,S,15112.918,E," +
+                 QByteArray::number(44 / 1.687809857094443, 'f', 6) + ",271.26,140826,,") +
+    "\r\n";
+
+} // namespace
+
+TEST(NMEAStatus, AnglesAreShownInDegreesMinutesAndSeconds) {
+    struct Case {
+        double value;
+        const char* negative;
+        const char* positive;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-33.8568, "S", "N", "33 51' 24.480\" S"},
+        {151.2153, "W", "E", "151 12' 55.080\" E"},
+        {37.7749, "S", "N", "37 46' 29.640\" N"},
+        {10.1, "S", "N", "10 5' 60.000\" N"}, // seconds are not carried into the minutes
+        {0, "W", "E", "0 0' 0.000\" W"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NMEAStatus::DecDegToDMS(c.value, c.negative, c.positive), QString(c.text)) << c.value;
+    }
+}
+
+TEST(NMEAStatus, ShowsTheFixSpeedHeadingAndSatellites) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    EXPECT_EQ(f.link->openedWith().baudRate, 115200);
+    EXPECT_FALSE(f.window().WaitingForSerialPortText()->isVisible());
+    EXPECT_EQ(f.location(), QStringList(5, "No Lock"));
+    EXPECT_TRUE(f.driver.sendFix(1, kGGA + kRMC));
+    EXPECT_EQ(f.location(),
+              (QStringList{"33 51' 24.480\" S", "151 12' 55.080\" E", "328.084", "30.00 MPH", "271.3"}));
+    f.link->receive(nmeaSentence("GPGSV,2,1,11,03,03,111,00") + "\r\n");
+    EXPECT_EQ(f.window().NumSatellitesText()->text(), QString("0"));
+    f.link->receive(nmeaSentence("GPGSV,2,2,11,03,03,111,00") + "\r\n");
+    EXPECT_EQ(f.window().NumSatellitesText()->text(), QString("11"));
+    // Losing the fix blanks the texts and queues the last values once.
+    EXPECT_TRUE(f.driver.sendFix(2, nmeaSentence("GPRMC,120001,V,,,,,,,140826,,") + "\r\n"));
+    EXPECT_EQ(f.location(), QStringList(5, "No Lock"));
+    EXPECT_FALSE(f.driver.sendFix(3, nmeaSentence("GPRMC,120002,V,,,,,,,140826,,") + "\r\n",
+                                  StatusWindowDriver::kNothingComes));
+}
+
+// At a steady speed and course the texts hardly change, but every fix still goes to the recorder.
+TEST(NMEAStatus, QueuesEveryFixEvenWhenNoTextChanged) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(f.driver.sendFix(i, kRMC)) << i;
+    }
+    EXPECT_EQ(f.window().RecorderThread()->SamplesQueued(), 5);
+}
+
+TEST(NMEAStatus, KeepsWaitingForAPortThatDoesNotOpen) {
+    auto* link = new FakeSerialLink;
+    link->acceptOpen = false;
+    StatusWindowDriver driver(std::unique_ptr<SerialLink>(link), "ttyUSB9", [](const QByteArray&) {});
+    EXPECT_FALSE(driver.waitForPort(StatusWindowDriver::kNothingComes));
+    EXPECT_TRUE(driver.window->WaitingForSerialPortText()->isVisible());
+    driver.window->CancelButton()->click();
+    EXPECT_FALSE(driver.window->isVisible());
+    driver.close();
+    EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
+}
+
+// A receiver that sends sentences the window does not read says so once per sentence, after its data
+// event has returned.
+TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
+    ScriptedPrompter prompter;
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    const QByteArray vtg = nmeaSentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K") + "\r\n";
+    f.link->receive(vtg + vtg);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    StatusWindowDriver::spinUntil([&] { return !prompter.messages().isEmpty(); });
+    f.link->receive(vtg);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.messages(), QStringList{"GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"});
+}
+
+TEST(NMEAStatus, TheIndicatorShowsTheRecordingAndItsCountdownAndEndsItWhenClicked) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QWidget* indicator = f.window().Indicator();
+    const QPoint centre(16, 16);
+    const QPoint corner(1, 1);
+    EXPECT_NE(indicator->grab().toImage().pixelColor(centre), QColor(Qt::red));
+    EXPECT_TRUE(f.driver.sendFix(1, kRMC));
+    ASSERT_TRUE(f.window().Recorder().IsRecording());
+    QImage shown = indicator->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(centre), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(corner), QColor(Qt::red)); // a disc, not a square
+    // Standing: the countdown starts at 30 and shows white text on the disc.
+    EXPECT_TRUE(f.driver.sendFix(2, nmeaSentence("GPRMC,120001,A,3351.408,S,15112.918,E,0,271.25,140826,,") +
+                                        "\r\n"));
+    shown = indicator->grab().toImage();
+    bool white = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            white = white || shown.pixelColor(x, y) == QColor(Qt::white);
+        }
+    }
+    EXPECT_TRUE(white);
+    EXPECT_DOUBLE_EQ(f.window().Recorder().SavedEndRecording(), 2);
+    // Clicking asks for the end; the next batch is written and closes the file.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), indicator->mapToGlobal(QPointF(centre)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), indicator->mapToGlobal(QPointF(centre)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(indicator, &press);
+    QCoreApplication::sendEvent(indicator, &release);
+    EXPECT_TRUE(f.driver.sendFix(3, nmeaSentence("GPRMC,120002,A,3351.408,S,15112.918,E,0,271.25,140826,,") +
+                                        "\r\n"));
+    EXPECT_FALSE(f.window().Recorder().IsRecording());
+}
+
+// A save folder chosen in the preferences while the window is open takes effect for the next recording.
+TEST(NMEAStatus, FollowsTheSaveFolderOfThePreferences) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QTemporaryDir other;
+    f.driver.prefs.section("NMEA")->SetValue("NMEA_XMLSavedFolder", Value(FolderItem(other.path())));
+    f.driver.prefs.section("NMEA")->SetValue("OrganizeFiles", true);
+    f.window().PrefsStateChanged(nullptr);
+    EXPECT_TRUE(f.driver.sendFix(1, kRMC));
+    EXPECT_EQ(f.window().Recorder().RecordingFile().AbsolutePath(),
+              other.path() + "/2026/08/NMEA-2026-08-14-14-03-22.gps");
+}
