@@ -8,6 +8,8 @@
 #include "app/Startup.h"
 #include "app/Whoops.h"
 #include "gpslog/NMEAFileType.h"
+#include "help/widgets/HelpWindow.h"
+#include "help/widgets/HelpWindowsInstaller.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
@@ -16,6 +18,7 @@
 #include "prefs/PrefsWindowOpener.h"
 #include "readers/DeviceFileTypes.h"
 #include "window/SessionWindowOpener.h"
+#include "window/WindowHelp.h"
 
 namespace {
 
@@ -69,6 +72,9 @@ int main(int argc, char* argv[]) {
     steps.createController = [](App& application) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
+        HelpWindowsInstaller::Install(services.windows);
+        WindowHelp::Install(&HelpWindow::DoFirstHelp,
+                            [](const QString& topic) { HelpWindow::Instance()->ShowAt(topic); });
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));
