@@ -17,14 +17,19 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
 
 const QString kFirstHelpSection = QStringLiteral("FirstHelp");
 const QString kKey = QStringLiteral("key");
+// The topic list is at least this wide, wider when a title needs it.
 constexpr int kTopicListWidth = 166;
+constexpr int kTopicListMaxWidth = 280;
+constexpr int kFrameKnownMs = 150;
 constexpr QSize kContentSize(616, 397);
 constexpr QSize kMinimumContentSize(616, 400);
 constexpr QSize kMaximumContentSize(616, 32000);
@@ -108,7 +113,7 @@ bool HelpWindow::DoFirstHelpReturnShown(const QString& key) {
     window->hide();
     window->LoadAt(key);
     window->show();
-    window->placeAtTopRight();
+    window->placeOnceFramed();
     shown->SetValue(key, true);
     return true;
 }
@@ -120,9 +125,10 @@ QString HelpWindow::NotAvailableText() {
 
 HelpWindow::HelpWindow(Services services) : mServices(std::move(services)) {
     setWindowTitle(QStringLiteral("Velmora Help"));
-    // A floating window above the session windows.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window);
+    if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
     if (mServices.menuBar) {
         mServices.menuBar->AttachTo(menuBar());
     }
@@ -207,11 +213,30 @@ void HelpWindow::loadTopics() {
             mTopics.push_back(topic);
         }
     }
+    fitTopicListWidth();
     if (mTopicList->topLevelItemCount() > 0) {
         mTopicList->setCurrentItem(mTopicList->topLevelItem(0));
     } else {
         TopicList_Change();
     }
+}
+
+// Titles are never cut: the list (and with it the window) widens to the longest title; the text view keeps
+// its width.
+void HelpWindow::fitTopicListWidth() {
+    int widest = 0;
+    for (int row = 0; row < mTopicList->topLevelItemCount(); ++row) {
+        widest = std::max(
+            widest, mTopicList->fontMetrics().horizontalAdvance(mTopicList->topLevelItem(row)->text(0)));
+    }
+    const int scrollBar = mTopicList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int list = std::clamp(widest + scrollBar + 4 * mTopicList->frameWidth() + 12, kTopicListWidth,
+                                kTopicListMaxWidth);
+    mTopicList->setFixedWidth(list);
+    const int width = kContentSize.width() + list - kTopicListWidth;
+    centralWidget()->setMinimumWidth(width);
+    centralWidget()->setMaximumWidth(width);
+    resize(width, height());
 }
 
 DictionaryPtr HelpWindow::TopicAt(int row) const {
@@ -228,6 +253,8 @@ void HelpWindow::TopicList_Change() {
     if (!selected.isEmpty()) {
         showTopic(TopicAt(mTopicList->indexOfTopLevelItem(selected.first())));
     }
+    // The cursor at the start, so that laying the hidden view out later does not scroll to the text's end.
+    mHelpView->moveCursor(QTextCursor::Start);
     mHelpView->verticalScrollBar()->setValue(0);
 }
 
@@ -281,9 +308,19 @@ void HelpWindow::ShowAt(const QString& key) {
     if (!isVisible()) {
         placeIfHidden();
         show();
-        // The frame is known only once the window is shown: place it again with its real width.
-        placeAtTopRight();
+        placeOnceFramed();
     }
+}
+
+// The window system tells the frame's size only after the window is shown: place it again then, so the
+// title bar and the right edge are on the screen. Then it comes to the front, above the session window that
+// asked for the help while it was opening (a window kept on top for good would cover the program's dialogs).
+void HelpWindow::placeOnceFramed() {
+    placeAtTopRight();
+    QTimer::singleShot(kFrameKnownMs, this, QtBoundary::Slot([this] {
+                           placeAtTopRight();
+                           raise();
+                       }));
 }
 
 bool HelpWindow::MenuHandleFileCloseItem() {

@@ -90,6 +90,8 @@ private:
     void selectKey(const QString& key);
     void placeIfHidden();
     void placeAtTopRight();
+    void placeOnceFramed();
+    void fitTopicListWidth();
     void TopicList_Change();
     void showTopic(const DictionaryPtr& topic);
     void Event_Activate();

@@ -23,8 +23,9 @@ SplashScreen* SplashScreen::Show(std::function<void()> closed, const BuildInfo& 
 
 SplashScreen::SplashScreen(std::function<void()> closed, const BuildInfo& info, BundleResources& resources,
                            StartTimer timer)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), mClosed(std::move(closed)),
-      mStartTimer(std::move(timer)), mPanel(*this, kSize.height(), info, resources) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      mClosed(std::move(closed)), mStartTimer(std::move(timer)),
+      mPanel(*this, kSize.height(), info, resources) {
     setFixedSize(kSize);
     setAutoFillBackground(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
