@@ -198,14 +198,18 @@ private:
         }
     }
 
+    // Exactly two hex digits; anything else ("\\'-9", a cut text) is no escape and reads as text.
     void hexCharacter() {
-        bool ok = false;
-        const int byte = mPos + 2 <= mIn.size() ? mIn.sliced(mPos, 2).toInt(&ok, 16) : 0;
-        if (!ok) {
+        if (mPos + 2 > mIn.size() || !isHexDigit(mIn[mPos]) || !isHexDigit(mIn[mPos + 1])) {
             return;
         }
+        const int byte = mIn.sliced(mPos, 2).toInt(nullptr, 16);
         mPos += 2;
         character(fromWindows1252(byte));
+    }
+
+    static bool isHexDigit(QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     }
 
     void controlWord(const QString& word, std::optional<int> parameter) {

@@ -134,6 +134,7 @@ TEST(RtfReaderTest, ReadsTheCharactersOfTheSubset) {
         {"paragraphs and line ends in the source", "{\\rtf1 one\\par\r\ntwo\\line three}", "one\ntwo\nthree"},
         {"escaped braces and backslash", "{\\rtf1 a\\{b\\}c\\\\d}", "a{b}c\\d"},
         {"code page characters", "{\\rtf1\\ansi caf\\'e9 \\'93q\\'94 \\'80}", "café “q” €"},
+        {"no hex digits after the quote", "{\\rtf1 a\\'-9b\\'+Fc\\'", "a-9b+Fc"},
         {"unicode with its fallback", "{\\rtf1 \\u8364?5 \\uc2\\u8212 xy!}", "€5 —!"},
         {"negative unicode and a surrogate pair", "{\\rtf1 \\u-10180?\\u-8255?}",
          QStringLiteral("\U0001F3C1")},
