@@ -64,7 +64,6 @@ std::vector<Fragment> fragments(const QTextDocument& document) {
 class HelpWindowTest : public ::testing::Test {
 protected:
     HelpWindowTest() {
-        ensureGuiApp();
         menus.Init(bar, std::nullopt);
         useArchive(testArchive());
     }
@@ -95,6 +94,7 @@ protected:
     }
     static QString shownText(const HelpWindow& window) { return window.HelpView()->toPlainText(); }
 
+    App& app = ensureGuiApp(); // before the menus, which need it
     ScopedPrefs prefs;
     ScriptedPrompter prompter;
     MainMenuBar bar;
