@@ -97,18 +97,20 @@ TEST(HelpContentTest, DamagedArchivesRaiseAndNeverReadPastTheirBytes) {
           QByteArray("<help><topic index=\"0\"><title>A</title></topic></help>trailing")}) {
         EXPECT_THROW(HelpContent::Read(bad, true), XmlException) << bad.toStdString();
     }
-    // Every cut of the real archive is refused, or read as far as it goes; none crashes.
+    // Every cut of the real archive is an incomplete gzip stream, read as the (binary, so no XML) text it is.
     const QByteArray archive = builtArchive();
     ASSERT_FALSE(archive.isEmpty());
-    int refused = 0;
     for (qsizetype length = 0; length < archive.size(); ++length) {
-        try {
-            HelpContent::Read(archive.first(length), true);
-        } catch (const XmlException&) {
-            ++refused;
-        }
+        ASSERT_EQ(HelpContent::Decompress(archive.first(length)), archive.first(length)) << length;
     }
-    EXPECT_EQ(refused, archive.size());
+    for (const qsizetype length : {qsizetype(1), archive.size() / 2, archive.size() - 1}) {
+        EXPECT_THROW(HelpContent::Read(archive.first(length), true), XmlException) << length;
+    }
+    // Cuts of its XML document: refused, never read past the cut (ASan and the fuzz target watch the bytes).
+    const QByteArray xml = HelpContent::Decompress(archive);
+    for (qsizetype length = 0; length < xml.size(); length += 31) {
+        EXPECT_THROW(HelpContent::Read(xml.first(length), false), XmlException) << length;
+    }
 }
 
 TEST(HelpContentTest, DecompressGivesBackWhatIsNoWholeGzipStream) {
