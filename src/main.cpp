@@ -73,8 +73,7 @@ int main(int argc, char* argv[]) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
         HelpWindowsInstaller::Install(services.windows);
-        WindowHelp::Install(&HelpWindow::DoFirstHelp,
-                            [](const QString& topic) { HelpWindow::Instance()->ShowAt(topic); });
+        WindowHelp::Install(&HelpWindow::DoFirstHelp, &HelpWindow::ShowAtFront);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));

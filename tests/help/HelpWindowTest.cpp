@@ -6,6 +6,7 @@
 #include "support/ScopedPrefs.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -281,4 +282,17 @@ TEST_F(HelpWindowTest, ServesCloseWindowAndHelpWhileActive) {
     EXPECT_FALSE(HelpWindow::Existing());
     EXPECT_EQ(menus.mWindowsMenu->Count(), 0);
     EXPECT_EQ(selectedRow(*HelpWindow::Instance()), 0);
+}
+
+// The Help menu's command brings a window that lies behind another to the front, on the asked topic.
+TEST_F(HelpWindowTest, TheHelpCommandBringsTheWindowForward) {
+    QWidget other;
+    HelpWindow::Instance()->ShowAt(QStringLiteral("index"));
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    HelpWindow::ShowAtFront(QStringLiteral("session_window"));
+    QCoreApplication::processEvents(); // the window system's activation arrives as an event
+    EXPECT_EQ(QApplication::activeWindow(), HelpWindow::Existing());
+    EXPECT_EQ(selectedRow(*HelpWindow::Existing()), 1);
 }

@@ -95,6 +95,13 @@ HelpWindow* HelpWindow::Existing() {
     return sharedWindow();
 }
 
+void HelpWindow::ShowAtFront(const QString& key) {
+    HelpWindow* window = Instance();
+    window->ShowAt(key);
+    window->raise();
+    window->activateWindow();
+}
+
 void HelpWindow::DoFirstHelp(const QString& key) {
     const DictionaryPtr shown = PrefsSource::instance().GetPrefsFor(kFirstHelpSection);
     if (shown->HasKey(key)) {

@@ -49,6 +49,10 @@ public:
     // The shared window when one exists.
     static HelpWindow* Existing();
 
+    // The Help menu's command: ShowAt on the shared window, which then comes to the front (the window is not
+    // kept above the others, so a visible one may lie behind the window the user asked from).
+    static void ShowAtFront(const QString& key);
+
     // First-time help: shows the topic of key, unless it was shown before (in this run or an earlier one);
     // the key counts as shown once the window has shown it.
     static void DoFirstHelp(const QString& key);

@@ -6,7 +6,7 @@
 #include "help/widgets/SplashScreen.h"
 
 void HelpWindowsInstaller::Install(AppWindows& windows) {
-    windows.showHelp = [](const QString& topic) { HelpWindow::Instance()->ShowAt(topic); };
+    windows.showHelp = &HelpWindow::ShowAtFront;
     windows.firstHelp = &HelpWindow::DoFirstHelp;
     windows.showSplash = [](std::function<void()> closed) { SplashScreen::Show(std::move(closed)); };
     windows.showAbout = &AboutWindow::ShowModal;
