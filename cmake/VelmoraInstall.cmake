@@ -14,6 +14,7 @@ if(TARGET Tavelin)
   install(TARGETS Tavelin LIBRARY DESTINATION "${VELMORA_INSTALL_APPDIR}")
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/files/" DESTINATION "${VELMORA_INSTALL_APPDIR}/Resources")
+install(FILES "${VELMORA_RUNTIME_DIR}/Resources/Velmora Help.hxz" DESTINATION "${VELMORA_INSTALL_APPDIR}/Resources")
 
 # A relative link, so the installed tree can be moved or staged (DESTDIR) as a whole.
 file(RELATIVE_PATH velmora_link_target "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${VELMORA_INSTALL_APPDIR}/Velmora")

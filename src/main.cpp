@@ -10,6 +10,8 @@
 #include "download/widgets/GTPRRDownload.h"
 #include "gpslog/NMEAFileType.h"
 #include "gpsrecorder/widgets/NMEAStatus.h"
+#include "help/widgets/HelpWindow.h"
+#include "help/widgets/HelpWindowsInstaller.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
@@ -18,6 +20,7 @@
 #include "prefs/PrefsWindowOpener.h"
 #include "readers/DeviceFileTypes.h"
 #include "window/SessionWindowOpener.h"
+#include "window/WindowHelp.h"
 
 namespace {
 
@@ -71,6 +74,8 @@ int main(int argc, char* argv[]) {
     steps.createController = [](App& application) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
+        HelpWindowsInstaller::Install(services.windows);
+        WindowHelp::Install(&HelpWindow::DoFirstHelp, &HelpWindow::ShowAtFront);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         GTPRRDownload::Install(services.windows);
         services.windows.runGPSStatus = &NMEAStatus::Run;

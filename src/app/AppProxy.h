@@ -113,6 +113,13 @@ public:
             mServices.windows.showHelp(topic);
         }
     }
+    // The help window at a topic the first time its key is ever asked for; the help window records the key
+    // once it has shown the topic (nothing, and nothing recorded, while no help window is installed).
+    void DoFirstHelp(const QString& topic) const {
+        if (mServices.windows.firstHelp) {
+            mServices.windows.firstHelp(topic);
+        }
+    }
 
     // Error reports waiting to be sent.
     void DeferredCrashReportAdd(const QString& key, const QString& report);

@@ -37,6 +37,8 @@ struct AppWindows {
     std::function<void(const QString& sectionKey)> showPreferences;
     // The help window at a topic.
     std::function<void(const QString& topic)> showHelp;
+    // First-time help: the help window at a topic the first time its key is ever asked for.
+    std::function<void(const QString& topic)> firstHelp;
     // Checks the maker's update service and offers what it finds.
     std::function<void()> checkForUpdates;
     // The modal G-Tech Pro RR download window, when its settings allow it.

@@ -26,7 +26,6 @@ constexpr QPoint kContentInTabPanel{17, 35};
 // The least room between the tab bar and the content, for styles whose tab bars are taller than designed.
 constexpr int kMinContentTopInPage = 6;
 
-const QString kFirstHelpSection = QStringLiteral("FirstHelp");
 const QString kApplicationHelpTopic = QStringLiteral("app_prefs_nmea");
 
 QWidget* widgetOf(SubprefsPrefsPanel& panel) {
@@ -48,6 +47,7 @@ PrefsWindow::Services PrefsWindow::ProgramServices() {
     services.prefs = &proxy->Prefs();
     services.panels = [proxy] { return proxy->GetPrefsPanels(); };
     services.showHelp = [proxy](const QString& topic) { proxy->ShowHelpAt(topic); };
+    services.firstHelp = [proxy](const QString& topic) { proxy->DoFirstHelp(topic); };
     for (const FileType& type : proxy->GetFileTypes(true)) {
         services.fileTypeNames.append(type.Name);
     }
@@ -304,14 +304,10 @@ void PrefsWindow::RevertButton_Action() {
     withFocusKept([this] { RevertPrefs(); });
 }
 
+// The help window decides whether the topic was shown before, and records it only once it has shown it.
 void PrefsWindow::doFirstHelp(const QString& topic) {
-    const DictionaryPtr shown = mServices.prefs->GetPrefsFor(kFirstHelpSection, true);
-    if (shown->HasKey(topic)) {
-        return;
-    }
-    shown->SetValue(topic, true);
-    if (mServices.showHelp) {
-        mServices.showHelp(topic);
+    if (mServices.firstHelp) {
+        mServices.firstHelp(topic);
     }
 }
 

@@ -38,6 +38,8 @@ public:
         std::function<std::vector<std::unique_ptr<SubprefsPrefsPanel>>()> panels;
         // The help window at a topic; null: no help is shown.
         std::function<void(const QString& topic)> showHelp;
+        // First-time help of a topic (the help window keeps which topics were shown); null: none.
+        std::function<void(const QString& topic)> firstHelp;
         // The entries of the two pop-ups of the application tab: the file type names in dialog order and
         // the texts of the Read Data items.
         QStringList fileTypeNames;

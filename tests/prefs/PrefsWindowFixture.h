@@ -43,6 +43,7 @@ protected:
             return made;
         };
         services.showHelp = [this](const QString& topic) { helpShown.append(topic); };
+        services.firstHelp = [this](const QString& topic) { firstHelpAsked.append(topic); };
         for (const FileType& type : FileTypes::GetFileTypes(true, Value())) {
             services.fileTypeNames.append(type.Name);
         }
@@ -83,6 +84,7 @@ protected:
     PrefsStore store;
     ScriptedPrompter prompter;
     QStringList helpShown;
+    QStringList firstHelpAsked;
     QStringList saves;
     std::function<std::vector<std::unique_ptr<SubprefsPrefsPanel>>()> makePanes;
 

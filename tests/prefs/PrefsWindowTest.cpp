@@ -241,7 +241,8 @@ TEST_F(PrefsWindowTest, SeveralWindowsKeepTheirOwnEdits) {
     EXPECT_FALSE(edited(*second));
 }
 
-// A tab's help comes up by itself the first time it is ever chosen; the Help menu shows the tab's topic.
+// Opening the window and choosing a tab with help ask for first-time help; the Help menu shows the tab's
+// topic.
 TEST_F(PrefsWindowTest, ShowsEachTabsHelpOnceAndServesTheSharedMenusWhileActive) {
     MainMenuBar bar;
     Menus menus;
@@ -266,11 +267,10 @@ TEST_F(PrefsWindowTest, ShowsEachTabsHelpOnceAndServesTheSharedMenusWhileActive)
     window->PrefsTabPanel()->setCurrentIndex(2);
     window->PrefsTabPanel()->setCurrentIndex(1);
     window->PrefsTabPanel()->setCurrentIndex(0);
-    EXPECT_EQ(helpShown, (QStringList{"app_prefs_nmea", "a_prefs"}));
-    EXPECT_TRUE(store.GetPrefsFor("FirstHelp", true)->HasKey("a_prefs"));
-    auto later = std::make_unique<PrefsWindow>(services());
-    later->show();
-    EXPECT_EQ(helpShown.size(), 2);
+    // Whether a topic was shown before is the help window's to know: it records a topic once shown.
+    EXPECT_EQ(firstHelpAsked, (QStringList{"app_prefs_nmea", "a_prefs", "a_prefs", "app_prefs_nmea"}));
+    EXPECT_TRUE(helpShown.isEmpty());
+    EXPECT_FALSE(store.GetPrefsFor("FirstHelp", false));
 
     ASSERT_EQ(menus.mWindowsMenu->Count(), 1);
     QEvent activate(QEvent::WindowActivate);
