@@ -1,5 +1,7 @@
 #include "core/Debugging.h"
 
+#include "platform/RuntimeException.h"
+
 namespace {
 
 Debugging::AssertHandler& installedHandler() {
@@ -7,16 +9,28 @@ Debugging::AssertHandler& installedHandler() {
     return handler;
 }
 
+thread_local QString tCallerFrame;
+
 } // namespace
 
 namespace Debugging {
 
 void Assert(bool condition, const QString& conditionText, const QString& message, const QString& location) {
-    if (!condition && installedHandler()) {
-        installedHandler()(conditionText, message, location);
+    if (condition || !installedHandler()) {
+        return;
     }
+    // Taken here, where the caller is the next frame; inside the handler it would be several frames away.
+    tCallerFrame = location.isEmpty() ? captureStack().value(1) : QString();
+    installedHandler()(conditionText, message, location);
+    tCallerFrame.clear();
 }
 
-void InstallAssertHandler(AssertHandler handler) { installedHandler() = std::move(handler); }
+QString AssertCallerFrame() {
+    return tCallerFrame;
+}
+
+void InstallAssertHandler(AssertHandler handler) {
+    installedHandler() = std::move(handler);
+}
 
 } // namespace Debugging

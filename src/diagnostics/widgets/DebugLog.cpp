@@ -1,0 +1,128 @@
+#include "diagnostics/widgets/DebugLog.h"
+
+#include "diagnostics/widgets/DebugWindow.h"
+#include "platform/QtBoundary.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QThread>
+
+DebugLog::DebugLog(bool preliminary, Clock now) : mPreliminary(preliminary), mNow(std::move(now)) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        // The window goes with the event loop: a window left over after the application object is gone
+        // could not be destroyed safely.
+        connect(application, &QCoreApplication::aboutToQuit, this, QtBoundary::Slot([this] {
+                    mQuitting = true;
+                    if (mWindow) {
+                        mWindow->SetQuitting();
+                        mWindow.reset();
+                    }
+                }));
+    }
+}
+
+DebugLog::~DebugLog() = default;
+
+DebugLog& DebugLog::Shared() {
+    static DebugLog* const shared = [] {
+        auto* log = new DebugLog();
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            log->moveToThread(application->thread());
+        }
+        return log;
+    }();
+    return *shared;
+}
+
+bool DebugLog::onMainThread() const {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void DebugLog::Log(const QString& message) {
+    if (!mPreliminary) {
+        return;
+    }
+    const QDateTime stamp = mNow();
+    if (message.isEmpty() || mQuitting) {
+        return;
+    }
+    if (onMainThread()) {
+        DequeueLog(); // what other threads logged earlier comes first
+        EnsureInstance(true);
+        mWindow->LogMessage(message, stamp);
+        return;
+    }
+    const QMutexLocker lock(&mQueueLock);
+    mQueued.emplace_back(message, stamp);
+    if (!mDrainQueued) {
+        mDrainQueued = true;
+        QMetaObject::invokeMethod(this, QtBoundary::Slot([this] { DequeueLog(); }), Qt::QueuedConnection);
+    }
+}
+
+void DebugLog::DequeueLog() {
+    std::vector<std::pair<QString, QDateTime>> queued;
+    {
+        const QMutexLocker lock(&mQueueLock);
+        queued.swap(mQueued);
+        mDrainQueued = false;
+    }
+    if (queued.empty() || mQuitting) {
+        return;
+    }
+    EnsureInstance(true);
+    for (const auto& [message, stamp] : queued) {
+        mWindow->LogMessage(message, stamp);
+    }
+}
+
+void DebugLog::EnsureInstance(bool show) {
+    QWidget* front = QApplication::activeWindow();
+    if (!mWindow) {
+        mWindow = std::make_unique<DebugWindow>();
+        placeAtBottomRight();
+    }
+    if (show && !mWindow->isVisible()) {
+        mWindow->show();
+    }
+    // Logging never leaves the debug window in front of the window the user works in.
+    if (front != nullptr && front != mWindow.get()) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
+void DebugLog::placeAtBottomRight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    mWindow->move(available.x() + available.width() - mWindow->frameGeometry().width(),
+                  available.y() + available.height() - mWindow->frameGeometry().height());
+}
+
+void DebugLog::ShowNow() {
+    if (mWindow) {
+        mWindow->show();
+        mWindow->raise();
+        mWindow->activateWindow();
+    }
+}
+
+int32_t DebugLog::GetMaxRows() {
+    if (!mPreliminary) {
+        return 0;
+    }
+    EnsureInstance(false);
+    return mWindow->Rows().MaxRows();
+}
+
+void DebugLog::SetMaxRows(int32_t rows) {
+    if (!mPreliminary || rows <= 0) {
+        return;
+    }
+    EnsureInstance(false);
+    mWindow->Rows().SetMaxRows(rows);
+}
