@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
+#include "diagnostics/widgets/Diagnostics.h"
 #include "gpslog/NMEAFileType.h"
 #include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
     steps.createController = [](App& application) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
+        Diagnostics::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));

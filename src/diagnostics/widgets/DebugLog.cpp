@@ -85,6 +85,10 @@ void DebugLog::EnsureInstance(bool show) {
     }
     if (show && !mWindow->isVisible()) {
         mWindow->show();
+        if (!mPlacedShown) {
+            placeAtBottomRight(); // again, now that the frame around it is known
+            mPlacedShown = true;
+        }
     }
     // Logging never leaves the debug window in front of the window the user works in.
     if (front != nullptr && front != mWindow.get()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -58,6 +59,7 @@ private:
     QMutex mQueueLock;
     std::vector<std::pair<QString, QDateTime>> mQueued; // guarded by mQueueLock
     bool mDrainQueued = false;                          // guarded by mQueueLock
-    bool mQuitting = false;
+    std::atomic<bool> mQuitting = false;
+    bool mPlacedShown = false;
     std::unique_ptr<DebugWindow> mWindow;
 };
