@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 DebugLog::DebugLog(bool preliminary, Clock now) : mPreliminary(preliminary), mNow(std::move(now)) {
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -86,7 +87,13 @@ void DebugLog::EnsureInstance(bool show) {
     if (show && !mWindow->isVisible()) {
         mWindow->show();
         if (!mPlacedShown) {
-            placeAtBottomRight(); // again, now that the frame around it is known
+            // Again once the window manager has put its frame around it, so the whole frame is on screen.
+            placeAtBottomRight();
+            QTimer::singleShot(100, this, QtBoundary::Slot([this] {
+                                   if (mWindow) {
+                                       placeAtBottomRight();
+                                   }
+                               }));
             mPlacedShown = true;
         }
     }
@@ -102,9 +109,13 @@ void DebugLog::placeAtBottomRight() {
     if (screen == nullptr) {
         return;
     }
+    // The frame's bottom-right corner goes into the available area's; the frame is known once shown.
     const QRect available = screen->availableGeometry();
-    mWindow->move(available.x() + available.width() - mWindow->frameGeometry().width(),
-                  available.y() + available.height() - mWindow->frameGeometry().height());
+    const QRect frame = mWindow->frameGeometry();
+    const QRect content = mWindow->geometry();
+    const QPoint frameTopLeft(available.x() + available.width() - frame.width(),
+                              available.y() + available.height() - frame.height());
+    mWindow->setGeometry(QRect(frameTopLeft + (content.topLeft() - frame.topLeft()), content.size()));
 }
 
 void DebugLog::ShowNow() {
