@@ -11,6 +11,16 @@ Debugging::AssertHandler& installedHandler() {
 
 thread_local QString tCallerFrame;
 
+// The frame after Assert's own; searched for, since a sanitizer's interceptors add frames of their own.
+QString callerOfAssert(const QStringList& stack) {
+    for (qsizetype i = 0; i + 1 < stack.size(); ++i) {
+        if (stack[i].startsWith(QLatin1String("Debugging::Assert("))) {
+            return stack[i + 1];
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 namespace Debugging {
@@ -20,7 +30,7 @@ void Assert(bool condition, const QString& conditionText, const QString& message
         return;
     }
     // Taken here, where the caller is the next frame; inside the handler it would be several frames away.
-    tCallerFrame = location.isEmpty() ? captureStack().value(1) : QString();
+    tCallerFrame = location.isEmpty() ? callerOfAssert(captureStack()) : QString();
     installedHandler()(conditionText, message, location);
     tCallerFrame.clear();
 }
