@@ -111,6 +111,7 @@ QNetworkRequest DelegateHTTPSocket::makeRequest(const QUrl& url) const {
 
 void DelegateHTTPSocket::start(const QByteArray& verb, const QString& url, const QByteArray& body) {
     dropReply();
+    ++mRequestNumber;
     mUrl = url;
     const QUrl target(url);
     const QString scheme = target.scheme();
@@ -166,7 +167,13 @@ void DelegateHTTPSocket::dropReply() {
 }
 
 void DelegateHTTPSocket::failLater(int32_t code) {
-    QTimer::singleShot(0, this, QtBoundary::Slot([this, code] { Event_Error(code); }));
+    // Belongs to this request only: a request started meanwhile must not receive it.
+    const quint64 request = mRequestNumber;
+    QTimer::singleShot(0, this, QtBoundary::Slot([this, code, request] {
+                           if (request == mRequestNumber) {
+                               Event_Error(code);
+                           }
+                       }));
 }
 
 void DelegateHTTPSocket::Abort() {

@@ -153,6 +153,7 @@ private:
     qint64 mReceived = 0;
     FolderItem mDownloadFile;
     std::unique_ptr<QFile> mDownload;
+    quint64 mRequestNumber = 0;
     bool mAborted = false;
     bool mHeadersSeen = false;
 

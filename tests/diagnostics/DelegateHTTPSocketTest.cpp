@@ -182,6 +182,16 @@ TEST_F(DelegateHTTPSocketTest, AnAddressThatIsNotHttpEndsInAnError) {
     EXPECT_TRUE(outcome.events.empty()); // never inside the call
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.events, std::vector<QString>{"error"});
+
+    // A request started before that error arrives gets only its own outcome.
+    Outcome second;
+    DelegateHTTPSocket other;
+    second.watch(other);
+    other.Get(QStringLiteral("ftp://127.0.0.1/file"));
+    other.Get(server.url("/fine"));
+    ASSERT_TRUE(second.wait());
+    QTest::qWait(20);
+    EXPECT_EQ(second.events, (std::vector<QString>{"connected", "headers", "page"}));
 }
 
 TEST_F(DelegateHTTPSocketTest, EventsWithoutDelegatesAnswerFalseAndLeaveTheNamesAlone) {

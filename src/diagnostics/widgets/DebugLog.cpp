@@ -35,9 +35,17 @@ DebugLog& DebugLog::Shared() {
     return *shared;
 }
 
+namespace {
+
+// Windows need a QApplication; a program without one (a command-line tool) keeps no log.
+bool hasWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
 bool DebugLog::onMainThread() const {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
+    return hasWidgets() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 void DebugLog::Log(const QString& message) {
@@ -69,7 +77,7 @@ void DebugLog::DequeueLog() {
         queued.swap(mQueued);
         mDrainQueued = false;
     }
-    if (queued.empty() || mQuitting) {
+    if (queued.empty() || mQuitting || !hasWidgets()) {
         return;
     }
     EnsureInstance(true);
