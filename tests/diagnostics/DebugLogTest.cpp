@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,15 @@ TEST_F(DebugLogTest, TheViewFollowsTheNewestRowUntilScrolledUp) {
     bar.setValue(bar.maximum()); // back at the bottom: following again
     log.Log(QStringLiteral("and another"));
     EXPECT_EQ(bar.value(), 102 * rowHeight - visible);
+
+    QTest::keyClick(&window, Qt::Key_Home);
+    EXPECT_EQ(bar.value(), 0);
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(bar.value(), rowHeight);
+    QWheelEvent wheel(QPointF(10, 10), window.LogCanvas()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    EXPECT_GT(bar.value(), rowHeight); // the wheel scrolls the rows down
 }
 
 TEST_F(DebugLogTest, TheHorizontalRangeFollowsTheWidestRowHeld) {

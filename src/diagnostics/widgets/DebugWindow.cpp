@@ -6,13 +6,16 @@
 #include "platform/SafeSave.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -192,6 +195,35 @@ void DebugWindow::SaveLogButton_Action() {
         text += line.toUtf8() + '\n';
     }
     saveFileAtomically(path, text); // a failed save leaves the old file and says nothing
+}
+
+void DebugWindow::wheelEvent(QWheelEvent* event) {
+    const bool sideways = std::abs(event->angleDelta().x()) > std::abs(event->angleDelta().y());
+    QCoreApplication::sendEvent(sideways ? mHScrollBar : mVScrollBar, event);
+}
+
+void DebugWindow::keyPressEvent(QKeyEvent* event) {
+    const struct {
+        int key;
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+    } keys[] = {
+        {Qt::Key_Up, mVScrollBar, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, mVScrollBar, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, mVScrollBar, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, mVScrollBar, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, mVScrollBar, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, mVScrollBar, QAbstractSlider::SliderToMaximum},
+        {Qt::Key_Left, mHScrollBar, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Right, mHScrollBar, QAbstractSlider::SliderSingleStepAdd},
+    };
+    for (const auto& each : keys) {
+        if (event->key() == each.key) {
+            each.bar->triggerAction(each.action);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DebugWindow::closeEvent(QCloseEvent* event) {
