@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
+#include "diagnostics/widgets/Diagnostics.h"
 #include "download/widgets/GTPRRDownload.h"
 #include "gpslog/NMEAFileType.h"
 #include "gpsrecorder/widgets/NMEAStatus.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
         PrefsWindowOpener::Install(services.windows);
         HelpWindowsInstaller::Install(services.windows);
         WindowHelp::Install(&HelpWindow::DoFirstHelp, &HelpWindow::ShowAtFront);
+        Diagnostics::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         GTPRRDownload::Install(services.windows);
         services.windows.runGPSStatus = &NMEAStatus::Run;

@@ -186,7 +186,11 @@ void AppProxy::offerSavedReports() {
     const PromptQuestion question = PromptQuestion::YesNoCancel(
         QStringLiteral("Saved error reports"),
         QStringLiteral("You have saved error reports that you wanted to send, send them now?"));
-    switch (Prompter::current().ask(question)) {
+    const PromptChoice choice = Prompter::current().ask(question);
+    if (mApp.QuitRequested()) {
+        return; // the program quit while asking: that closed the question, nobody answered it
+    }
+    switch (choice) {
     case PromptChoice::Action:
         // The report window puts each report back into the store until the service has answered it.
         mServices.windows.sendReports(mDeferredCrashLogs.Take());

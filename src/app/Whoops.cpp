@@ -1,5 +1,6 @@
 #include "app/Whoops.h"
 
+#include "diagnostics/StackCleaner.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
 
@@ -49,9 +50,7 @@ QStringList Whoops::Frames(const std::exception& error) {
     if (!runtime) {
         return {};
     }
-    QStringList frames = runtime->stack();
-    frames.removeAll(QString());
-    return frames;
+    return StackCleaner::CleanStack(*runtime);
 }
 
 // An exception without frames (any that is not of the runtime family) still gives clean texts: the parts

@@ -28,7 +28,7 @@ public:
 
     // The name the dialog gives the exception's class, or "" for classes outside the framework family.
     static QString ExceptionName(const std::exception& error);
-    // The readable frames of the exception's call stack, empty ones left out.
+    // The readable frames of the exception's call stack (StackCleaner), start-up and nameless ones left out.
     static QStringList Frames(const std::exception& error);
     static Texts BuildTexts(const QString& name, int errorNumber, const QString& message,
                             const QStringList& frames, bool preliminary);

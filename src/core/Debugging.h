@@ -17,4 +17,8 @@ void Assert(bool condition, const QString& conditionText, const QString& message
 // Installs the handler for failed assertions; an empty one restores the silent default.
 void InstallAssertHandler(AssertHandler handler);
 
+// While a handler runs for an assertion given no location: the stack frame text of the function that called
+// Assert (as RuntimeException::stack() gives frames), so the handler can name it. Empty otherwise.
+QString AssertCallerFrame();
+
 } // namespace Debugging

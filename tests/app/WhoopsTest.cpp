@@ -72,7 +72,11 @@ TEST(Whoops, NamesTheFrameworkExceptionClasses) {
     EXPECT_EQ(Whoops::ExceptionName(std::bad_alloc()), "OutOfMemoryException");
     EXPECT_EQ(Whoops::ExceptionName(IOException()), "");
     EXPECT_EQ(Whoops::ExceptionName(std::runtime_error("x")), "");
-    EXPECT_FALSE(Whoops::Frames(NilObjectException()).isEmpty());
+    const QStringList frames = Whoops::Frames(NilObjectException());
+    EXPECT_FALSE(frames.isEmpty());
+    // Cleaned: the run time's start-up is no part of a report.
+    EXPECT_FALSE(frames.contains(QStringLiteral("main")));
+    EXPECT_FALSE(frames.contains(QStringLiteral("__libc_start_main")));
     EXPECT_TRUE(Whoops::Frames(std::runtime_error("x")).isEmpty());
 }
 
