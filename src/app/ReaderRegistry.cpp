@@ -4,6 +4,7 @@
 #include "import/CSVData.h"
 #include "platform/FolderItem.h"
 #include "platform/Prompter.h"
+#include "platform/RepaintingWait.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
 #include "readers/DeviceReaders.h"
@@ -57,7 +58,8 @@ std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool
             continue;
         }
         try {
-            reader->ReadFile(file);
+            // Building the samples of a long session takes seconds: the windows repaint meanwhile.
+            runWhileRepainting([&] { reader->ReadFile(file); });
             return std::move(reader);
         } catch (const RuntimeException& error) {
             Prompter::current().message(error.message());
