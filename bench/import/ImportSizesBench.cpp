@@ -7,8 +7,8 @@
 //
 // Sizes in MB come from VELMORA_IMPORT_BENCH_MB (comma-separated, default "64,256,1024"); the files are
 // generated into VELMORA_IMPORT_BENCH_DIR (default: a temporary folder) and removed afterwards.
+#include "ImportBenchSupport.h"
 #include "import/AccelDelimitedImporter.h"
-#include "import/ColumnPopups.h"
 #include "import/DelimitedText.h"
 #include "platform/FolderItem.h"
 
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
@@ -96,31 +97,6 @@ QString writeFile(const QString& folder, Shape shape, int megabytes) {
     return path;
 }
 
-long statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kilobytes = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-class NoPopups final : public ColumnPopups {
-public:
-    int32_t Count() const override { return 0; }
-    void SetSelected(int32_t, int32_t) override {}
-    void SetVisible(int32_t, bool) override {}
-};
-
 // What the dialog does from opening the file to OK: every role mapped, so all five series are filled.
 size_t importFile(const QString& path) {
     const DelimitedText text = DelimitedText::ReadFile(FolderItem(path), ",");
@@ -146,8 +122,16 @@ size_t importFile(const QString& path) {
 
 struct Result {
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakBytes = 0;
 };
+
+// The process's CPU time: on a shared, busy machine it follows the work where wall time does not.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 std::map<Shape, Result> gFirst;
 
 void runSize(benchmark::State& state, Shape shape, int megabytes) {
@@ -158,20 +142,23 @@ void runSize(benchmark::State& state, Shape shape, int megabytes) {
     const QString path = writeFile(temporary.path(), shape, megabytes);
     const double fileBytes = double(QFile(path).size());
     double seconds = 1e30;
+    double cpu = 1e30;
     long peak = 0;
     size_t rows = 0;
     for (auto _ : state) {
         resetPeak();
         const long before = statusBytes("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         rows = importFile(path);
+        cpu = std::min(cpu, cpuSeconds() - cpuStart);
         seconds = std::min(seconds,
                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, statusBytes("VmHWM:") - before);
     }
     QFile::remove(path);
     if (!gFirst.count(shape)) {
-        gFirst[shape] = {seconds, double(peak)};
+        gFirst[shape] = {seconds, cpu, double(peak)};
     }
     const Result& first = gFirst[shape];
     state.counters["file_MB"] = fileBytes / (1 << 20);
@@ -179,7 +166,9 @@ void runSize(benchmark::State& state, Shape shape, int megabytes) {
     state.counters["seconds"] = seconds;
     state.counters["peak_MB"] = double(peak) / (1 << 20);
     state.counters["peak_per_file"] = double(peak) / fileBytes;
+    state.counters["cpu_seconds"] = cpu;
     state.counters["time_ratio"] = seconds / first.seconds;
+    state.counters["cpu_ratio"] = cpu / first.cpuSeconds;
     state.counters["peak_ratio"] = double(peak) / first.peakBytes;
 }
 
