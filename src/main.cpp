@@ -58,6 +58,11 @@ int main(int argc, char* argv[]) {
     case SingleInstance::Role::Failed:
         qCritical("Another Velmora is running but cannot be handed the documents");
         return 1;
+    case SingleInstance::Role::NoAnswer:
+        qCritical("The running Velmora does not answer: the documents were not opened");
+        prompter.message(QStringLiteral("The running Velmora does not answer, so it could not open the "
+                                        "documents of this launch. Try again once it responds."));
+        return 1;
     case SingleInstance::Role::Running:
         break;
     }

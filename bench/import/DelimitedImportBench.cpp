@@ -2,8 +2,8 @@
 // 100 Hz), read, split and measured for the grid, then read by a kind of data into its series. Each run
 // reports its time against a bare line count of the same file, made in the same run, and the peak memory it
 // added against the file's size.
+#include "ImportBenchSupport.h"
 #include "import/AccelDelimitedImporter.h"
-#include "import/ColumnPopups.h"
 #include "import/DelimitedText.h"
 #include "import/SpeedAndHeadingDelimitedImporter.h"
 #include "platform/FolderItem.h"
@@ -82,31 +82,6 @@ double lineCountSeconds() {
 }
 
 // The process's resident memory and its peak since the last reset, in bytes.
-long statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kilobytes = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-class NoPopups final : public ColumnPopups {
-public:
-    int32_t Count() const override { return 0; }
-    void SetSelected(int32_t, int32_t) override {}
-    void SetVisible(int32_t, bool) override {}
-};
-
 template <class Strategy>
 void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> roles,
                   const char* prefsKey) {

@@ -2,7 +2,9 @@
 
 #include "gpslog/GpsLogReaders.h"
 #include "import/CSVData.h"
+#include "platform/FolderItem.h"
 #include "platform/Prompter.h"
+#include "platform/RepaintingWait.h"
 #include "platform/RuntimeException.h"
 #include "platform/Yield.h"
 #include "readers/DeviceReaders.h"
@@ -31,13 +33,33 @@ std::vector<std::unique_ptr<AccelData>> ReaderRegistry::GetAvailAccelDataTypes()
 
 std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderItem& file,
                                                                   bool& cancelled) const {
+    try {
+        return readFile(file, cancelled);
+    } catch (const std::bad_alloc&) {
+        // The reader and all it built are gone by now, so the message has memory to show in, and the
+        // sessions already open lose nothing: this is the user's file being too large, not a fault.
+        Prompter::current().message(OutOfMemoryMessage(file));
+        cancelled = true;
+        return nullptr;
+    }
+}
+
+QString ReaderRegistry::OutOfMemoryMessage(const FolderItem& file) {
+    return QStringLiteral(
+               "There is not enough memory to open \"%1\". Close other sessions or programs and try "
+               "again.")
+        .arg(file.Name());
+}
+
+std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool& cancelled) const {
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
         if (!reader->IsMyFile(file, cancelled)) {
             yieldToFramework();
             continue;
         }
         try {
-            reader->ReadFile(file);
+            // Building the samples of a long session takes seconds: the windows repaint meanwhile.
+            runWhileRepainting([&] { reader->ReadFile(file); });
             return std::move(reader);
         } catch (const RuntimeException& error) {
             Prompter::current().message(error.message());

@@ -30,12 +30,17 @@ public:
     // The session in the file, read by the first reader that claims it; the caller sets cancelled to false
     // first. Null with cancelled still false: no reader recognised the file. A runtime exception while the
     // claimant reads is shown to the user as its message, and gives null with cancelled set. A reader may set
-    // cancelled itself (the user cancelled its dialog). An exception while a reader tests the file passes.
+    // cancelled itself (the user cancelled its dialog). Running out of memory while a reader tests or reads
+    // the file is shown as OutOfMemoryMessage and gives null with cancelled set; any other exception while a
+    // reader tests the file passes.
     std::unique_ptr<AccelData> GetFileAccelDataObject(const FolderItem& file, bool& cancelled) const;
+    static QString OutOfMemoryMessage(const FolderItem& file);
     // The session in a whole file's bytes held in memory, titled name; only readers that accept in-memory
     // data can claim it. Null when none does; exceptions pass to the caller.
     std::unique_ptr<AccelData> GetFileAccelDataObject(const QString& name, const QByteArray& data) const;
 
 private:
+    std::unique_ptr<AccelData> readFile(const FolderItem& file, bool& cancelled) const;
+
     std::vector<Factory> mReaders;
 };

@@ -45,8 +45,19 @@ FolderItem SessionSettings::FileOfKey(const QString& key) {
 }
 
 DictionaryPtr SessionSettings::load() const {
-    DictionaryPtr settings = SettingsFile::Load(mSettingsFile);
-    return settings ? settings : Dictionary::Create();
+    if (!mEntries) {
+        DictionaryPtr settings = SettingsFile::Load(mSettingsFile);
+        mEntries = settings ? settings : Dictionary::Create();
+        mSavedText = settings ? SettingsFile::Text(*settings) : QByteArray();
+    }
+    return mEntries;
+}
+
+void SessionSettings::save(const Dictionary& all) const {
+    QByteArray text = SettingsFile::Text(all);
+    if (text != mSavedText && SettingsFile::WriteIfChanged(mSettingsFile, text)) {
+        mSavedText = std::move(text);
+    }
 }
 
 template <class Step> void SessionSettings::reportingErrors(Step step) const {
@@ -65,7 +76,8 @@ DictionaryPtr SessionSettings::GetSettingsForSessionFile(const FolderItem& file)
     }
     DictionaryPtr entry;
     reportingErrors([&] { entry = load()->Lookup(FileKey(file)).toDictionary(); });
-    return entry;
+    // A copy: the caller may change it without changing what is stored.
+    return entry ? std::make_shared<Dictionary>(*entry) : nullptr;
 }
 
 void SessionSettings::SetSettingsForSessionFile(const FolderItem& file, const DictionaryPtr& settings) const {
@@ -79,11 +91,11 @@ void SessionSettings::store(const FolderItem& file, const DictionaryPtr& setting
     const QString key = FileKey(file);
     const DictionaryPtr all = load();
     if (settings && settings->Count() > 0) {
-        all->SetValue(key, settings);
+        all->SetValue(key, std::make_shared<Dictionary>(*settings));
     } else if (all->HasKey(key)) {
         all->Remove(key);
     }
-    SettingsFile::WriteIfChanged(mSettingsFile, SettingsFile::Text(*all));
+    save(*all);
 }
 
 void SessionSettings::MovedFile(const QString& oldURLPath, const QString& newURLPath) const {
@@ -137,7 +149,7 @@ void SessionSettings::SplashScreenClosed() const {
                 yieldToFramework();
             }
         }
-        SettingsFile::WriteIfChanged(mSettingsFile, SettingsFile::Text(*all));
+        save(*all);
     } catch (const RuntimeException&) {
         // The sweep is a courtesy: whatever went wrong, the settings stay as they were.
     }

@@ -10,8 +10,9 @@
 #include <functional>
 
 // How the user left each session file ("start", "end", "startAngle", "zoom", "carID", stored by the session
-// window), kept in "SessionSettings.prefs" beside the preferences, one entry per file. Nothing stays in
-// memory: each operation reads the file, changes it and writes it back only when its text changed.
+// window), kept in "SessionSettings.prefs" beside the preferences, one entry per file. The file is read once,
+// at the first operation, and kept: a user with years of sessions has a file of many megabytes, and reading
+// it at every window's open and close froze the program. Each change writes it back when its text changed.
 //
 // An entry is found by the file key: the Base64 text, in 76-character lines, of the file's persistent
 // reference, which is the UTF-8 of its absolute path.
@@ -40,7 +41,9 @@ public:
     static FolderItem FileOfKey(const QString& key);
 
 private:
+    // The entries as read at first use; changed in place and saved by save().
     DictionaryPtr load() const;
+    void save(const Dictionary& all) const;
     void store(const FolderItem& file, const DictionaryPtr& settings) const;
     // Runs step, showing a runtime error instead of letting it pass.
     template <class Step> void reportingErrors(Step step) const;
@@ -49,4 +52,6 @@ private:
     FolderItem mSettingsFile;
     ErrorReporter mReportError;
     Clock mNow;
+    mutable DictionaryPtr mEntries;
+    mutable QByteArray mSavedText; // the file's text as last read or written
 };

@@ -2,15 +2,102 @@
 
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDocument.h"
+#include "platform/Prompter.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "platform/SafeSave.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 
 namespace {
 
+// What a run has learnt about its settings files: the files it must not replace (unreadable and not
+// movable aside) and the files whose failed save the user has already heard of.
+struct Problems {
+    QMutex lock;
+    QSet<QString> keepAsTheyAre;
+    QSet<QString> unsavedReported;
+    SettingsFile::ProblemReporter reporter;
+};
+
+Problems& problems() {
+    static Problems shared;
+    return shared;
+}
+
+void showToUser(const QString& message) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        Prompter::current().message(message);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [message] { QtBoundary::Run([&] { Prompter::current().message(message); }); },
+        Qt::QueuedConnection);
+}
+
+void report(const QString& message) {
+    SettingsFile::ProblemReporter reporter;
+    {
+        const QMutexLocker lock(&problems().lock);
+        reporter = problems().reporter;
+    }
+    if (reporter) {
+        reporter(message);
+    } else {
+        showToUser(message);
+    }
+}
+
+QString badCopyPath(const FolderItem& file) {
+    return file.AbsolutePath() + QStringLiteral(".bad");
+}
+
 void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
-    saveFileAtomically(file.AbsolutePath() + QStringLiteral(".bad"), text);
+    saveFileAtomically(badCopyPath(file), text);
+}
+
+// The file exists but cannot be read: the user's settings are in it, so it goes aside before the defaults the
+// program now starts from can be saved over it.
+void setAsideUnreadable(const FolderItem& file, const QString& reason) {
+    const QString aside = badCopyPath(file);
+    QFile::remove(aside);
+    if (QFile::rename(file.AbsolutePath(), aside)) {
+        report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). The file was kept as "
+                              "\"%3\", and Velmora goes on with default settings.")
+                   .arg(file.Name(), reason, FolderItem(aside).Name()));
+        return;
+    }
+    {
+        const QMutexLocker lock(&problems().lock);
+        problems().keepAsTheyAre.insert(file.AbsolutePath());
+    }
+    report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). It goes on with default "
+                          "settings and will not save over that file in this run.")
+               .arg(file.Name(), reason));
+}
+
+bool mustKeep(const FolderItem& file) {
+    const QMutexLocker lock(&problems().lock);
+    return problems().keepAsTheyAre.contains(file.AbsolutePath());
+}
+
+void reportUnsaved(const FolderItem& file, const QString& reason) {
+    {
+        const QMutexLocker lock(&problems().lock);
+        if (problems().unsavedReported.contains(file.AbsolutePath())) {
+            return;
+        }
+        problems().unsavedReported.insert(file.AbsolutePath());
+    }
+    report(QStringLiteral("Velmora could not save its settings file \"%1\" (%2). The file on disk was left "
+                          "as it was; changes to these settings are lost when Velmora quits.")
+               .arg(file.AbsolutePath(), reason));
 }
 
 } // namespace
@@ -18,11 +105,20 @@ void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
 namespace SettingsFile {
 
 DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemResolutionDelegate& resolver) {
+    if (file.IsNull() || !QFileInfo::exists(file.AbsolutePath())) {
+        return nullptr;
+    }
     QFile input(file.AbsolutePath());
-    if (file.IsNull() || !input.open(QIODevice::ReadOnly)) {
+    if (!input.open(QIODevice::ReadOnly)) {
+        setAsideUnreadable(file, input.errorString());
         return nullptr;
     }
     const QByteArray text = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        input.close();
+        setAsideUnreadable(file, input.errorString());
+        return nullptr;
+    }
     try {
         return XmlDictionaryExt::ToDictionary(text, resolver);
     } catch (const RuntimeException&) {
@@ -38,12 +134,32 @@ QByteArray Text(const Dictionary& dictionary) {
 }
 
 bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
+    if (mustKeep(file)) {
+        return false;
+    }
     QFile existing(file.AbsolutePath());
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text) {
         return true;
     }
     existing.close();
-    return saveFileAtomically(file.AbsolutePath(), text);
+    QString reason;
+    if (saveFileAtomically(file.AbsolutePath(), text, &reason)) {
+        return true;
+    }
+    reportUnsaved(file, reason);
+    return false;
+}
+
+ProblemReporter SetProblemReporter(ProblemReporter reporter) {
+    const QMutexLocker lock(&problems().lock);
+    std::swap(problems().reporter, reporter);
+    return reporter;
+}
+
+void ResetProblems() {
+    const QMutexLocker lock(&problems().lock);
+    problems().keepAsTheyAre.clear();
+    problems().unsavedReported.clear();
 }
 
 } // namespace SettingsFile

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+// What the running instance sends back once it holds a launch's paths.
+constexpr char kReceived = '\x06';
 
 bool isOwnUser(qintptr socketDescriptor) {
     return SingleInstance::PeerUserId(socketDescriptor) == static_cast<qint64>(getuid());
@@ -59,7 +61,7 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
         QLocalSocket running;
         running.connectToServer(mServerPath);
         if (running.waitForConnected(kTimeoutMs)) {
-            return forward(running, paths) ? Role::Forwarded : Role::Failed;
+            return forward(running, paths);
         }
         if (!lock.isLocked()) {
             if (!lock.tryLock(kTimeoutMs)) {
@@ -73,19 +75,24 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
 }
 
 // Nothing is sent unless the listener is the user's own process.
-bool SingleInstance::forward(QLocalSocket& socket, const QStringList& paths) {
+SingleInstance::Role SingleInstance::forward(QLocalSocket& socket, const QStringList& paths) {
     if (!isOwnUser(socket.socketDescriptor())) {
-        return false;
+        return Role::Failed;
     }
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     out << paths;
     socket.write(message);
     if (!socket.waitForBytesWritten(kTimeoutMs)) {
-        return false;
+        return Role::Failed;
     }
+    // The bytes sit in the socket's buffer even when the instance's event loop is stuck: only its answer
+    // says it has them.
+    char answer = 0;
+    const bool answered =
+        (socket.bytesAvailable() > 0 || socket.waitForReadyRead(kAnswerTimeoutMs)) && socket.getChar(&answer);
     socket.disconnectFromServer();
-    return true;
+    return answered && answer == kReceived ? Role::Forwarded : Role::NoAnswer;
 }
 
 void SingleInstance::acceptConnection() {
@@ -102,6 +109,8 @@ void SingleInstance::acceptConnection() {
                     QStringList paths;
                     in >> paths;
                     if (in.commitTransaction()) {
+                        socket->putChar(kReceived);
+                        socket->flush();
                         // The handler may run a modal dialog, whose event loop can delete this socket.
                         QMetaObject::invokeMethod(
                             this, [this, paths] { emit pathsReceived(paths); }, Qt::QueuedConnection);

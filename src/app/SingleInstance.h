@@ -18,6 +18,8 @@ public:
         Running,   // this launch is the running instance (or no socket can exist: it runs alone)
         Forwarded, // a running instance of the same user took the paths; this launch exits
         Failed,    // an instance answers but cannot be handed the paths; this launch exits
+        NoAnswer,  // an instance listens but did not confirm the paths in time (busy or stuck); this launch
+                   // exits
     };
 
     explicit SingleInstance(const QString& serverPath = DefaultServerPath());
@@ -27,8 +29,13 @@ public:
     static QString DefaultServerPath();
 
     // Becomes the running instance, or hands the (absolute) paths to the one that runs. Atomic across
-    // launches: it listens first, and removes a socket only when nobody answers on it.
+    // launches: it listens first, and removes a socket only when nobody answers on it. Paths count as handed
+    // over only once the running instance confirms it has them (it does so from its event loop), so a launch
+    // never hands its files to an instance that cannot take them without saying so.
     Role Claim(const QStringList& paths);
+
+    // How long a launch waits for the running instance's confirmation.
+    static constexpr int kAnswerTimeoutMs = 4000;
 
     // The user id of the process at the other end of a connected local socket; -1 when unknown.
     static qint64 PeerUserId(qintptr socketDescriptor);
@@ -39,7 +46,7 @@ signals:
     void pathsReceived(const QStringList& paths);
 
 private:
-    bool forward(QLocalSocket& socket, const QStringList& paths);
+    Role forward(QLocalSocket& socket, const QStringList& paths);
     void acceptConnection();
 
     QString mServerPath;

@@ -77,31 +77,60 @@ std::optional<NMEASentence> NMEADataFile::ParseLine(LineStream& lines, UnitType 
     return std::move(record.back());
 }
 
-std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QIODevice& file, size_t limit) const {
+template <class Take>
+void NMEADataFile::ScanCompleteSamples(QIODevice& file, std::vector<NMEASentence>& earlier, Take take) const {
     // Line by line from the file: recognition stops after two samples, and a file that
     // another program shortens meanwhile just ends sooner.
     LineStream lines(file, LineStream::FinalLineEnd::GivesNothing);
-    std::vector<NMEASentence> kept;
     CalcLevelType calcLevel = kCalcFromPositions;
     const QDate today = mClock().toUTC().date();
     // Times without a date are placed on today's date; a log that runs past
     // midnight UTC moves its later samples on by a day instead of back by one.
     qint64 dayShift = 0;
-    while (!lines.AtEnd() && kept.size() < limit) {
-        std::optional<NMEASentence> sample = ParseLine(lines, kUnitsFeet, kept, calcLevel, today);
+    std::optional<qint64> lastDate;
+    while (!lines.AtEnd()) {
+        std::optional<NMEASentence> sample = ParseLine(lines, kUnitsFeet, earlier, calcLevel, today);
         if (!sample || !HasRequiredKeys(*sample)) {
             continue;
         }
         if (sample->dateFromClock) {
             *sample->date += dayShift;
-            if (!kept.empty() && *sample->date < *kept.back().date - kMsecsPerDay / 2) {
+            if (lastDate && *sample->date < *lastDate - kMsecsPerDay / 2) {
                 dayShift += kMsecsPerDay;
                 *sample->date += kMsecsPerDay;
             }
         }
-        kept.push_back(std::move(*sample));
+        lastDate = *sample->date;
+        if (!take(std::move(*sample))) {
+            return;
+        }
     }
+}
+
+std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QIODevice& file, size_t limit) const {
+    std::vector<NMEASentence> kept;
+    if (limit == 0) {
+        return kept;
+    }
+    ScanCompleteSamples(file, kept, [&kept, limit](NMEASentence&& sample) {
+        kept.push_back(std::move(sample));
+        return kept.size() < limit;
+    });
     return kept;
+}
+
+NMEADataFile::FixCount NMEADataFile::CountCompleteSamples(QIODevice& file) const {
+    FixCount count;
+    // A later line only ever completes the last sample, so the last one is all that is kept.
+    std::vector<NMEASentence> last;
+    ScanCompleteSamples(file, last, [&count, &last](NMEASentence&& sample) {
+        count.firstMsecs = count.fixes == 0 ? *sample.date : count.firstMsecs;
+        count.lastMsecs = *sample.date;
+        ++count.fixes;
+        last.assign(1, std::move(sample));
+        return true;
+    });
+    return count;
 }
 
 bool NMEADataFile::TestFile(const FolderItem& file, bool& cancelled) {
@@ -231,6 +260,14 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
     }
     mInternalTitle = mTitle;
     mMaxRPM = 0;
+    const FixCount count = CountCompleteSamples(device);
+    if (count.fixes == 0 || SampleRate(count.fixes, count.lastMsecs - count.firstMsecs) < 1) {
+        throw DataException(notEnoughDataMessage(mTitle));
+    }
+    if (!device.seek(0)) {
+        throw IOException(
+            QStringLiteral("The file \"%1\" could not be read: %2").arg(file.Name(), device.errorString()));
+    }
     const std::vector<NMEASentence> samples = ReadCompleteSamples(device);
     if (samples.empty()) {
         throw DataException(notEnoughDataMessage(mTitle));

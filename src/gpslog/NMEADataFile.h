@@ -42,8 +42,20 @@ private:
     // Whole samples per second; 0 when the log gives no usable rate.
     static int32_t SampleRate(size_t sampleCount, qint64 durationMsecs);
 
+    // Hands each complete sample of the log to take, in order, until it answers false. earlier holds the
+    // sentences a later line may complete (take keeps it: every sample, or only the last).
+    template <class Take>
+    void ScanCompleteSamples(QIODevice& file, std::vector<NMEASentence>& earlier, Take take) const;
     std::vector<NMEASentence> ReadCompleteSamples(QIODevice& file,
                                                   size_t limit = std::numeric_limits<size_t>::max()) const;
+    // The complete samples counted with the first and last time, holding none of them: a log is refused
+    // for its rate from these before its samples take memory (ten million fixes of one second took 4 GB).
+    struct FixCount {
+        size_t fixes = 0;
+        qint64 firstMsecs = 0;
+        qint64 lastMsecs = 0;
+    };
+    FixCount CountCompleteSamples(QIODevice& file) const;
     Calibration Calibrate(const std::vector<NMEASentence>& samples, const QString& name) const;
     void SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name);
     void BuildCalibratedEntries(const std::vector<NMEASentence>& samples, const Calibration& calibration);

@@ -13,6 +13,7 @@ AccelDelimitedImporter::AccelDelimitedImporter()
 
 void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                       ImportSeries& series) const {
+    series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), HasColumn(MPH));
     for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
         series.times.push_back(Number(text, row, Time));
         if (HasColumn(RPM)) {

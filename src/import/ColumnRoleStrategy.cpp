@@ -137,12 +137,27 @@ void ColumnRoleStrategy::SavePrefs(const DictionaryPtr& section) {
     LoadColSettingsFromPrefs(columns);
 }
 
+namespace {
+
+constexpr int32_t kTimeRole = 1;
+
+bool isMeasurement(double value) {
+    return std::isfinite(value) && std::abs(value) <= ColumnRoleStrategy::kLargestMeasurement;
+}
+
+} // namespace
+
 double ColumnRoleStrategy::Number(const DelimitedText& text, int32_t row, int32_t role) const {
-    return Finite(leadingDouble(text.CellBytes(row, Column(role))));
+    const double value = leadingDouble(text.CellBytes(row, Column(role)));
+    if (role == kTimeRole) {
+        return Finite(value);
+    }
+    return isMeasurement(value) ? value : 0.0;
 }
 
 int32_t ColumnRoleStrategy::WholeNumber(const DelimitedText& text, int32_t row, int32_t role) const {
-    return IntegerMath::CInt(text.CellBytes(row, Column(role)));
+    const QByteArrayView cell = text.CellBytes(row, Column(role));
+    return isMeasurement(leadingDouble(cell)) ? IntegerMath::CInt(cell) : 0;
 }
 
 double ColumnRoleStrategy::Finite(double value) {

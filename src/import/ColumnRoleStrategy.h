@@ -22,6 +22,9 @@ public:
         bool supportsFiltering = false;
     };
 
+    // Far beyond any vehicle's g, speed or RPM, and far below what the session's arithmetic can hold.
+    static constexpr double kLargestMeasurement = 1e6;
+
     bool IsOKEnabled() const final;
     void LoadPrefs(const DictionaryPtr& section, ColumnPopups& popups, int32_t firstShownColumn) final;
     QString Name() const final { return mTable.name; }
@@ -40,10 +43,14 @@ protected:
     int32_t Column(int32_t role) const { return mColumns[static_cast<size_t>(role - 1)]; }
     bool HasColumn(int32_t role) const { return Column(role) != -1; }
     // The role's cell of the row as a number: its leading numeric text, 0 when it has none or the number is
-    // not finite, so an infinite or undefined value never reaches the arithmetic.
+    // not finite, so an infinite or undefined value never reaches the arithmetic. A measurement (any role but
+    // the time, role 1) larger than kLargestMeasurement counts as such a bad cell too: the session integrates
+    // speed, distance and position from it over hours, and a cell of 1e308 overflowed them to infinity.
     double Number(const DelimitedText& text, int32_t row, int32_t role) const;
-    // The role's cell as a whole number, truncated and saturated.
+    // The role's cell as a whole number, truncated; 0 for a bad cell or one beyond kLargestMeasurement (an
+    // infinite RPM once showed as 2147483647).
     int32_t WholeNumber(const DelimitedText& text, int32_t row, int32_t role) const;
+
     // The value, or 0 when it is infinite or undefined.
     static double Finite(double value);
     // Turns velocity changes per row (ft/s), appended from index first on, into g at the rows' sample rate.

@@ -78,23 +78,12 @@ void DelimitedText::Parse(QByteArrayView delimiter) {
     char* const begin = mBytes.data();
     char* const end = begin + mBytes.size();
 
-    // Count first, so that the cell list is allocated once and a file of nothing but delimiters is refused
-    // before it takes the machine's memory.
+    // Count first, so that the row lists are allocated once.
     qsizetype lineEnds = 0;
     for (const char* p = begin; p < end; ++p) {
         lineEnds += (*p == '\n' || *p == '\r') ? 1 : 0;
     }
-    qsizetype delimiters = 0;
-    for (const char* p = findDelimiter(begin, end, delimiter); p < end;
-         p = findDelimiter(p + delimiter.size(), end, delimiter)) {
-        ++delimiters;
-    }
-    const qint64 cellBudget = (physicalMemory() / 2 - mBytes.size()) / qint64(sizeof(uint32_t));
-    if (delimiters + 2 * (lineEnds + 1) > cellBudget) {
-        throw DataException(QStringLiteral("The file holds too many fields to import."));
-    }
-    mCellStarts.reserve(static_cast<size_t>(delimiters + 2 * (lineEnds + 1)));
-    mRowFirstCell.reserve(static_cast<size_t>(lineEnds + 1));
+    mRowStarts.reserve(static_cast<size_t>(lineEnds + 1));
     mRowCellCounts.reserve(static_cast<size_t>(lineEnds + 1));
 
     bool everyLastFieldEmpty = true;
@@ -126,12 +115,15 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
     while (lineEnd > line && isBlank(lineEnd[-1])) {
         --lineEnd;
     }
-    // The cleaned cells are written one after the other from the line's start, one byte apart: a cell is
-    // never longer than the text it came from, and a delimiter takes at least a byte, so the writing never
-    // overtakes the reading.
+    // The cleaned cells are written one after the other from the line's start, each followed by a NUL: a
+    // cell is never longer than the text it came from, and a delimiter takes at least a byte, so the writing
+    // never overtakes the reading, and the last NUL lands at the latest on the line end (or on the NUL that
+    // follows the buffer's last byte).
     const char* const base = mBytes.constData();
     char* write = line;
-    mRowFirstCell.push_back(static_cast<uint32_t>(mCellStarts.size()));
+    mRowStarts.push_back(static_cast<uint32_t>(write - base));
+    mLineCellStarts.clear();
+    bool nulInCell = false;
     uint32_t fields = 0;
     char* field = line;
     while (true) {
@@ -151,8 +143,13 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
             length = static_cast<size_t>(last - first);
             std::memmove(write, first, length);
         }
-        mCellStarts.push_back(static_cast<uint32_t>(write - base));
-        write += length + 1;
+        mLineCellStarts.push_back(static_cast<uint32_t>(write - base));
+        nulInCell = nulInCell || std::memchr(write, '\0', length) != nullptr;
+        write += length;
+        if (write < base + mBytes.size()) {
+            *write = '\0';
+        }
+        ++write;
         ++fields;
         if (pieceEnd == lineEnd) {
             everyLastFieldEmpty = everyLastFieldEmpty && length == 0;
@@ -160,7 +157,10 @@ void DelimitedText::ParseLine(char* line, char* lineEnd, QByteArrayView delimite
         }
         field = pieceEnd + delimiter.size();
     }
-    mCellStarts.push_back(static_cast<uint32_t>(write - base)); // one past the last cell's end
+    if (nulInCell) {
+        mLineCellStarts.push_back(static_cast<uint32_t>(write - base));
+        mRowsWithNul.emplace(static_cast<uint32_t>(mRowCellCounts.size()), mLineCellStarts);
+    }
     mRowCellCounts.push_back(fields);
     mMaxColumns = std::max(mMaxColumns, static_cast<int32_t>(std::min<uint32_t>(fields, INT32_MAX)));
 }
@@ -219,10 +219,17 @@ QByteArrayView DelimitedText::CellBytes(int32_t row, int32_t column) const {
     if (column < 0 || column >= CellCount(row)) {
         return {};
     }
-    const size_t cell = mRowFirstCell[static_cast<size_t>(row)] + static_cast<uint32_t>(column);
-    // A cell ends a byte before the next one starts; the row's last start marks the end of its last cell.
-    const uint32_t start = mCellStarts[cell];
-    return QByteArrayView(mBytes.constData() + start, mCellStarts[cell + 1] - 1 - start);
+    if (!mRowsWithNul.empty()) {
+        if (const auto starts = mRowsWithNul.find(static_cast<uint32_t>(row)); starts != mRowsWithNul.end()) {
+            const uint32_t start = starts->second[static_cast<size_t>(column)];
+            return QByteArrayView(mBytes.constData() + start, starts->second[size_t(column) + 1] - 1 - start);
+        }
+    }
+    const char* cell = RowCells(row);
+    for (int32_t i = 0; i < column; ++i) {
+        cell += std::strlen(cell) + 1;
+    }
+    return QByteArrayView(cell, static_cast<qsizetype>(std::strlen(cell)));
 }
 
 QString DelimitedText::GetCell(int32_t row, int32_t column) const {
@@ -234,13 +241,19 @@ int32_t DelimitedText::ColumnWidth(const CharAdvances& advances, int32_t maxWidt
     int32_t width = 1;
     for (int32_t row = 0; row <= LastRow() && width < maxWidth; ++row) {
         const int32_t measured = CellCount(row) - 1; // a row's last cell takes the rest of the row
+        const bool walkable = mRowsWithNul.empty() || !mRowsWithNul.count(static_cast<uint32_t>(row));
+        const char* cell = RowCells(row);
         for (int32_t column = 0; column < measured && width < maxWidth; ++column) {
-            const QByteArrayView cell = CellBytes(row, column);
-            if (double(cell.size()) * widest + 5.0 <= width) {
+            // Cell after cell along the row: asking for each by its column would walk the row again each
+            // time.
+            const QByteArrayView bytes =
+                walkable ? QByteArrayView(cell, qsizetype(std::strlen(cell))) : CellBytes(row, column);
+            cell += bytes.size() + 1;
+            if (double(bytes.size()) * widest + 5.0 <= width) {
                 continue; // cannot widen the column
             }
             double w = 0.0;
-            for (const char c : cell) {
+            for (const char c : bytes) {
                 w += advances[static_cast<unsigned char>(c)];
             }
             width = IntegerMath::IMin(maxWidth, std::max<double>(width, w + 5.0));

@@ -4,8 +4,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class FolderItem;
@@ -17,8 +19,10 @@ class FolderItem;
 // trimmed. When every line ends with an empty field, that trailing empty column is dropped from the longest
 // rows. Cells stay text; the importers convert them.
 //
-// The cells are held in one buffer, the file's bytes cleaned in place, each cell then a byte after the one
-// before it; a long log costs about its own size plus four bytes per cell. Bytes are taken as Latin-1.
+// The cells are held in one buffer, the file's bytes cleaned in place: each cell is followed by a NUL byte,
+// and only each row's first cell and its count of cells are kept, so a file costs its own size plus eight
+// bytes per line, however short its cells (an index per cell made a file of one-digit cells five times its
+// size). The rare row with a NUL inside a cell keeps its cells' starts apart. Bytes are taken as Latin-1.
 class DelimitedText {
 public:
     // The advance of each byte's glyph, in pixels, for measuring the column width.
@@ -37,6 +41,8 @@ public:
     QByteArrayView CellBytes(int32_t row, int32_t column) const;
     // Index of the last row, -1 when there is none.
     int32_t LastRow() const { return static_cast<int32_t>(mRowCellCounts.size()) - 1; }
+    // Rows from row on (none for a row outside the file).
+    int32_t RowsFrom(int32_t row) const { return row > LastRow() ? 0 : LastRow() + 1 - std::max(row, 0); }
     // Cells of the row (0 outside the file).
     int32_t CellCount(int32_t row) const;
     // The largest number of fields on a line, less the trailing empty column.
@@ -55,11 +61,16 @@ private:
     size_t CleanQuotedField(char* target, const char* fieldStart, char*& pieceEnd, char* lineEnd,
                             QByteArrayView delimiter);
     void DropTrailingEmptyColumn();
+    // The row's first cell; each next one starts after the NUL that ends the one before.
+    const char* RowCells(int32_t row) const {
+        return mBytes.constData() + mRowStarts[static_cast<size_t>(row)];
+    }
 
     QByteArray mBytes;
-    // Where each cell starts in mBytes, row after row, each row's followed by one past its last cell's end.
-    std::vector<uint32_t> mCellStarts;
-    std::vector<uint32_t> mRowFirstCell;  // index into mCellStarts of each row's first cell
+    std::vector<uint32_t> mRowStarts;     // where each row's first cell starts in mBytes
     std::vector<uint32_t> mRowCellCounts; // cells of each row
+    // The cell starts of rows with a NUL inside a cell, each followed by one past the last cell's end.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> mRowsWithNul;
+    std::vector<uint32_t> mLineCellStarts; // the line being parsed, kept only when it has a NUL
     int32_t mMaxColumns = 0;
 };

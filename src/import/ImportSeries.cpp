@@ -4,6 +4,19 @@
 
 #include <algorithm>
 
+void ImportSeries::Reserve(size_t rows, bool withRPM, bool withMPH) {
+    const auto grow = [rows](auto& series) { series.reserve(series.size() + rows); };
+    grow(times);
+    grow(lateral);
+    grow(longitudinal);
+    if (withRPM) {
+        grow(rpms);
+    }
+    if (withMPH) {
+        grow(mphs);
+    }
+}
+
 QString ImportRefusal(const ImportSeries& series) {
     const size_t rows = series.times.size();
     if (rows == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,10 @@ struct ImportSeries {
     std::vector<double> mphs;         // speed, mph
     std::vector<double> lateral;      // g, positive to the right
     std::vector<double> longitudinal; // g, positive when speeding up
+
+    // Makes room for rows more values in each series that will get them, so that reading a long file
+    // allocates each series once instead of doubling it (and holding the old copy while it doubles).
+    void Reserve(size_t rows, bool withRPM, bool withMPH);
 };
 
 #include <QString>

@@ -27,6 +27,7 @@ double NorthAndEastVelocityDelimitedImporter::Component(const DelimitedText& tex
 
 void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                                      ImportSeries& series) const {
+    series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), true);
     const size_t first = series.lateral.size();
     double previousSpeed = 0.0;
     double previousHeading = 0.0;

@@ -15,6 +15,7 @@ SpeedAndHeadingDelimitedImporter::SpeedAndHeadingDelimitedImporter()
 
 void SpeedAndHeadingDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                                 ImportSeries& series) const {
+    series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), true);
     const size_t first = series.lateral.size();
     Vector2D previous;
     for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {

@@ -9,13 +9,17 @@ bool commitSaveFile(QSaveFile& file) {
     return file.commit();
 }
 
-bool saveFileAtomically(const QString& path, const QByteArray& text) {
+bool saveFileAtomically(const QString& path, const QByteArray& text, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    bool saved = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        if (file.write(text) != text.size()) {
+            file.cancelWriting();
+        }
+        saved = commitSaveFile(file);
     }
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    if (!saved && error) {
+        *error = file.errorString();
     }
-    return commitSaveFile(file);
+    return saved;
 }

@@ -12,5 +12,6 @@ class QSaveFile;
 // Commits what was written to file; false, with the old file untouched, when any of it failed.
 bool commitSaveFile(QSaveFile& file);
 
-// Replaces the file at path with text in one step; false, with the old file untouched, on any failure.
-bool saveFileAtomically(const QString& path, const QByteArray& text);
+// Replaces the file at path with text in one step; false, with the old file untouched, on any failure. When
+// error is given, it receives the system's reason for a failure.
+bool saveFileAtomically(const QString& path, const QByteArray& text, QString* error = nullptr);

@@ -14,6 +14,7 @@
 #include "TestApp.h"
 #include "fixtures/GrrFixture.h"
 #include "support/GTestPrinters.h"
+#include "support/NoFileAccessOverride.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempHome.h"
 
@@ -183,6 +184,25 @@ TEST_F(AppProxyTest, DamagedPreferencesStartEmptyAndAreKeptAsBadCopy) {
     quit();
     EXPECT_NE(SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs"))), nullptr);
     EXPECT_TRUE(prompter.questions().empty());
+}
+
+TEST_F(AppProxyTest, UnreadablePreferencesAreKeptAsideAndTheUserIsToldOnce) {
+    SettingsFile::ResetProblems();
+    const QByteArray theirs =
+        "<?xml version=\"1.0\"?><Dictionary><String Key=\"x\">mine</String></Dictionary>";
+    write(prefsPath("Velmora.prefs"), theirs);
+    ASSERT_TRUE(QFile::setPermissions(prefsPath("Velmora.prefs"), QFile::WriteOwner));
+    {
+        const NoFileAccessOverride asAnyUser;
+        start();
+        quit();
+    }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("Velmora.prefs.bad"));
+    ASSERT_TRUE(QFile::setPermissions(prefsPath("Velmora.prefs.bad"), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(read(prefsPath("Velmora.prefs.bad")), theirs);
+    EXPECT_NE(SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs"))), nullptr);
+    SettingsFile::ResetProblems();
 }
 
 TEST_F(AppProxyTest, ObsoleteAndDamagedSectionsDoNotSurviveTheFirstRun) {
@@ -497,7 +517,8 @@ TEST_F(AppProxyTest, WrongTypedPreferencesFallBackToTheirDefaultsAndAreRepairedA
          [&](AppProxy&) {
              prompter.answerOpenFile({});
              EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
-             EXPECT_EQ(prompter.fileRequests().back().startFolder, FolderLoc::Documents(false).AbsolutePath());
+             EXPECT_EQ(prompter.fileRequests().back().startFolder,
+                       FolderLoc::Documents(false).AbsolutePath());
          }},
         {"Velmora", "TemporaryFileURLs", aFolder, [](AppProxy& p) { p.EventOpen(); }},
         {"NMEA", "Port", aSection, [&](AppProxy&) { EXPECT_TRUE(menus->mReadDataNMEA->Event_Action()); }},

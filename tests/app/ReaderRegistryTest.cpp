@@ -1,10 +1,15 @@
 #include "app/ReaderRegistry.h"
 
 #include "FakeReader.h"
+#include "gpslog/GpsLogFixtures.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,4 +79,69 @@ TEST(ReaderRegistry, InMemoryDataIsOfferedOnlyToReadersThatTakeBytes) {
     EXPECT_EQ(ReaderRegistry({FakeReader::factory("RR", {.acceptsBytes = true}, log)})
                   .GetFileAccelDataObject("Tutorial", QByteArray()),
               nullptr);
+}
+
+namespace {
+
+[[noreturn]] void checkOutOfMemoryInChild(const FolderItem& shortFile, const FolderItem& longFile) {
+    ScriptedPrompter prompter;
+
+    const ReaderRegistry registry = ReaderRegistry::Standard();
+    bool cancelled = false;
+    const std::unique_ptr<AccelData> open = registry.GetFileAccelDataObject(shortFile, cancelled);
+    if (!open || cancelled) {
+        _exit(2);
+    }
+    const int32_t samples = open->SampleCount();
+    std::unique_ptr<AccelData> tooLong;
+    {
+        const AddressSpaceLimit limit(24 << 20);
+        tooLong = registry.GetFileAccelDataObject(longFile, cancelled);
+    }
+    if (tooLong || !cancelled) {
+        _exit(3);
+    }
+    if (prompter.messages() !=
+        QStringList{"There is not enough memory to open \"long.nmea\". Close other sessions or programs "
+                    "and try again."}) {
+        _exit(4);
+    }
+    _exit(open->SampleCount() == samples && open->GetSample(samples - 1).MPH() > 0 ? 0 : 5);
+}
+
+} // namespace
+
+// A log too long for the memory left: the user hears which file could not be opened, and a session read
+// before keeps all it had. Forked, so that the address-space limit and what it breaks stay in the child.
+TEST(ReaderRegistry, RunningOutOfMemoryWhileReadingIsAMessageAndSparesWhatIsOpen) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    LogFolder folder;
+    QByteArray shortLog;
+    for (int i = 0; i < 50; ++i) {
+        shortLog += rmc(43200 + i * 0.1, 90, 88) + "\r\n";
+    }
+    const FolderItem shortFile = folder.Write("short.nmea", shortLog);
+    QByteArray longLog;
+    for (int i = 0; i < 200000; ++i) {
+        longLog += rmc(3600 + i * 0.1, 90, 88 + i % 7) + "\r\n";
+    }
+    const FolderItem longFile = folder.Write("long.nmea", longLog);
+    longLog = QByteArray();
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // Whatever happens, the child ends here: it must not go on to run the suite's other tests.
+        try {
+            checkOutOfMemoryInChild(shortFile, longFile);
+        } catch (...) {
+            _exit(6);
+        }
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: short log not read, 3: long log not refused, 4: wrong message, "
+                                         "5: the open session changed, 6: an exception escaped";
 }

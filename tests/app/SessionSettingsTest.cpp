@@ -151,3 +151,25 @@ TEST_F(SessionSettingsTest, SweepDropsMalformedEntriesAndStampsOfFilesThatCameBa
     EXPECT_EQ(stored()->Keys(), QStringList{SessionSettings::FileKey(back)});
     EXPECT_EQ(*settings.GetSettingsForSessionFile(back), *entry(1.0));
 }
+
+TEST_F(SessionSettingsTest, FileIsReadOnceAndKeptWhileEveryChangeIsWritten) {
+    const FolderItem run = makeSession("Run 1.grr");
+    const FolderItem other = makeSession("Run 2.grr");
+    settings.SetSettingsForSessionFile(run, entry(2.0));
+    ASSERT_EQ(settings.GetSettingsForSessionFile(run)->Value("zoom").toDouble(), 2.0);
+
+    // Once read, the file is not read again: what another program puts there now goes unseen.
+    QFile file(settingsFile.AbsolutePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SettingsFile::Text(Dictionary()));
+    file.close();
+    EXPECT_EQ(settings.GetSettingsForSessionFile(run)->Value("zoom").toDouble(), 2.0);
+
+    // A returned entry is the caller's to change.
+    settings.GetSettingsForSessionFile(run)->SetValue("zoom", 9.0);
+    settings.SetSettingsForSessionFile(other, entry(3.0));
+    const DictionaryPtr onDisk = stored();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->Value(SessionSettings::FileKey(run)).toDictionary()->Value("zoom").toDouble(), 2.0);
+    EXPECT_EQ(onDisk->Value(SessionSettings::FileKey(other)).toDictionary()->Value("zoom").toDouble(), 3.0);
+}

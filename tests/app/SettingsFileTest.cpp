@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/NoFileAccessOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,4 +78,94 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(readAll(file.AbsolutePath()), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Velmora.prefs"});
+}
+
+namespace {
+
+// Collects what the settings files tell the user.
+class ProblemMessages {
+public:
+    ProblemMessages() {
+        SettingsFile::ResetProblems();
+        mPrevious = SettingsFile::SetProblemReporter([this](const QString& text) { messages.append(text); });
+    }
+    ~ProblemMessages() {
+        SettingsFile::SetProblemReporter(mPrevious);
+        SettingsFile::ResetProblems();
+    }
+    QStringList messages;
+
+private:
+    SettingsFile::ProblemReporter mPrevious;
+};
+
+} // namespace
+
+TEST(SettingsFile, UnreadableFileIsSetAsideBeforeAnythingIsSavedOverIt) {
+    QTemporaryDir dir;
+    ProblemMessages told;
+    const FolderItem file(dir.filePath("Velmora.prefs"));
+    Dictionary users;
+    users.SetValue("TopStrip", "Speed");
+    const QByteArray theirs = SettingsFile::Text(users);
+    writeAll(file.AbsolutePath(), theirs);
+    ASSERT_TRUE(QFile::setPermissions(file.AbsolutePath(), QFile::WriteOwner));
+
+    {
+        const NoFileAccessOverride asAnyUser;
+        EXPECT_EQ(SettingsFile::Load(file), nullptr);
+        Dictionary defaults;
+        defaults.SetValue("TopStrip", "RPM");
+        EXPECT_TRUE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(defaults)));
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(dir.filePath("Velmora.prefs.bad"), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readAll(dir.filePath("Velmora.prefs.bad")), theirs);
+    ASSERT_EQ(told.messages.size(), 1);
+    EXPECT_TRUE(told.messages[0].contains("\"Velmora.prefs\"")) << told.messages[0].toStdString();
+    EXPECT_TRUE(told.messages[0].contains("\"Velmora.prefs.bad\"")) << told.messages[0].toStdString();
+}
+
+TEST(SettingsFile, UnreadableFileThatCannotBeMovedIsNeverReplaced) {
+    QTemporaryDir dir;
+    ProblemMessages told;
+    const FolderItem file(dir.filePath("SessionSettings.prefs"));
+    writeAll(file.AbsolutePath(), "the user's entries");
+    ASSERT_TRUE(QFile::setPermissions(file.AbsolutePath(), QFile::WriteOwner));
+    const QFileDevice::Permissions folder = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const NoFileAccessOverride asAnyUser;
+        EXPECT_EQ(SettingsFile::Load(file), nullptr);
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folder));
+    EXPECT_FALSE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(Dictionary())));
+    ASSERT_TRUE(QFile::setPermissions(file.AbsolutePath(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readAll(file.AbsolutePath()), "the user's entries");
+    EXPECT_EQ(told.messages.size(), 1);
+}
+
+TEST(SettingsFile, FailedSaveIsToldOnceNamingTheFileAndReason) {
+    QTemporaryDir dir;
+    ProblemMessages told;
+    const FolderItem file(dir.filePath("Velmora.prefs"));
+    Dictionary prefs;
+    prefs.SetValue("TopStrip", "RPM");
+    const QByteArray old = SettingsFile::Text(prefs);
+    ASSERT_TRUE(SettingsFile::WriteIfChanged(file, old));
+
+    const QFileDevice::Permissions folder = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const NoFileAccessOverride asAnyUser;
+        for (const char* strip : {"Speed", "Total G"}) {
+            prefs.SetValue("TopStrip", strip);
+            EXPECT_FALSE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(prefs)));
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folder));
+    EXPECT_EQ(readAll(file.AbsolutePath()), old);
+    ASSERT_EQ(told.messages.size(), 1);
+    EXPECT_TRUE(told.messages[0].contains(file.AbsolutePath())) << told.messages[0].toStdString();
+    EXPECT_TRUE(told.messages[0].contains("ermission")) << told.messages[0].toStdString();
 }

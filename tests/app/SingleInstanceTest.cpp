@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
@@ -7,6 +8,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include <sys/poll.h>
 #include <sys/socket.h>
@@ -34,6 +40,32 @@ int bindSocket(const QString& path) {
     return fd;
 }
 
+// Later launches, one after the other on a thread of their own (a launch waits for the running instance's
+// answer, which comes from this thread's event loop), while the event loop runs until done() or 10 s.
+std::vector<Role> launchWhileRunning(const QString& path, const std::vector<QStringList>& launches,
+                                     const std::function<bool()>& done) {
+    std::atomic<bool> finished = false;
+    std::vector<Role> roles;
+    std::thread launcher([&] {
+        for (const QStringList& paths : launches) {
+            roles.push_back(SingleInstance(path).Claim(paths));
+        }
+        finished = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (finished && done()) {
+            loop.quit();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    launcher.join();
+    return roles;
+}
+
 } // namespace
 
 TEST(SingleInstance, LaterLaunchesHandTheirDocumentsToTheRunningOne) {
@@ -43,10 +75,9 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsToTheRunningOne) {
     QSignalSpy received(&running, &SingleInstance::pathsReceived);
 
     const QStringList paths{QStringLiteral("/home/driver/Run 1.grr"), QStringLiteral("/home/driver/log.gps")};
-    EXPECT_EQ(SingleInstance(folder.path()).Claim(paths), Role::Forwarded);
-    EXPECT_EQ(SingleInstance(folder.path()).Claim({}), Role::Forwarded) << "a launch without files";
-    while (received.size() < 2 && received.wait(5000)) {
-    }
+    const std::vector<Role> roles =
+        launchWhileRunning(folder.path(), {paths, {}}, [&] { return received.size() >= 2; });
+    EXPECT_EQ(roles, (std::vector<Role>{Role::Forwarded, Role::Forwarded}));
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received.at(0).at(0).toStringList(), paths);
     EXPECT_EQ(received.at(1).at(0).toStringList(), QStringList());
@@ -65,18 +96,10 @@ TEST(SingleInstance, ForwardedPathsAreHandledAfterTheConnectionsHandlerReturned)
         QTimer::singleShot(300, &messageBox, &QEventLoop::quit);
         messageBox.exec();
     });
-    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/tmp/refused.txt")}), Role::Forwarded);
-    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/tmp/second.txt")}), Role::Forwarded);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (shown.size() == 2) {
-            loop.quit();
-        }
-    });
-    poll.start(5);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    const std::vector<Role> roles = launchWhileRunning(
+        folder.path(), {{QStringLiteral("/tmp/refused.txt")}, {QStringLiteral("/tmp/second.txt")}},
+        [&] { return shown.size() == 2; });
+    EXPECT_EQ(roles, (std::vector<Role>{Role::Forwarded, Role::Forwarded}));
     EXPECT_EQ(shown, (QStringList{"/tmp/refused.txt", "/tmp/second.txt"}));
 }
 
@@ -113,4 +136,18 @@ TEST(SingleInstance, NeverHandsDocumentsToAnotherUsersListener) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's listener received bytes";
+}
+
+// A running instance that is stuck (its event loop never takes the connection): the launch waits a few
+// seconds for the answer and then says so instead of counting its files as opened.
+TEST(SingleInstance, StuckInstanceIsReportedAsNotAnswering) {
+    SocketFolder folder;
+    const int stuck = bindSocket(folder.path());
+    ASSERT_EQ(listen(stuck, 4), 0);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/home/driver/Run 2.grr")}),
+              Role::NoAnswer);
+    EXPECT_GE(waited.elapsed(), SingleInstance::kAnswerTimeoutMs - 100);
+    close(stuck);
 }

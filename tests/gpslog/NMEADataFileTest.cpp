@@ -5,6 +5,7 @@
 #include "data/DataException.h"
 #include "platform/RuntimeException.h"
 
+#include "support/AddressSpaceLimit.h"
 #include "support/GTestPrinters.h"
 #include <QStringList>
 #include <array>
@@ -425,3 +426,35 @@ TEST(NMEADataFileTest, GpsDerivedWhenTheFirstSampleIsAFix) {
 }
 
 } // namespace
+
+// Ten million fixes of one instant took 4 GB before the refusal; the refusal must come from counting them.
+TEST(NMEADataFileTest, LogRefusedForItsRateIsRefusedBeforeItsSamplesAreBuilt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    LogFolder folder;
+    const QByteArray fix = rmc(43200, 90, 88) + "\r\n";
+    QByteArray log;
+    log.reserve(fix.size() * 250000);
+    for (int i = 0; i < 250000; ++i) {
+        log += fix;
+    }
+    const FolderItem file = folder.Write("stuck.nmea", log);
+    log.clear();
+    log.squeeze();
+    ASSERT_GT(250000 * sizeof(NMEASentence), size_t(48) << 20) << "samples larger than the limit below";
+
+    NMEADataFile reader(fixedClock(QDateTime(QDate(2008, 8, 14), QTime(12, 0), Qt::UTC)));
+    QString refusal;
+    {
+        const AddressSpaceLimit limit(24 << 20);
+        try {
+            reader.ReadFile(file);
+        } catch (const DataException& error) {
+            refusal = error.message();
+        } catch (const std::bad_alloc&) {
+            refusal = "out of memory";
+        }
+    }
+    EXPECT_EQ(refusal, "The file \"stuck.nmea\" doesn't have a enough acceleration data to be usable.");
+}

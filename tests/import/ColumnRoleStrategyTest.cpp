@@ -185,7 +185,8 @@ TEST(AccelDelimitedImporter, ReadsMappedColumnsAsTheyStand) {
     ImportSeries series;
     setup.strategy.ReadData(text, 1, series);
     EXPECT_EQ(series.times, (std::vector<double>{0.1, 0.2, 0.3}));
-    EXPECT_EQ(series.rpms, (std::vector<int32_t>{812, -3, 2147483647}));
+    // An RPM beyond any engine's reads as a bad cell, not as the largest whole number.
+    EXPECT_EQ(series.rpms, (std::vector<int32_t>{812, -3, 0}));
     EXPECT_TRUE(series.mphs.empty());
     EXPECT_EQ(series.lateral, (std::vector<double>{0.5, 0.0, 7.0}));
     EXPECT_EQ(series.longitudinal, (std::vector<double>{-0.3, 0.25, 0.0}));

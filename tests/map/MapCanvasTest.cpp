@@ -3,6 +3,7 @@
 #include "MapTestSupport.h"
 #include "charts/DblBfrCanvas.h"
 #include "core/MathExtras.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/ScopedPrefs.h"
 
 #include <gtest/gtest.h>
@@ -306,26 +307,6 @@ TEST_F(MapCanvasTest, ChangedDrawingOptionsRebuildThePictureAndUnchangedOnesReus
     EXPECT_FALSE(rig.map->MapPicture());
     EXPECT_EQ(rig.provider.clearCacheCalls, clears);
 }
-
-// While it lives the process cannot map more than `headroom` bytes beyond what it has mapped now.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &mSaved);
-        std::ifstream statm("/proc/self/statm");
-        rlim_t pages = 0;
-        statm >> pages;
-        rlimit limited = mSaved;
-        limited.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
-        setrlimit(RLIMIT_AS, &limited);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &mSaved); }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-private:
-    rlimit mSaved{};
-};
 
 TEST_F(MapCanvasTest, MapPictureThatCannotBeAllocatedLeavesAnEmptySlotAndTheMarkerStillShows) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

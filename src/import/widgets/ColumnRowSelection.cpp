@@ -1,6 +1,7 @@
 #include "import/widgets/ColumnRowSelection.h"
 
 #include "core/IntegerMath.h"
+#include "platform/RepaintingWait.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -87,13 +88,28 @@ void ColumnRowSelection::LayOutParts() {
 }
 
 void ColumnRowSelection::SetInputFile(const FolderItem& file) {
-    SetText(DelimitedText::ReadFile(file, mDelimiter));
+    LayOutParts(); // a hidden grid hears of its size only when it is shown
+    const DelimitedText::CharAdvances advances = advancesOf(mFont);
+    const int32_t maxWidth = DrawingWidth();
+    DelimitedText text;
+    int32_t columnWidth = 0;
+    // Reading and measuring a file of a gigabyte takes many seconds: the windows repaint meanwhile.
+    runWhileRepainting([&] {
+        text = DelimitedText::ReadFile(file, mDelimiter);
+        columnWidth = text.ColumnWidth(advances, maxWidth, mMinColWidth);
+    });
+    Show(std::move(text), columnWidth);
 }
 
 void ColumnRowSelection::SetText(DelimitedText text) {
-    LayOutParts(); // a hidden grid hears of its size only when it is shown
+    LayOutParts();
+    const int32_t columnWidth = text.ColumnWidth(advancesOf(mFont), DrawingWidth(), mMinColWidth);
+    Show(std::move(text), columnWidth);
+}
+
+void ColumnRowSelection::Show(DelimitedText text, int32_t columnWidth) {
     mText = std::move(text);
-    mColumnWidth = mText.ColumnWidth(advancesOf(mFont), DrawingWidth(), mMinColWidth);
+    mColumnWidth = columnWidth;
     mHScroll->setMaximum(std::max(0, MaxColumns() - 2));
     mHScroll->setPageStep(std::max(1, DrawingWidth() / mColumnWidth));
     UpdateVScrollRange();

@@ -57,6 +57,8 @@ protected:
 
 private:
     void LayOutParts();
+    // Shows text, measured to columnWidth, in place of the rows shown.
+    void Show(DelimitedText text, int32_t columnWidth);
     void FileDisplay_Paint();
     // The start of a cell's text, enough for the first line the grid shows of it.
     QString DrawnText(int32_t row, int32_t column) const;

@@ -10,6 +10,7 @@
 #include "import/widgets/ColumnRowSelection.h"
 #include "import/widgets/VerticalCaption.h"
 #include "platform/FolderItem.h"
+#include "platform/RepaintingWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -327,12 +328,16 @@ void DelimitedImporter::OKButton_Action() {
     mDelimitedImporterObj->SavePrefs(section);
 
     ImportSeries series;
-    mDelimitedImporterObj->ReadData(mColRowDisplay->Text(), mFirstImportRow, series);
-    // Smoothing needs increasing times; a series that cannot be imported is refused as it stands.
-    if (mFilterCBox->isChecked() && IsImportable(series)) {
-        series.lateral = AccelDataBase::SmoothData(series.times, series.lateral);
-        series.longitudinal = AccelDataBase::SmoothData(series.times, series.longitudinal);
-    }
+    const bool smooth = mFilterCBox->isChecked();
+    // Millions of rows take seconds to read: the windows repaint meanwhile.
+    runWhileRepainting([&] {
+        mDelimitedImporterObj->ReadData(mColRowDisplay->Text(), mFirstImportRow, series);
+        // Smoothing needs increasing times; a series that cannot be imported is refused as it stands.
+        if (smooth && IsImportable(series)) {
+            series.lateral = AccelDataBase::SmoothData(series.times, series.lateral);
+            series.longitudinal = AccelDataBase::SmoothData(series.times, series.longitudinal);
+        }
+    });
     cancelled = false;
     accept();
     mDelimitedImportHandler.ImportData(std::move(series));
