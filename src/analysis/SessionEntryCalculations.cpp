@@ -81,6 +81,11 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         k = larger > 0.0 && std::isfinite(larger) ? 100.0 / larger : 0.0;
     }
     points.reserve(static_cast<size_t>(n));
+    if (data->HasTrueMPH()) {
+        // A session that records its speed may start while driving: integrating from rest would leave it
+        // with almost no distance and a track that is a dot.
+        run.v = std::max(0.0, MathExtras::FiniteOr(SpeedConversions::MPHToFtPerSec(first.MPH()), 0.0));
+    }
 
     DataPoint& start = points.emplace_back();
     start.acceleration = 0.0;
@@ -88,6 +93,7 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
     start.vertical = 0.0;
     double previousZ = 0.0;
     start.mph = data->HasTrueMPH() ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
+    start.fps = run.v;
     start.setAngle(startAngle);
     start.rpm = first.RPM();
 
@@ -124,7 +130,9 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         // Speed and distance lag one sample: this sample's g counts from the next point.
         run.d = run.d + run.v * dt;
         run.v = run.v + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, false, avg);
-        run.m = run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true);
+        // The shown speed stops at standing still too, as the session's own speed does: a start set while the car
+        // speeds up makes every later g read low, and a speed below zero is no speed a car had.
+        run.m = std::max(0.0, run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true));
         run.pa = a;
         if (!(run.v > 0.0)) {
             // Standing still (or a speed that is not a number): no speed, no turning.

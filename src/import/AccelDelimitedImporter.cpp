@@ -13,8 +13,8 @@ AccelDelimitedImporter::AccelDelimitedImporter()
 
 void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                       ImportSeries& series) const {
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (const int32_t row : TimedRows(text, firstRow)) {
+        AppendTime(text, row, series);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }

@@ -137,6 +137,29 @@ void ColumnRoleStrategy::SavePrefs(const DictionaryPtr& section) {
     LoadColSettingsFromPrefs(columns);
 }
 
+std::vector<int32_t> ColumnRoleStrategy::TimedRows(const DelimitedText& text, int32_t firstRow) const {
+    std::vector<int32_t> rows;
+    double previousTime = 0.0;
+    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
+        const std::optional<double> time = leadingNumber(text.CellBytes(row, Column(kTimeRole)));
+        if (!time || !std::isfinite(*time)) {
+            continue;
+        }
+        if (!rows.empty() && *time == previousTime) {
+            rows.back() = row;
+            continue;
+        }
+        rows.push_back(row);
+        previousTime = *time;
+    }
+    return rows;
+}
+
+void ColumnRoleStrategy::AppendTime(const DelimitedText& text, int32_t row, ImportSeries& series) const {
+    series.times.push_back(Number(text, row, kTimeRole));
+    series.lines.push_back(row + 1);
+}
+
 double ColumnRoleStrategy::Number(const DelimitedText& text, int32_t row, int32_t role) const {
     return Finite(leadingDouble(text.CellBytes(row, Column(role))));
 }
@@ -155,11 +178,15 @@ void ColumnRoleStrategy::VelocityChangesToG(ImportSeries& series, size_t first) 
     if (!rate) {
         return;
     }
-    const double factor = *rate / kFeetPerSecondSquaredPerG;
-    // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
-    auto toG = [factor](double change) { return Finite(change * factor); };
     for (size_t i = first; i < series.lateral.size(); ++i) {
-        series.lateral[i] = toG(series.lateral[i]);
-        series.longitudinal[i] = toG(series.longitudinal[i]);
+        // A row several samples after the one before (a gap, or a slower channel of a merged file) spreads its
+        // change over those samples; rows one sample apart keep the rate's own step.
+        const double samples =
+            i == first ? 1.0
+                       : std::max(1.0, std::round((series.times[i] - series.times[i - 1]) * *rate));
+        const double factor = *rate / samples / kFeetPerSecondSquaredPerG;
+        // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
+        series.lateral[i] = Finite(series.lateral[i] * factor);
+        series.longitudinal[i] = Finite(series.longitudinal[i] * factor);
     }
 }

@@ -34,11 +34,20 @@ public:
     void UpdatePopupsAfterScroll(ColumnPopups& popups, int32_t firstShownColumn) final;
 
 protected:
+    // Every kind's first role is its time.
+    static constexpr int32_t kTimeRole = 1;
+
     explicit ColumnRoleStrategy(RoleTable table);
 
     // The file column of a role as last loaded or saved, -1 for none.
     int32_t Column(int32_t role) const { return mColumns[static_cast<size_t>(role - 1)]; }
     bool HasColumn(int32_t role) const { return Column(role) != -1; }
+    // The rows from firstRow on that carry a time, in file order. A row whose time cell holds no number (a
+    // blank between the rows of a faster channel, a comment or lap marker) is skipped; of rows at one time only
+    // the last is kept (a sample written twice, or a lap-crossing row written at a sample's instant).
+    std::vector<int32_t> TimedRows(const DelimitedText& text, int32_t firstRow) const;
+    // Appends the row's time and its line in the file.
+    void AppendTime(const DelimitedText& text, int32_t row, ImportSeries& series) const;
     // The role's cell of the row as a number: its leading numeric text, 0 when it has none or the number is
     // not finite, so an infinite or undefined value never reaches the arithmetic.
     double Number(const DelimitedText& text, int32_t row, int32_t role) const;

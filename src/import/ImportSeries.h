@@ -11,6 +11,7 @@ struct ImportSeries {
     std::vector<double> mphs;         // speed, mph
     std::vector<double> lateral;      // g, positive to the right
     std::vector<double> longitudinal; // g, positive when speeding up
+    std::vector<int32_t> lines;       // the file's line of each row, from 1, for messages
 };
 
 #include <QString>

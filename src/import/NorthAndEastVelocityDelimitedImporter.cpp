@@ -31,8 +31,8 @@ void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, 
     double previousSpeed = 0.0;
     double previousHeading = 0.0;
     bool motionSeen = false;
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (const int32_t row : TimedRows(text, firstRow)) {
+        AppendTime(text, row, series);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }

@@ -17,8 +17,8 @@ void SpeedAndHeadingDelimitedImporter::ReadData(const DelimitedText& text, int32
                                                 ImportSeries& series) const {
     const size_t first = series.lateral.size();
     Vector2D previous;
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (const int32_t row : TimedRows(text, firstRow)) {
+        AppendTime(text, row, series);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }

@@ -95,6 +95,19 @@ double leadingFiniteDouble(QByteArrayView text) {
 
 double leadingFiniteDouble(QStringView text) { return leadingFiniteDouble(QByteArrayView(text.toLatin1())); }
 
+std::optional<double> leadingNumber(QByteArrayView text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && isBlank(*p)) {
+        ++p;
+    }
+    const qsizetype length = numericPrefixLength(p, end);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    return parsePrefix(p, length);
+}
+
 bool parseWholeDouble(QByteArrayView text, double& value) {
     const QByteArrayView trimmed = text.trimmed();
     const qsizetype length = numericPrefixLength(trimmed.data(), trimmed.data() + trimmed.size());

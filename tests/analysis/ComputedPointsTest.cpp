@@ -76,7 +76,7 @@ TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
     const PointArray points = computed(*session, false, 0.25);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].time, 0.0);
-    EXPECT_EQ(points[0].fps, 0.0);
+    EXPECT_EQ(points[0].fps, 33.0 * 5280 / 3600); // a recorded speed is where the integration starts
     EXPECT_EQ(points[0].X, 0.0);
     EXPECT_EQ(points[0].Y, 0.0);
     EXPECT_EQ(points[0].acceleration, 0.0);
@@ -93,15 +93,15 @@ TEST(ComputedPoints, StandingStillAndBraking) {
         EXPECT_EQ(point.Y, 0.0);
     }
 
-    // Braking from rest: speed stays at 0, the displayed speed falls below 0, and the
-    // heading does not turn although there is lateral g.
+    // Braking from rest: speed and displayed speed stay at 0, and the heading does not turn
+    // although there is lateral g.
     std::vector<FakeSample> braking = FakeAccelData::FromLongG({0, -0.4, -0.4, -0.4});
     for (size_t i = 1; i < braking.size(); ++i) {
         braking[i].latG = 0.3;
     }
     const PointArray points = computed(*makeSession(braking));
     EXPECT_EQ(points.back().fps, 0.0);
-    EXPECT_LT(points.back().mph, 0.0);
+    EXPECT_EQ(points.back().mph, 0.0);
     EXPECT_EQ(points.back().angle(), 0.0);
 }
 

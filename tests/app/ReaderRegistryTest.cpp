@@ -4,7 +4,17 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -74,4 +84,42 @@ TEST(ReaderRegistry, InMemoryDataIsOfferedOnlyToReadersThatTakeBytes) {
     EXPECT_EQ(ReaderRegistry({FakeReader::factory("RR", {.acceptsBytes = true}, log)})
                   .GetFileAccelDataObject("Tutorial", QByteArray()),
               nullptr);
+}
+
+namespace {
+
+// Runs the program's own reader search on a file under a watchdog: a search that blocks (opening a FIFO waits
+// for a writer, /dev/zero never ends) must fail the test, not hang the suite.
+std::unique_ptr<AccelData> searchWithTimeLimit(const FolderItem& file, bool& cancelled) {
+    auto search = std::async(std::launch::async, [&] {
+        return ReaderRegistry::Standard().GetFileAccelDataObject(file, cancelled);
+    });
+    if (search.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "The reader search of %s did not return within 10 s\n",
+                     qPrintable(file.AbsolutePath()));
+        std::_Exit(EXIT_FAILURE);
+    }
+    return search.get();
+}
+
+} // namespace
+
+TEST(ReaderRegistry, FilesThatNeverEndAreRefusedBeforeAByteIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("x.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = dir.filePath("x.grr");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeroLink));
+
+    for (const QString& path : {fifo, zeroLink, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        ScriptedPrompter prompter;
+        bool cancelled = false;
+        EXPECT_EQ(searchWithTimeLimit(FolderItem(path), cancelled), nullptr);
+        EXPECT_TRUE(cancelled); // the refusal was shown: no "not supported" after it
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages().front().contains(FolderItem(path).Name()));
+        EXPECT_TRUE(prompter.messages().front().contains("not a regular file"));
+    }
 }
