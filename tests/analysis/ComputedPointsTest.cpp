@@ -61,7 +61,10 @@ TEST(ComputedPoints, RecordedSpeedAndRpmPassThrough) {
     EXPECT_EQ(points[0].mph, 12.5);
     EXPECT_EQ(points[2].mph, 14.25);
     EXPECT_EQ(points[2].rpm, 4321);
-    EXPECT_GT(points[2].fps, 0.0); // still integrated from the g values
+    // Speed and distance follow the recorded speed, one sample behind as the integration is.
+    EXPECT_EQ(points[1].fps, 12.5 * 5280 / 3600);
+    EXPECT_EQ(points[2].fps, 0.0);
+    EXPECT_EQ(points[2].distance, 12.5 * 5280 / 3600 / 10);
 }
 
 TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
