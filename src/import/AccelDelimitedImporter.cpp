@@ -13,8 +13,8 @@ AccelDelimitedImporter::AccelDelimitedImporter()
 
 void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                       ImportSeries& series) const {
-    for (const int32_t row : TimedRows(text, firstRow)) {
-        AppendTime(text, row, series);
+    for (size_t i = AppendTimedRows(text, firstRow, series); i < series.times.size(); ++i) {
+        const int32_t row = Row(series, i);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }

@@ -137,27 +137,22 @@ void ColumnRoleStrategy::SavePrefs(const DictionaryPtr& section) {
     LoadColSettingsFromPrefs(columns);
 }
 
-std::vector<int32_t> ColumnRoleStrategy::TimedRows(const DelimitedText& text, int32_t firstRow) const {
-    std::vector<int32_t> rows;
-    double previousTime = 0.0;
+size_t ColumnRoleStrategy::AppendTimedRows(const DelimitedText& text, int32_t firstRow,
+                                           ImportSeries& series) const {
+    const size_t first = series.times.size();
     for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
         const std::optional<double> time = leadingNumber(text.CellBytes(row, Column(kTimeRole)));
         if (!time || !std::isfinite(*time)) {
             continue;
         }
-        if (!rows.empty() && *time == previousTime) {
-            rows.back() = row;
+        if (series.times.size() > first && *time == series.times.back()) {
+            series.lines.back() = row + 1;
             continue;
         }
-        rows.push_back(row);
-        previousTime = *time;
+        series.times.push_back(*time);
+        series.lines.push_back(row + 1);
     }
-    return rows;
-}
-
-void ColumnRoleStrategy::AppendTime(const DelimitedText& text, int32_t row, ImportSeries& series) const {
-    series.times.push_back(Number(text, row, kTimeRole));
-    series.lines.push_back(row + 1);
+    return first;
 }
 
 double ColumnRoleStrategy::Number(const DelimitedText& text, int32_t row, int32_t role) const {

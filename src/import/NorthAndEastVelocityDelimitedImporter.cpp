@@ -27,12 +27,12 @@ double NorthAndEastVelocityDelimitedImporter::Component(const DelimitedText& tex
 
 void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                                      ImportSeries& series) const {
-    const size_t first = series.lateral.size();
+    const size_t first = AppendTimedRows(text, firstRow, series);
     double previousSpeed = 0.0;
     double previousHeading = 0.0;
     bool motionSeen = false;
-    for (const int32_t row : TimedRows(text, firstRow)) {
-        AppendTime(text, row, series);
+    for (size_t i = first; i < series.times.size(); ++i) {
+        const int32_t row = Row(series, i);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }
@@ -49,7 +49,7 @@ void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, 
             heading = velocity.Angle();
         }
         const bool moving = !MathExtras::IsZero(speed);
-        if (series.lateral.size() == first) {
+        if (i == first) {
             // The first row changes from itself: a file that starts in motion starts at 0 g. Only a start
             // from a standing row counts as first motion.
             previousSpeed = speed;
