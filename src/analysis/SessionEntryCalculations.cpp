@@ -82,8 +82,8 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
     }
     points.reserve(static_cast<size_t>(n));
     const bool recordedSpeed = data->HasTrueMPH();
-    // The speed a session recorded (a GPS log's, an export's) is where its speed and distance come from: it may
-    // start while driving, which integrating from rest would turn into a stub of a run, and the g derived
+    // The speed a session recorded (a GPS log's, an export's) is where its speed and distance come from: it
+    // may start while driving, which integrating from rest would turn into a stub of a run, and the g derived
     // from GPS velocity loses speed at every turn, so integrating it falls short of the distance driven.
     const auto recordedFeetPerSecond = [](const AccelDataEntry& sample, double otherwise) {
         return std::max(0.0, MathExtras::FiniteOr(SpeedConversions::MPHToFtPerSec(sample.MPH()), otherwise));
@@ -136,8 +136,8 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         run.d = run.d + run.v * dt;
         run.v = recordedSpeed ? recordedFeetPerSecond(sample, run.v)
                               : run.v + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, false, avg);
-        // The shown speed stops at standing still too, as the session's own speed does: a start set while the car
-        // speeds up makes every later g read low, and a speed below zero is no speed a car had.
+        // The shown speed stops at standing still too, as the session's own speed does: a start set while the
+        // car speeds up makes every later g read low, and a speed below zero is no speed a car had.
         run.m = std::max(0.0, run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true));
         run.pa = a;
         if (!(run.v > 0.0)) {

@@ -36,9 +36,9 @@ std::vector<std::unique_ptr<AccelData>> ReaderRegistry::GetAvailAccelDataTypes()
 
 namespace {
 
-// A FIFO, a device or a link to one never ends, and opening a FIFO waits for a writer: no reader may open such
-// a file, or the program hangs for good. Only its type is asked for, which never blocks. A file that does not
-// exist or cannot be looked at is left to the readers, whose own failure tells the user.
+// A FIFO, a device or a link to one never ends, and opening a FIFO waits for a writer: no reader may open
+// such a file, or the program hangs for good. Only its type is asked for, which never blocks. A file that
+// does not exist or cannot be looked at is left to the readers, whose own failure tells the user.
 bool isOpenableFile(const FolderItem& file) {
     std::error_code error;
     const std::filesystem::file_type type =
@@ -53,7 +53,8 @@ std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderIt
                                                                   bool& cancelled) const {
     if (!isOpenableFile(file)) {
         Prompter::current().message(
-            QStringLiteral("Velmora cannot open \"%1\": it is not a regular file (a pipe, a device or a folder).")
+            QStringLiteral(
+                "Velmora cannot open \"%1\": it is not a regular file (a pipe, a device or a folder).")
                 .arg(file.Name()));
         cancelled = true;
         return nullptr;

@@ -230,7 +230,8 @@ void AccelDataBase::RecalcMPHData() {
         const double g = MathExtras::FiniteOr(sample.LongG() - referenceG, previousG);
         // No speed below standing still: the g is referenced to the first cropped sample, which a re-timed
         // start may put where the car speeds up, so every later g reads low.
-        speed = std::max(0.0, speed + SpeedConversions::G_Over_Time_To_Velocity(previousG, g, timeStep, true, true));
+        speed = std::max(
+            0.0, speed + SpeedConversions::G_Over_Time_To_Velocity(previousG, g, timeStep, true, true));
         previousG = g;
         yieldToFramework();
     }

@@ -25,34 +25,16 @@ size_t sampleCount(const std::vector<double>& times, int32_t rate) {
 
 } // namespace
 
-std::vector<Place> Places(const std::vector<double>& times, int32_t rate) {
-    const size_t count = sampleCount(times, rate);
-    std::vector<Place> places;
-    places.reserve(count);
-    size_t before = 0;
-    for (size_t j = 0; j < count; ++j) {
-        const double t = times.front() + static_cast<double>(j) / rate;
-        while (before + 1 < times.size() && times[before + 1] <= t) {
-            ++before;
-        }
-        Place& place = places.emplace_back();
-        place.before = before;
-        if (before + 1 < times.size()) {
-            place.fraction = (t - times[before]) / (times[before + 1] - times[before]);
-        }
-    }
-    return places;
-}
-
-size_t RequireSampleCount(const std::vector<double>& times, int32_t rate, size_t sampleBytes, Limits limits,
+std::vector<Place> Places(const std::vector<double>& times, int32_t rate, size_t sampleBytes, Limits limits,
                           const QString& fileName) {
     const double span = times.empty() ? 0.0 : times.back() - times.front();
     if (span > limits.maxSeconds) {
-        throw DataException(QStringLiteral("The times of \"%1\" span %2 hours; Velmora shows such a session for "
-                                           "at most %3 hours.")
-                                .arg(fileName)
-                                .arg(span / 3600.0, 0, 'f', 1)
-                                .arg(limits.maxSeconds / 3600.0));
+        throw DataException(
+            QStringLiteral("The times of \"%1\" span %2 hours; Velmora shows such a session for "
+                           "at most %3 hours.")
+                .arg(fileName)
+                .arg(span / 3600.0, 0, 'f', 1)
+                .arg(limits.maxSeconds / 3600.0));
     }
     const size_t count = sampleCount(times, rate);
     if (static_cast<double>(count) * static_cast<double>(sampleBytes) > limits.maxBytes) {
@@ -62,7 +44,24 @@ size_t RequireSampleCount(const std::vector<double>& times, int32_t rate, size_t
                                 .arg(count)
                                 .arg(rate));
     }
-    return count;
+    std::vector<Place> places;
+    places.reserve(count);
+    size_t before = 0;
+    for (size_t j = 0; j < count; ++j) {
+        Place& place = places.emplace_back();
+        place.time = static_cast<double>(j) / rate;
+        const double t = times.front() + place.time;
+        while (before + 1 < times.size() && times[before + 1] <= t) {
+            ++before;
+        }
+        place.before = before;
+        place.after = before;
+        if (before + 1 < times.size()) {
+            place.after = before + 1;
+            place.fraction = (t - times[before]) / (times[before + 1] - times[before]);
+        }
+    }
+    return places;
 }
 
 double LerpDegrees(double a, double b, double fraction) {

@@ -15,25 +15,24 @@ namespace EvenGrid {
 // The longest span an imported file's grid may fill; longer ones are refused rather than filled.
 constexpr double kMaxImportSeconds = 4 * 3600.0;
 
-// Where a grid sample lies: between rows `before` and `before + 1`, `fraction` of the way (0 at `before`; the
-// last sample may lie on the last row, with `before` the last row and fraction 0).
-struct Place {
-    size_t before = 0;
-    double fraction = 0.0;
-};
-
-// The grid samples from the first of the increasing times to the last, at rate samples per second.
-std::vector<Place> Places(const std::vector<double>& times, int32_t rate);
-
 // What a grid may cost: the longest span in seconds, and the most bytes its samples may take.
 struct Limits {
     double maxSeconds;
     double maxBytes;
 };
 
-// The samples the grid needs at sampleBytes a sample; a DataException that names the file when they go beyond
-// the limits.
-size_t RequireSampleCount(const std::vector<double>& times, int32_t rate, size_t sampleBytes, Limits limits,
+// Where a grid sample lies: `fraction` of the way from row `before` to row `after` (the next row, or the last
+// row itself for a sample on it), `time` seconds after the first row.
+struct Place {
+    size_t before = 0;
+    size_t after = 0;
+    double fraction = 0.0;
+    double time = 0.0;
+};
+
+// The grid samples from the first of the times to the last, at rate samples per second, each at sampleBytes.
+// A DataException that names the file when they go beyond the limits.
+std::vector<Place> Places(const std::vector<double>& times, int32_t rate, size_t sampleBytes, Limits limits,
                           const QString& fileName);
 
 inline double Lerp(double a, double b, double fraction) {

@@ -234,7 +234,8 @@ std::vector<NMEADataFile::Reading> NMEADataFile::DerivedReadings(const std::vect
 
 std::vector<double> NMEADataFile::SampleTimes(const std::vector<NMEASentence>& samples) const {
     // Fix times count whole seconds, so the fixes of one second share a time: each is taken one sample after
-    // the one before, and only a fix a second or more beyond that (fixes were lost) is placed at its own time.
+    // the one before, and only a fix a second or more beyond that (fixes were lost) is placed at its own
+    // time.
     const double step = 1.0 / mSamplesPerSecond;
     std::vector<double> times;
     times.reserve(samples.size());
@@ -260,8 +261,8 @@ bool NMEADataFile::FixesOnGrid(const std::vector<double>& times) const {
     return true;
 }
 
-void NMEADataFile::AddFixSamples(const std::vector<NMEASentence>& samples, const std::vector<Reading>& readings,
-                                 const std::vector<double>& times) {
+void NMEADataFile::AddFixSamples(const std::vector<NMEASentence>& samples,
+                                 const std::vector<Reading>& readings, const std::vector<double>& times) {
     for (size_t i = 0; i < samples.size(); ++i) {
         const NMEASentence& sample = samples[i];
         mEntries.emplace_back(readings[i].longG, readings[i].latG, readings[i].vertG, 0, times[i],
@@ -269,26 +270,26 @@ void NMEADataFile::AddFixSamples(const std::vector<NMEASentence>& samples, const
     }
 }
 
-void NMEADataFile::AddGridSamples(const std::vector<NMEASentence>& samples, const std::vector<Reading>& readings,
-                                  const std::vector<double>& times) {
+void NMEADataFile::AddGridSamples(const std::vector<NMEASentence>& samples,
+                                  const std::vector<Reading>& readings, const std::vector<double>& times) {
     // A day of fixes at the highest rates receivers give fits in memory; a log whose dates jump further
     // (a receiver's week rollover) is refused rather than filled.
     const EvenGrid::Limits limits{86400.0, std::numeric_limits<double>::infinity()};
-    mEntries.reserve(
-        EvenGrid::RequireSampleCount(times, mSamplesPerSecond, sizeof(NMEADataEntry), limits, mTitle));
-    const std::vector<EvenGrid::Place> places = EvenGrid::Places(times, mSamplesPerSecond);
-    for (size_t j = 0; j < places.size(); ++j) {
-        const size_t a = places[j].before;
-        const size_t b = std::min(a + 1, samples.size() - 1);
-        const double f = places[j].fraction;
-        auto between = [f](double x, double y) { return EvenGrid::Lerp(x, y, f); };
-        mEntries.emplace_back(
-            between(readings[a].longG, readings[b].longG), between(readings[a].latG, readings[b].latG),
-            between(readings[a].vertG, readings[b].vertG), 0, static_cast<double>(j) / mSamplesPerSecond,
-            between(*samples[a].latitude, *samples[b].latitude),
-            between(*samples[a].longitude, *samples[b].longitude),
-            EvenGrid::LerpDegrees(*samples[a].heading, *samples[b].heading, f),
-            between(*samples[a].velocity, *samples[b].velocity));
+    const std::vector<EvenGrid::Place> places =
+        EvenGrid::Places(times, mSamplesPerSecond, sizeof(NMEADataEntry), limits, mTitle);
+    mEntries.reserve(places.size());
+    for (const EvenGrid::Place& place : places) {
+        const Reading& a = readings[place.before];
+        const Reading& b = readings[place.after];
+        const NMEASentence& fixA = samples[place.before];
+        const NMEASentence& fixB = samples[place.after];
+        const double f = place.fraction;
+        mEntries.emplace_back(EvenGrid::Lerp(a.longG, b.longG, f), EvenGrid::Lerp(a.latG, b.latG, f),
+                              EvenGrid::Lerp(a.vertG, b.vertG, f), 0, place.time,
+                              EvenGrid::Lerp(*fixA.latitude, *fixB.latitude, f),
+                              EvenGrid::Lerp(*fixA.longitude, *fixB.longitude, f),
+                              EvenGrid::LerpDegrees(*fixA.heading, *fixB.heading, f),
+                              EvenGrid::Lerp(*fixA.velocity, *fixB.velocity, f));
     }
 }
 

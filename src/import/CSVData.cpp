@@ -47,9 +47,8 @@ void CSVData::ImportData(ImportSeries series) {
 void CSVData::AddRowSamples() {
     mEntries.reserve(mSeries.times.size());
     for (size_t i = 0; i < mSeries.times.size(); ++i) {
-        CSVDataEntry& entry =
-            mEntries.emplace_back(mSeries.times[i], mSeries.longitudinal[i], mSeries.lateral[i],
-                                  mHasRPMData ? mSeries.rpms[i] : 0);
+        CSVDataEntry& entry = mEntries.emplace_back(mSeries.times[i], mSeries.longitudinal[i],
+                                                    mSeries.lateral[i], mHasRPMData ? mSeries.rpms[i] : 0);
         if (mHasSpeedData) {
             entry.LockMPH(mSeries.mphs[i]);
         }
@@ -58,19 +57,18 @@ void CSVData::AddRowSamples() {
 
 void CSVData::AddGridSamples() {
     const std::vector<double>& times = mSeries.times;
-    const EvenGrid::Limits limits{EvenGrid::kMaxImportSeconds, static_cast<double>(DelimitedText::MaxFileSize())};
-    mEntries.reserve(EvenGrid::RequireSampleCount(times, mSamplesPerSecond, sizeof(CSVDataEntry), limits, mTitle));
-    const std::vector<EvenGrid::Place> places = EvenGrid::Places(times, mSamplesPerSecond);
-    for (size_t j = 0; j < places.size(); ++j) {
-        const size_t i = places[j].before;
-        const size_t next = std::min(i + 1, times.size() - 1);
-        const double f = places[j].fraction;
-        auto between = [i, next, f](const auto& series) {
-            return EvenGrid::Lerp(series[i], series[next], f);
+    const EvenGrid::Limits limits{EvenGrid::kMaxImportSeconds,
+                                  static_cast<double>(DelimitedText::MaxFileSize())};
+    const std::vector<EvenGrid::Place> places =
+        EvenGrid::Places(times, mSamplesPerSecond, sizeof(CSVDataEntry), limits, mTitle);
+    mEntries.reserve(places.size());
+    for (const EvenGrid::Place& place : places) {
+        auto between = [&place](const auto& series) {
+            return EvenGrid::Lerp(series[place.before], series[place.after], place.fraction);
         };
         CSVDataEntry& entry = mEntries.emplace_back(
-            times.front() + static_cast<double>(j) / mSamplesPerSecond, between(mSeries.longitudinal),
-            between(mSeries.lateral), mHasRPMData ? IntegerMath::IRound(between(mSeries.rpms)) : 0);
+            times.front() + place.time, between(mSeries.longitudinal), between(mSeries.lateral),
+            mHasRPMData ? IntegerMath::IRound(between(mSeries.rpms)) : 0);
         if (mHasSpeedData) {
             entry.LockMPH(between(mSeries.mphs));
         }

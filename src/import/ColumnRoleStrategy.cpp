@@ -174,11 +174,10 @@ void ColumnRoleStrategy::VelocityChangesToG(ImportSeries& series, size_t first) 
         return;
     }
     for (size_t i = first; i < series.lateral.size(); ++i) {
-        // A row several samples after the one before (a gap, or a slower channel of a merged file) spreads its
-        // change over those samples; rows one sample apart keep the rate's own step.
+        // A row several samples after the one before (a gap, or a slower channel of a merged file) spreads
+        // its change over those samples; rows one sample apart keep the rate's own step.
         const double samples =
-            i == first ? 1.0
-                       : std::max(1.0, std::round((series.times[i] - series.times[i - 1]) * *rate));
+            i == first ? 1.0 : std::max(1.0, std::round((series.times[i] - series.times[i - 1]) * *rate));
         const double factor = *rate / samples / kFeetPerSecondSquaredPerG;
         // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
         series.lateral[i] = Finite(series.lateral[i] * factor);

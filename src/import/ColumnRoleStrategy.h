@@ -43,10 +43,10 @@ protected:
     int32_t Column(int32_t role) const { return mColumns[static_cast<size_t>(role - 1)]; }
     bool HasColumn(int32_t role) const { return Column(role) != -1; }
     // Appends the time and the line of each row from firstRow on that carries a time, in file order, and
-    // returns the index of the first one appended; the row of series entry i is series.lines[i] - 1. A row whose
-    // time cell holds no number (a blank between the rows of a faster channel, a comment or lap marker) is
-    // skipped; of rows at one time only the last is kept (a sample written twice, or a lap-crossing row written
-    // at a sample's instant). A time that runs backwards is kept for the refusal to name.
+    // returns the index of the first one appended; the row of series entry i is series.lines[i] - 1. A row
+    // whose time cell holds no number (a blank between the rows of a faster channel, a comment or lap marker)
+    // is skipped; of rows at one time only the last is kept (a sample written twice, or a lap-crossing row
+    // written at a sample's instant). A time that runs backwards is kept for the refusal to name.
     size_t AppendTimedRows(const DelimitedText& text, int32_t firstRow, ImportSeries& series) const;
     static int32_t Row(const ImportSeries& series, size_t i) { return series.lines[i] - 1; }
     // The role's cell of the row as a number: its leading numeric text, 0 when it has none or the number is

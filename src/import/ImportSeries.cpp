@@ -26,7 +26,8 @@ QString ImportRefusal(const ImportSeries& series) {
                               .arg(shortestDoubleString(*(later + 1)), shortestDoubleString(*later));
     // The lines a user finds in an editor; rows counted from the first imported one only without them.
     if (series.lines.size() == rows) {
-        return times + QStringLiteral(" (lines %1 and %2).").arg(series.lines[row]).arg(series.lines[row + 1]);
+        return times +
+               QStringLiteral(" (lines %1 and %2).").arg(series.lines[row]).arg(series.lines[row + 1]);
     }
     return times + QStringLiteral(" (imported rows %1 and %2).").arg(row + 1).arg(row + 2);
 }

@@ -234,7 +234,8 @@ TEST(NMEADataFileTest, ALogThatStartsMovingCoversItsDistanceFromTheStart) {
     log->RawSampleSetEnd(log->RawSampleCount() - 1);
     log->UpdateMaximums();
     for (const bool useLocation : {true, false}) {
-        const SessionEntry::PointArray points = SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
+        const SessionEntry::PointArray points =
+            SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
         ASSERT_EQ(points.size(), 61u);
         EXPECT_NEAR(points.back().distance, 88 * 60, 0.02 * 88 * 60) << "location " << useLocation;
     }

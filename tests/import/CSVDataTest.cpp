@@ -61,7 +61,8 @@ TEST_P(CSVDataRate, SamplesAndRateFollowTheTimes) {
 INSTANTIATE_TEST_SUITE_P(Cases, CSVDataRate,
                          ::testing::Values(RateCase{{0.0, 0.1, 0.2, 0.3}, 10, 4},
                                            RateCase{{0.0, 0.1, 0.1995, 0.3}, 10, 4},
-                                           RateCase{{0.0, 0.05, 0.15, 0.25}, 20, 6}, RateCase{{0.0, 0.5}, 2, 2}));
+                                           RateCase{{0.0, 0.05, 0.15, 0.25}, 20, 6},
+                                           RateCase{{0.0, 0.5}, 2, 2}));
 
 TEST(CSVData, ImportDataKeepsOnlyMatchingCountsAndStrictlyIncreasingTimes) {
     ScopedPrefs prefs;
@@ -141,7 +142,8 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
         EXPECT_FALSE(source.IsMyFile(file, cancelled));
         EXPECT_TRUE(cancelled);
     }
-    // OK with a time that runs backwards: refused, with a message that says why, and the search adds none of its own.
+    // OK with a time that runs backwards: refused, with a message that says why, and the search adds none of
+    // its own.
     ScriptedPrompter prompter;
     ScriptedImportPrompter accept(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
     CSVData source;

@@ -1,6 +1,6 @@
 #include "data/AccelDataEntry.h"
-#include "platform/RuntimeException.h"
 #include "import/CSVData.h"
+#include "platform/RuntimeException.h"
 
 #include "ImportFixtures.h"
 #include "ScriptedImportPrompter.h"
@@ -72,10 +72,10 @@ TEST(RowTimes, RepeatedRowsMarkerRowsBlankTimesAndCommentsAreLeftOut) {
     ASSERT_TRUE(clean.claimed) << clean.messages.messages().join('\n').toStdString();
     const Import dirty("Time,Lat,Long\n"
                        "0.0,0.1,0.5\n"
-                       "0.0,0.1,0.5\n"  // the same sample written twice
-                       "0.1,9.9,9.9\n"  // a lap-crossing row at a sample's instant ...
-                       "0.1,0.2,0.4\n"  // ... written before the sample: the later row holds
-                       ",7.0,7.0\n"     // a faster channel's row without a time
+                       "0.0,0.1,0.5\n" // the same sample written twice
+                       "0.1,9.9,9.9\n" // a lap-crossing row at a sample's instant ...
+                       "0.1,0.2,0.4\n" // ... written before the sample: the later row holds
+                       ",7.0,7.0\n"    // a faster channel's row without a time
                        "0.2,0.3,0.3\n"
                        "# Lap 1: 00:07:24.553\n"
                        "0.3,0.4,0.2\n"
