@@ -144,7 +144,7 @@ TEST(RowTimes, AGridOverFourHoursIsRefusedWithTheReason) {
 }
 
 TEST(RowTimes, FilesThatHoldNoTextAreNotOfferedTheDialog) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("PK\x03\x04\x00\x00binary", 14)}) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("PK\x03\x04\x00\x00" "binary", 12)}) {
         const Import notText(bytes);
         EXPECT_FALSE(notText.claimed);
         EXPECT_FALSE(notText.cancelled); // so the search says "not supported"
