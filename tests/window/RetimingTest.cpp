@@ -17,6 +17,8 @@ std::shared_ptr<SessionEntry> tutorial() {
     auto entry = std::make_shared<SessionEntry>(std::shared_ptr<AccelData>(
         appProxy().GetFileAccelDataObject("Tutorial", resources().AdvancedReviewTutorial())));
     entry->Prepared(true);
+    // As its map does: the first fit starts the build of its points.
+    entry->Resize(600, 400);
     return entry;
 }
 
