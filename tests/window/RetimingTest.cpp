@@ -34,10 +34,10 @@ void ExpectSameMaximum(const SessionEntry::InfoPointPtr& a, const SessionEntry::
 // Edit Start and End Times widens the session to its whole recording while the flags move, then sets the
 // range the flags give. The start may land where the car already speeds up: the session's g is referenced to
 // its first sample, so every later g reads low there, and an integration that ran below zero showed negative
-// speeds in the readout and the 60-foot cell.
+// speeds in the readout and the 60-foot cell (a start at 11 s gave "25.79/-184.47 MPH").
 TEST(Retiming, ARetimedSessionShowsWhatTheSameRangeShowsFromScratch) {
     ScriptedPrompter prompter;
-    for (const double startSeconds : {1.0, 4.0, 6.5, 12.0}) {
+    for (const double startSeconds : {1.0, 4.0, 7.0, 11.0}) {
         SCOPED_TRACE(startSeconds);
         auto retimed = tutorial();
         const int32_t end = retimed->RawSampleEnd();
