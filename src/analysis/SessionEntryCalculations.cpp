@@ -81,13 +81,24 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         k = larger > 0.0 && std::isfinite(larger) ? 100.0 / larger : 0.0;
     }
     points.reserve(static_cast<size_t>(n));
+    const bool recordedSpeed = data->HasTrueMPH();
+    // The speed a session recorded (a GPS log's, an export's) is where its speed and distance come from: it
+    // may start while driving, which integrating from rest would turn into a stub of a run, and the g derived
+    // from GPS velocity loses speed at every turn, so integrating it falls short of the distance driven.
+    const auto recordedFeetPerSecond = [](const AccelDataEntry& sample, double otherwise) {
+        return std::max(0.0, MathExtras::FiniteOr(SpeedConversions::MPHToFtPerSec(sample.MPH()), otherwise));
+    };
+    if (recordedSpeed) {
+        run.v = recordedFeetPerSecond(first, 0.0);
+    }
 
     DataPoint& start = points.emplace_back();
     start.acceleration = 0.0;
     start.cornering = 0.0;
     start.vertical = 0.0;
     double previousZ = 0.0;
-    start.mph = data->HasTrueMPH() ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
+    start.mph = recordedSpeed ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
+    start.fps = run.v;
     start.setAngle(startAngle);
     start.rpm = first.RPM();
 
@@ -116,15 +127,18 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         point.acceleration = a;
         point.cornering = c;
         point.vertical = z;
-        point.mph = data->HasTrueMPH() ? sample.MPH() : run.m;
+        point.mph = recordedSpeed ? sample.MPH() : run.m;
         point.fps = run.v;
         point.setAngle(run.h);
         point.rpm = sample.RPM();
 
         // Speed and distance lag one sample: this sample's g counts from the next point.
         run.d = run.d + run.v * dt;
-        run.v = run.v + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, false, avg);
-        run.m = run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true);
+        run.v = recordedSpeed ? recordedFeetPerSecond(sample, run.v)
+                              : run.v + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, false, avg);
+        // The shown speed stops at standing still too, as the session's own speed does: a start set while the
+        // car speeds up makes every later g read low, and a speed below zero is no speed a car had.
+        run.m = std::max(0.0, run.m + SpeedConversions::G_Over_Time_To_Velocity(run.pa, a, dt, true, true));
         run.pa = a;
         if (!(run.v > 0.0)) {
             // Standing still (or a speed that is not a number): no speed, no turning.

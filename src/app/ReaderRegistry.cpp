@@ -9,6 +9,10 @@
 #include "platform/Yield.h"
 #include "readers/DeviceReaders.h"
 
+#include <QFile>
+
+#include <filesystem>
+
 ReaderRegistry::ReaderRegistry(std::vector<Factory> readers) : mReaders(std::move(readers)) {}
 
 ReaderRegistry ReaderRegistry::Standard() {
@@ -31,6 +35,21 @@ std::vector<std::unique_ptr<AccelData>> ReaderRegistry::GetAvailAccelDataTypes()
     return readers;
 }
 
+namespace {
+
+// A FIFO, a device or a link to one never ends, and opening a FIFO waits for a writer: no reader may open
+// such a file, or the program hangs for good. Only its type is asked for, which never blocks. A file that
+// does not exist or cannot be looked at is left to the readers, whose own failure tells the user.
+bool isOpenableFile(const FolderItem& file) {
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::status(QFile::encodeName(file.AbsolutePath()).toStdString(), error).type();
+    return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ||
+           type == std::filesystem::file_type::none;
+}
+
+} // namespace
+
 std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderItem& file,
                                                                   bool& cancelled) const {
     try {
@@ -52,6 +71,14 @@ QString ReaderRegistry::OutOfMemoryMessage(const FolderItem& file) {
 }
 
 std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool& cancelled) const {
+    if (!isOpenableFile(file)) {
+        Prompter::current().message(
+            QStringLiteral(
+                "Velmora cannot open \"%1\": it is not a regular file (a pipe, a device or a folder).")
+                .arg(file.Name()));
+        cancelled = true;
+        return nullptr;
+    }
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
         if (!reader->IsMyFile(file, cancelled)) {
             yieldToFramework();

@@ -228,7 +228,10 @@ void AccelDataBase::RecalcMPHData() {
         sample.SetMPH(speed);
         // A g without a finite value holds the one before, so it leaves the speed as it is.
         const double g = MathExtras::FiniteOr(sample.LongG() - referenceG, previousG);
-        speed += SpeedConversions::G_Over_Time_To_Velocity(previousG, g, timeStep, true, true);
+        // No speed below standing still: the g is referenced to the first cropped sample, which a re-timed
+        // start may put where the car speeds up, so every later g reads low.
+        speed = std::max(
+            0.0, speed + SpeedConversions::G_Over_Time_To_Velocity(previousG, g, timeStep, true, true));
         previousG = g;
         yieldToFramework();
     }

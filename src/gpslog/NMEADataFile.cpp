@@ -5,12 +5,16 @@
 #include "core/Vector2D.h"
 #include "core/Vector_3D.h"
 #include "data/DataException.h"
+#include "data/EvenGrid.h"
 #include "data/GTPRRRotator.h"
 #include "gpslog/VelocityChange.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace NMEAParser;
 
@@ -20,6 +24,8 @@ constexpr qint64 kMsecsPerDay = 86400000;
 // The start of a log counts as standing still this long before a lean is looked for.
 constexpr qint64 kSettleMsecs = 500;
 constexpr double kLeanDeviation = 0.2;
+// Times read from text are rounded: a step a hair under a whole second still counts as one.
+constexpr double kTimeSlack = 1e-6;
 
 QString notEnoughDataMessage(const QString& name) {
     return QStringLiteral("The file \"%1\" doesn't have a enough acceleration data to be usable.").arg(name);
@@ -224,29 +230,95 @@ void NMEADataFile::SetTimeBase(const std::vector<NMEASentence>& samples, const Q
     mSessionDate = QDateTime::fromMSecsSinceEpoch(*samples.front().date, Qt::UTC);
 }
 
-void NMEADataFile::BuildCalibratedEntries(const std::vector<NMEASentence>& samples,
-                                          const Calibration& calibration) {
-    const qint64 t0 = *samples.front().date;
+std::vector<NMEADataFile::Reading> NMEADataFile::CalibratedReadings(const std::vector<NMEASentence>& samples,
+                                                                    const Calibration& calibration) {
+    std::vector<Reading> readings;
+    readings.reserve(samples.size());
     for (const NMEASentence& sample : samples) {
         const Vector_3D T = calibration.rotator.Transform(reading(sample));
-        mEntries.emplace_back(T.X * calibration.longSign / calibration.gravity,
-                              T.Y * calibration.latSign / calibration.gravity, T.Z / calibration.gravity, 0,
-                              (*sample.date - t0) / 1000.0, *sample.latitude, *sample.longitude,
-                              *sample.heading, *sample.velocity);
+        readings.push_back({T.X * calibration.longSign / calibration.gravity,
+                            T.Y * calibration.latSign / calibration.gravity, T.Z / calibration.gravity});
     }
+    return readings;
 }
 
-void NMEADataFile::BuildDerivedEntries(const std::vector<NMEASentence>& samples) {
-    const qint64 t0 = *samples.front().date;
+std::vector<NMEADataFile::Reading> NMEADataFile::DerivedReadings(const std::vector<NMEASentence>& samples,
+                                                                 const std::vector<double>& times) const {
+    std::vector<Reading> readings;
+    readings.reserve(samples.size());
     // A log may start while the car is moving: the first sample's velocity change is
     // measured against its own velocity, so it shows no g rather than a jump from rest.
     Vector2D previous = VelocityChange::FromHeading(*samples.front().heading, *samples.front().velocity);
-    for (const NMEASentence& sample : samples) {
-        const Vector2D velocity = VelocityChange::FromHeading(*sample.heading, *sample.velocity);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Vector2D velocity = VelocityChange::FromHeading(*samples[i].heading, *samples[i].velocity);
         const VelocityChange::G g = VelocityChange::Between(previous, velocity, mSamplesPerSecond);
-        mEntries.emplace_back(g.longitudinal, g.lateral, 1.0, 0, (*sample.date - t0) / 1000.0,
-                              *sample.latitude, *sample.longitude, *sample.heading, *sample.velocity);
+        // A fix several samples after the one before (fixes lost meanwhile) spreads its change over them.
+        const double spread =
+            i == 0 ? 1.0 : std::max(1.0, std::round((times[i] - times[i - 1]) * mSamplesPerSecond));
+        readings.push_back({g.longitudinal / spread, g.lateral / spread, 1.0});
         previous = velocity;
+    }
+    return readings;
+}
+
+std::vector<double> NMEADataFile::SampleTimes(const std::vector<NMEASentence>& samples) const {
+    // Fix times count whole seconds, so the fixes of one second share a time: each is taken one sample after
+    // the one before, and only a fix a second or more beyond that (fixes were lost) is placed at its own
+    // time.
+    const double step = 1.0 / mSamplesPerSecond;
+    std::vector<double> times;
+    times.reserve(samples.size());
+    for (const NMEASentence& sample : samples) {
+        const double recorded = (*sample.date - *samples.front().date) / 1000.0;
+        if (times.empty()) {
+            times.push_back(0.0);
+        } else if (recorded - (times.back() + step) >= 1.0 - kTimeSlack) {
+            times.push_back(recorded);
+        } else {
+            times.push_back(times.back() + step);
+        }
+    }
+    return times;
+}
+
+bool NMEADataFile::FixesOnGrid(const std::vector<double>& times) const {
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] > 1.5 / mSamplesPerSecond) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NMEADataFile::AddFixSamples(const std::vector<NMEASentence>& samples,
+                                 const std::vector<Reading>& readings, const std::vector<double>& times) {
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const NMEASentence& sample = samples[i];
+        mEntries.emplace_back(readings[i].longG, readings[i].latG, readings[i].vertG, 0, times[i],
+                              *sample.latitude, *sample.longitude, *sample.heading, *sample.velocity);
+    }
+}
+
+void NMEADataFile::AddGridSamples(const std::vector<NMEASentence>& samples,
+                                  const std::vector<Reading>& readings, const std::vector<double>& times) {
+    // A day of fixes at the highest rates receivers give fits in memory; a log whose dates jump further
+    // (a receiver's week rollover) is refused rather than filled.
+    const EvenGrid::Limits limits{86400.0, std::numeric_limits<double>::infinity()};
+    const std::vector<EvenGrid::Place> places =
+        EvenGrid::Places(times, mSamplesPerSecond, sizeof(NMEADataEntry), limits, mTitle);
+    mEntries.reserve(places.size());
+    for (const EvenGrid::Place& place : places) {
+        const Reading& a = readings[place.before];
+        const Reading& b = readings[place.after];
+        const NMEASentence& fixA = samples[place.before];
+        const NMEASentence& fixB = samples[place.after];
+        const double f = place.fraction;
+        mEntries.emplace_back(EvenGrid::Lerp(a.longG, b.longG, f), EvenGrid::Lerp(a.latG, b.latG, f),
+                              EvenGrid::Lerp(a.vertG, b.vertG, f), 0, place.time,
+                              EvenGrid::Lerp(*fixA.latitude, *fixB.latitude, f),
+                              EvenGrid::Lerp(*fixA.longitude, *fixB.longitude, f),
+                              EvenGrid::LerpDegrees(*fixA.heading, *fixB.heading, f),
+                              EvenGrid::Lerp(*fixA.velocity, *fixB.velocity, f));
     }
 }
 
@@ -278,11 +350,18 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
         calibration = Calibrate(samples, mTitle);
     }
     SetTimeBase(samples, mTitle);
-    mEntries.reserve(samples.size());
-    if (calibration) {
-        BuildCalibratedEntries(samples, *calibration);
+    const std::vector<double> times = SampleTimes(samples);
+    const std::vector<Reading> readings =
+        calibration ? CalibratedReadings(samples, *calibration) : DerivedReadings(samples, times);
+    // Each fix keeps its own time: a log that lost fixes (a tunnel) fills the gap on the grid instead of
+    // playing everything after it early.
+    if (FixesOnGrid(times)) {
+        mEntries.reserve(samples.size());
+        AddFixSamples(samples, readings, times);
     } else {
-        BuildDerivedEntries(samples);
+        AddGridSamples(samples, readings, times);
+    }
+    if (!calibration) {
         SmoothEntries();
     }
     FinishLoad();

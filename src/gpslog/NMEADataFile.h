@@ -58,8 +58,26 @@ private:
     FixCount CountCompleteSamples(QIODevice& file) const;
     Calibration Calibrate(const std::vector<NMEASentence>& samples, const QString& name) const;
     void SetTimeBase(const std::vector<NMEASentence>& samples, const QString& name);
-    void BuildCalibratedEntries(const std::vector<NMEASentence>& samples, const Calibration& calibration);
-    void BuildDerivedEntries(const std::vector<NMEASentence>& samples);
+    // The g values of a sample: a logger's calibrated readings, or the change of GPS velocity.
+    struct Reading {
+        double longG;
+        double latG;
+        double vertG;
+    };
+    static std::vector<Reading> CalibratedReadings(const std::vector<NMEASentence>& samples,
+                                                   const Calibration& calibration);
+    std::vector<Reading> DerivedReadings(const std::vector<NMEASentence>& samples,
+                                         const std::vector<double>& times) const;
+    // The time of each fix from the first, in seconds.
+    std::vector<double> SampleTimes(const std::vector<NMEASentence>& samples) const;
+    // Whether every fix lies one sample after the one before; such a log is shown fix by fix.
+    bool FixesOnGrid(const std::vector<double>& times) const;
+    void AddFixSamples(const std::vector<NMEASentence>& samples, const std::vector<Reading>& readings,
+                       const std::vector<double>& times);
+    // The rate's grid from the first fix to the last, each fix at its own time and the grid between fixes
+    // (a stretch of lost fixes) interpolated.
+    void AddGridSamples(const std::vector<NMEASentence>& samples, const std::vector<Reading>& readings,
+                        const std::vector<double>& times);
 
     UtcClock mClock;
     bool hasMPH = false;

@@ -14,8 +14,8 @@ AccelDelimitedImporter::AccelDelimitedImporter()
 void AccelDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                       ImportSeries& series) const {
     series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), HasColumn(MPH));
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (size_t i = AppendTimedRows(text, firstRow, series); i < series.times.size(); ++i) {
+        const int32_t row = Row(series, i);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }

@@ -1,6 +1,9 @@
 #include "import/CSVData.h"
 
+#include "core/IntegerMath.h"
+#include "data/EvenGrid.h"
 #include "import/DelimitedImportPrompter.h"
+#include "import/DelimitedText.h"
 #include "import/SampleRate.h"
 #include "platform/FolderItem.h"
 #include "platform/Prompter.h"
@@ -12,6 +15,10 @@
 bool CSVData::TestFile(const FolderItem& file, bool& cancelled) {
     mSeries = {};
     mRefusal.clear();
+    if (!DelimitedText::HoldsText(file)) {
+        // Empty or binary: a grid of nothing or of garbage helps no one; the search says "not supported".
+        return false;
+    }
     try {
         cancelled = DelimitedImportPrompter::current().Run(file, *this);
     } catch (const RuntimeException& error) {
@@ -37,6 +44,37 @@ void CSVData::ImportData(ImportSeries series) {
     }
 }
 
+void CSVData::AddRowSamples() {
+    mEntries.reserve(mSeries.times.size());
+    for (size_t i = 0; i < mSeries.times.size(); ++i) {
+        CSVDataEntry& entry = mEntries.emplace_back(mSeries.times[i], mSeries.longitudinal[i],
+                                                    mSeries.lateral[i], mHasRPMData ? mSeries.rpms[i] : 0);
+        if (mHasSpeedData) {
+            entry.LockMPH(mSeries.mphs[i]);
+        }
+    }
+}
+
+void CSVData::AddGridSamples() {
+    const std::vector<double>& times = mSeries.times;
+    const EvenGrid::Limits limits{EvenGrid::kMaxImportSeconds,
+                                  static_cast<double>(DelimitedText::MaxFileSize())};
+    const std::vector<EvenGrid::Place> places =
+        EvenGrid::Places(times, mSamplesPerSecond, sizeof(CSVDataEntry), limits, mTitle);
+    mEntries.reserve(places.size());
+    for (const EvenGrid::Place& place : places) {
+        auto between = [&place](const auto& series) {
+            return EvenGrid::Lerp(series[place.before], series[place.after], place.fraction);
+        };
+        CSVDataEntry& entry = mEntries.emplace_back(
+            times.front() + place.time, between(mSeries.longitudinal), between(mSeries.lateral),
+            mHasRPMData ? IntegerMath::IRound(between(mSeries.rpms)) : 0);
+        if (mHasSpeedData) {
+            entry.LockMPH(between(mSeries.mphs));
+        }
+    }
+}
+
 void CSVData::LoadFile(const FolderItem& file) {
     mTitle = file.Name();
     const std::vector<double>& times = mSeries.times;
@@ -45,16 +83,14 @@ void CSVData::LoadFile(const FolderItem& file) {
     mSamplesPerSecond = SampleRate::Require(times, mTitle);
 
     mEntries.clear();
-    mEntries.reserve(times.size());
+    if (SampleRate::IsEven(times)) {
+        AddRowSamples();
+    } else {
+        AddGridSamples();
+    }
     int32_t largestRPM = 0;
-    for (size_t i = 0; i < times.size(); ++i) {
-        const int32_t rpm = mHasRPMData ? mSeries.rpms[i] : 0;
-        largestRPM = std::max(largestRPM, rpm);
-        CSVDataEntry& entry =
-            mEntries.emplace_back(times[i], mSeries.longitudinal[i], mSeries.lateral[i], rpm);
-        if (mHasSpeedData) {
-            entry.LockMPH(mSeries.mphs[i]);
-        }
+    for (const CSVDataEntry& entry : mEntries) {
+        largestRPM = std::max(largestRPM, entry.RPM());
     }
     mSessionDate = QFileInfo(file.AbsolutePath()).lastModified();
     mMaxRPM = largestRPM;

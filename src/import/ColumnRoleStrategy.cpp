@@ -139,13 +139,29 @@ void ColumnRoleStrategy::SavePrefs(const DictionaryPtr& section) {
 
 namespace {
 
-constexpr int32_t kTimeRole = 1;
-
 bool isMeasurement(double value) {
     return std::isfinite(value) && std::abs(value) <= ColumnRoleStrategy::kLargestMeasurement;
 }
 
 } // namespace
+
+size_t ColumnRoleStrategy::AppendTimedRows(const DelimitedText& text, int32_t firstRow,
+                                           ImportSeries& series) const {
+    const size_t first = series.times.size();
+    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
+        const std::optional<double> time = leadingNumber(text.CellBytes(row, Column(kTimeRole)));
+        if (!time || !std::isfinite(*time)) {
+            continue;
+        }
+        if (series.times.size() > first && *time == series.times.back()) {
+            series.lines.back() = row + 1;
+            continue;
+        }
+        series.times.push_back(*time);
+        series.lines.push_back(row + 1);
+    }
+    return first;
+}
 
 double ColumnRoleStrategy::Number(const DelimitedText& text, int32_t row, int32_t role) const {
     const double value = leadingDouble(text.CellBytes(row, Column(role)));
@@ -170,11 +186,14 @@ void ColumnRoleStrategy::VelocityChangesToG(ImportSeries& series, size_t first) 
     if (!rate) {
         return;
     }
-    const double factor = *rate / kFeetPerSecondSquaredPerG;
-    // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
-    auto toG = [factor](double change) { return Finite(change * factor); };
     for (size_t i = first; i < series.lateral.size(); ++i) {
-        series.lateral[i] = toG(series.lateral[i]);
-        series.longitudinal[i] = toG(series.longitudinal[i]);
+        // A row several samples after the one before (a gap, or a slower channel of a merged file) spreads
+        // its change over those samples; rows one sample apart keep the rate's own step.
+        const double samples =
+            i == first ? 1.0 : std::max(1.0, std::round((series.times[i] - series.times[i - 1]) * *rate));
+        const double factor = *rate / samples / kFeetPerSecondSquaredPerG;
+        // A speed beyond any vehicle's can overflow the vector arithmetic; such a row counts as no change.
+        series.lateral[i] = Finite(series.lateral[i] * factor);
+        series.longitudinal[i] = Finite(series.longitudinal[i] * factor);
     }
 }

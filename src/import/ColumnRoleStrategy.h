@@ -37,11 +37,21 @@ public:
     void UpdatePopupsAfterScroll(ColumnPopups& popups, int32_t firstShownColumn) final;
 
 protected:
+    // Every kind's first role is its time.
+    static constexpr int32_t kTimeRole = 1;
+
     explicit ColumnRoleStrategy(RoleTable table);
 
     // The file column of a role as last loaded or saved, -1 for none.
     int32_t Column(int32_t role) const { return mColumns[static_cast<size_t>(role - 1)]; }
     bool HasColumn(int32_t role) const { return Column(role) != -1; }
+    // Appends the time and the line of each row from firstRow on that carries a time, in file order, and
+    // returns the index of the first one appended; the row of series entry i is series.lines[i] - 1. A row
+    // whose time cell holds no number (a blank between the rows of a faster channel, a comment or lap marker)
+    // is skipped; of rows at one time only the last is kept (a sample written twice, or a lap-crossing row
+    // written at a sample's instant). A time that runs backwards is kept for the refusal to name.
+    size_t AppendTimedRows(const DelimitedText& text, int32_t firstRow, ImportSeries& series) const;
+    static int32_t Row(const ImportSeries& series, size_t i) { return series.lines[i] - 1; }
     // The role's cell of the row as a number: its leading numeric text, 0 when it has none or the number is
     // not finite, so an infinite or undefined value never reaches the arithmetic. A measurement (any role but
     // the time, role 1) larger than kLargestMeasurement counts as such a bad cell too: the session integrates

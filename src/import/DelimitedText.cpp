@@ -6,6 +6,7 @@
 #include "platform/RuntimeException.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -71,7 +72,37 @@ DelimitedText DelimitedText::ReadFile(const FolderItem& file, QByteArrayView del
         throw IOException(
             QStringLiteral("The file \"%1\" could not be read: %2").arg(file.Name(), input.errorString()));
     }
-    return DelimitedText(std::move(bytes), delimiter);
+    return DelimitedText(FromUtf16(std::move(bytes)), delimiter);
+}
+
+namespace {
+
+bool startsWithUtf16Mark(QByteArrayView bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
+bool DelimitedText::HoldsText(const FolderItem& file) {
+    QFile input(file.AbsolutePath());
+    if (!input.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray head = input.read(4096);
+    if (input.error() != QFileDevice::NoError) {
+        return true;
+    }
+    return !head.isEmpty() && (startsWithUtf16Mark(head) || !head.contains('\0'));
+}
+
+QByteArray DelimitedText::FromUtf16(QByteArray bytes) {
+    if (!startsWithUtf16Mark(bytes)) {
+        return bytes;
+    }
+    // The decoder reads the mark for the byte order and drops it.
+    QStringDecoder decoder(QStringDecoder::Utf16);
+    const QString text = decoder.decode(bytes);
+    return text.toLatin1();
 }
 
 void DelimitedText::Parse(QByteArrayView delimiter) {

@@ -55,6 +55,14 @@ public:
     // The most bytes a file may have; larger ones are refused before they are read.
     static qint64 MaxFileSize();
 
+    // Whether the file may hold delimited text, judged from its first 4 KB: not when it is empty or holds a
+    // NUL byte (a binary file), unless it starts with a UTF-16 byte-order mark. A file that cannot be read
+    // counts as text, so that reading it tells the user why.
+    static bool HoldsText(const FolderItem& file);
+    // Text that starts with a UTF-16 byte-order mark (a spreadsheet's "Unicode text") as the Latin-1 bytes
+    // the cells are read from; other bytes unchanged.
+    static QByteArray FromUtf16(QByteArray bytes);
+
 private:
     void Parse(QByteArrayView delimiter);
     void ParseLine(char* line, char* lineEnd, QByteArrayView delimiter, bool& everyLastFieldEmpty);

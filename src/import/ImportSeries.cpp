@@ -9,6 +9,7 @@ void ImportSeries::Reserve(size_t rows, bool withRPM, bool withMPH) {
     grow(times);
     grow(lateral);
     grow(longitudinal);
+    grow(lines);
     if (withRPM) {
         grow(rpms);
     }
@@ -34,9 +35,13 @@ QString ImportRefusal(const ImportSeries& series) {
     if (later == series.times.end()) {
         return {};
     }
-    return QStringLiteral(
-               "the times must increase from row to row, but %1 follows %2 (imported rows %3 and %4).")
-        .arg(shortestDoubleString(*(later + 1)), shortestDoubleString(*later))
-        .arg(later - series.times.begin() + 1)
-        .arg(later - series.times.begin() + 2);
+    const size_t row = static_cast<size_t>(later - series.times.begin());
+    const QString times = QStringLiteral("the times must increase from row to row, but %1 follows %2")
+                              .arg(shortestDoubleString(*(later + 1)), shortestDoubleString(*later));
+    // The lines a user finds in an editor; rows counted from the first imported one only without them.
+    if (series.lines.size() == rows) {
+        return times +
+               QStringLiteral(" (lines %1 and %2).").arg(series.lines[row]).arg(series.lines[row + 1]);
+    }
+    return times + QStringLiteral(" (imported rows %1 and %2).").arg(row + 1).arg(row + 2);
 }

@@ -12,6 +12,7 @@ struct ImportSeries {
     std::vector<double> mphs;         // speed, mph
     std::vector<double> lateral;      // g, positive to the right
     std::vector<double> longitudinal; // g, positive when speeding up
+    std::vector<int32_t> lines;       // the file's line of each row, from 1, for messages
 
     // Makes room for rows more values in each series that will get them, so that reading a long file
     // allocates each series once instead of doubling it (and holding the old copy while it doubles).

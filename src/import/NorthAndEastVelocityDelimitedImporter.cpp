@@ -28,12 +28,12 @@ double NorthAndEastVelocityDelimitedImporter::Component(const DelimitedText& tex
 void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                                      ImportSeries& series) const {
     series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), true);
-    const size_t first = series.lateral.size();
+    const size_t first = AppendTimedRows(text, firstRow, series);
     double previousSpeed = 0.0;
     double previousHeading = 0.0;
     bool motionSeen = false;
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (size_t i = first; i < series.times.size(); ++i) {
+        const int32_t row = Row(series, i);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }
@@ -50,7 +50,7 @@ void NorthAndEastVelocityDelimitedImporter::ReadData(const DelimitedText& text, 
             heading = velocity.Angle();
         }
         const bool moving = !MathExtras::IsZero(speed);
-        if (series.lateral.size() == first) {
+        if (i == first) {
             // The first row changes from itself: a file that starts in motion starts at 0 g. Only a start
             // from a standing row counts as first motion.
             previousSpeed = speed;

@@ -23,9 +23,7 @@ bool isListed(const std::set<double>& steps, double step) {
     return next != steps.begin() && std::fabs(step - *std::prev(next)) < kSameStep;
 }
 
-} // namespace
-
-std::optional<double> SmallestStep(const std::vector<double>& times) {
+std::set<double> listedSteps(const std::vector<double>& times) {
     std::set<double> steps;
     for (size_t i = 1; i < times.size(); ++i) {
         const double step = times[i] - times[i - 1];
@@ -33,6 +31,17 @@ std::optional<double> SmallestStep(const std::vector<double>& times) {
             steps.insert(step);
         }
     }
+    return steps;
+}
+
+} // namespace
+
+bool IsEven(const std::vector<double>& times) {
+    return listedSteps(times).size() <= 1;
+}
+
+std::optional<double> SmallestStep(const std::vector<double>& times) {
+    const std::set<double> steps = listedSteps(times);
     if (steps.empty()) {
         return std::nullopt;
     }

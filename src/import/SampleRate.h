@@ -15,6 +15,8 @@ namespace SampleRate {
 std::optional<double> SmallestStep(const std::vector<double>& times);
 // The rate; none when there is no step or it rounds below 1 sample per second.
 std::optional<int32_t> Find(const std::vector<double>& times);
+// Whether the rows are evenly spaced: every step lies within 0.001 s of one listed step.
+bool IsEven(const std::vector<double>& times);
 // The rate, or a DataException that tells the user why the rows of the named file have none.
 int32_t Require(const std::vector<double>& times, const QString& fileName);
 

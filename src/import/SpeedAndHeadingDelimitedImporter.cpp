@@ -16,10 +16,10 @@ SpeedAndHeadingDelimitedImporter::SpeedAndHeadingDelimitedImporter()
 void SpeedAndHeadingDelimitedImporter::ReadData(const DelimitedText& text, int32_t firstRow,
                                                 ImportSeries& series) const {
     series.Reserve(static_cast<size_t>(text.RowsFrom(firstRow)), HasColumn(RPM), true);
-    const size_t first = series.lateral.size();
+    const size_t first = AppendTimedRows(text, firstRow, series);
     Vector2D previous;
-    for (int32_t row = std::max(firstRow, 0); row <= text.LastRow(); ++row) {
-        series.times.push_back(Number(text, row, Time));
+    for (size_t i = first; i < series.times.size(); ++i) {
+        const int32_t row = Row(series, i);
         if (HasColumn(RPM)) {
             series.rpms.push_back(WholeNumber(text, row, RPM));
         }
@@ -29,7 +29,7 @@ void SpeedAndHeadingDelimitedImporter::ReadData(const DelimitedText& text, int32
         // integrate a speed from the derived g values.
         series.mphs.push_back(HasColumn(MPH) ? mph : Finite(SpeedConversions::FtPerSecToMPH(fps)));
         const Vector2D velocity(Number(text, row, Heading), fps);
-        if (series.lateral.size() == first) {
+        if (i == first) {
             // The first row has no earlier one to change from: whether the file starts at rest or in motion,
             // it starts at 0 g rather than with the whole speed as one sample's change.
             previous = velocity;

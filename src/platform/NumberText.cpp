@@ -6,8 +6,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of [p, end) that is a decimal number, 0 if none.
 qsizetype numericPrefixLength(const char* p, const char* end) {
@@ -64,8 +68,8 @@ double parsePrefix(const char* p, qsizetype length) {
         // Too large gives infinity of the number's sign, too small gives zero.
         const std::string_view digits(p, static_cast<size_t>(length));
         const size_t exponent = digits.find_first_of("eE");
-        const bool tooSmall = exponent != std::string_view::npos && exponent + 1 < digits.size() &&
-                              digits[exponent + 1] == '-';
+        const bool tooSmall =
+            exponent != std::string_view::npos && exponent + 1 < digits.size() && digits[exponent + 1] == '-';
         const bool negative = *p == '-';
         if (tooSmall) {
             return negative ? -0.0 : 0.0;
@@ -86,14 +90,31 @@ double leadingDouble(QByteArrayView text) {
     return parsePrefix(p, numericPrefixLength(p, end));
 }
 
-double leadingDouble(QStringView text) { return leadingDouble(QByteArrayView(text.toLatin1())); }
+double leadingDouble(QStringView text) {
+    return leadingDouble(QByteArrayView(text.toLatin1()));
+}
 
 double leadingFiniteDouble(QByteArrayView text) {
     const double value = leadingDouble(text);
     return std::isfinite(value) ? value : 0.0;
 }
 
-double leadingFiniteDouble(QStringView text) { return leadingFiniteDouble(QByteArrayView(text.toLatin1())); }
+double leadingFiniteDouble(QStringView text) {
+    return leadingFiniteDouble(QByteArrayView(text.toLatin1()));
+}
+
+std::optional<double> leadingNumber(QByteArrayView text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && isBlank(*p)) {
+        ++p;
+    }
+    const qsizetype length = numericPrefixLength(p, end);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    return parsePrefix(p, length);
+}
 
 bool parseWholeDouble(QByteArrayView text, double& value) {
     const QByteArrayView trimmed = text.trimmed();
@@ -117,4 +138,6 @@ QByteArray shortestDoubleText(double value) {
     return QByteArray(buffer, result.ptr - buffer);
 }
 
-QString shortestDoubleString(double value) { return QString::fromLatin1(shortestDoubleText(value)); }
+QString shortestDoubleString(double value) {
+    return QString::fromLatin1(shortestDoubleText(value));
+}

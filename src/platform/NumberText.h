@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Locale-independent number text. Parsing follows the framework rule the program
 // relies on: the leading numeric part of the text counts (after leading blanks: a
 // sign, digits, a decimal point, an exponent) and a text without one is 0.
@@ -17,6 +19,9 @@ double leadingDouble(QStringView text);
 // ("1e999") is no number either, so the result is always finite (0 for none).
 double leadingFiniteDouble(QByteArrayView text);
 double leadingFiniteDouble(QStringView text);
+
+// The leading number, or none when the text has none (a blank, a word, a comment).
+std::optional<double> leadingNumber(QByteArrayView text);
 
 // True and the value when the whole text (blanks trimmed) is one number.
 bool parseWholeDouble(QByteArrayView text, double& value);

@@ -61,7 +61,10 @@ TEST(ComputedPoints, RecordedSpeedAndRpmPassThrough) {
     EXPECT_EQ(points[0].mph, 12.5);
     EXPECT_EQ(points[2].mph, 14.25);
     EXPECT_EQ(points[2].rpm, 4321);
-    EXPECT_GT(points[2].fps, 0.0); // still integrated from the g values
+    // Speed and distance follow the recorded speed, one sample behind as the integration is.
+    EXPECT_EQ(points[1].fps, 12.5 * 5280 / 3600);
+    EXPECT_EQ(points[2].fps, 0.0);
+    EXPECT_EQ(points[2].distance, 12.5 * 5280 / 3600 / 10);
 }
 
 TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
@@ -76,7 +79,7 @@ TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
     const PointArray points = computed(*session, false, 0.25);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].time, 0.0);
-    EXPECT_EQ(points[0].fps, 0.0);
+    EXPECT_EQ(points[0].fps, 33.0 * 5280 / 3600); // a recorded speed is where the integration starts
     EXPECT_EQ(points[0].X, 0.0);
     EXPECT_EQ(points[0].Y, 0.0);
     EXPECT_EQ(points[0].acceleration, 0.0);
@@ -93,15 +96,15 @@ TEST(ComputedPoints, StandingStillAndBraking) {
         EXPECT_EQ(point.Y, 0.0);
     }
 
-    // Braking from rest: speed stays at 0, the displayed speed falls below 0, and the
-    // heading does not turn although there is lateral g.
+    // Braking from rest: speed and displayed speed stay at 0, and the heading does not turn
+    // although there is lateral g.
     std::vector<FakeSample> braking = FakeAccelData::FromLongG({0, -0.4, -0.4, -0.4});
     for (size_t i = 1; i < braking.size(); ++i) {
         braking[i].latG = 0.3;
     }
     const PointArray points = computed(*makeSession(braking));
     EXPECT_EQ(points.back().fps, 0.0);
-    EXPECT_LT(points.back().mph, 0.0);
+    EXPECT_EQ(points.back().mph, 0.0);
     EXPECT_EQ(points.back().angle(), 0.0);
 }
 

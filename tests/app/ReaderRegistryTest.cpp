@@ -6,10 +6,19 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -107,6 +116,18 @@ namespace {
         _exit(4);
     }
     _exit(open->SampleCount() == samples && open->GetSample(samples - 1).MPH() > 0 ? 0 : 5);
+// Runs the program's own reader search on a file under a watchdog: a search that blocks (opening a FIFO waits
+// for a writer, /dev/zero never ends) must fail the test, not hang the suite.
+std::unique_ptr<AccelData> searchWithTimeLimit(const FolderItem& file, bool& cancelled) {
+    auto search = std::async(std::launch::async, [&] {
+        return ReaderRegistry::Standard().GetFileAccelDataObject(file, cancelled);
+    });
+    if (search.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "The reader search of %s did not return within 10 s\n",
+                     qPrintable(file.AbsolutePath()));
+        std::_Exit(EXIT_FAILURE);
+    }
+    return search.get();
 }
 
 } // namespace
@@ -144,4 +165,22 @@ TEST(ReaderRegistry, RunningOutOfMemoryWhileReadingIsAMessageAndSparesWhatIsOpen
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: short log not read, 3: long log not refused, 4: wrong message, "
                                          "5: the open session changed, 6: an exception escaped";
+TEST(ReaderRegistry, FilesThatNeverEndAreRefusedBeforeAByteIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("x.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = dir.filePath("x.grr");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeroLink));
+
+    for (const QString& path : {fifo, zeroLink, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        ScriptedPrompter prompter;
+        bool cancelled = false;
+        EXPECT_EQ(searchWithTimeLimit(FolderItem(path), cancelled), nullptr);
+        EXPECT_TRUE(cancelled); // the refusal was shown: no "not supported" after it
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages().front().contains(FolderItem(path).Name()));
+        EXPECT_TRUE(prompter.messages().front().contains("not a regular file"));
+    }
 }

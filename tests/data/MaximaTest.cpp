@@ -53,10 +53,14 @@ TEST(Maxima, SpeedRestartsAtANewCropStartAndLeavesEarlierSamplesAlone) {
     EXPECT_EQ(after[101], 0.0) << "the g of the new first sample is the reference";
 }
 
-TEST(Maxima, SpeedMayFallBelowZero) {
+TEST(Maxima, SpeedStopsAtStandingStill) {
+    // Braking from the start (a start set where the car already speeds up reads so) leaves the speed at 0;
+    // speeding up again afterwards starts from 0.
     FakeAccelData session;
-    fillAndUpdate(session, FakeAccelData::FromLongG({0.0, -0.5, -0.5, -0.5}));
-    EXPECT_LT(session.GetSample(3).MPH(), 0.0);
+    fillAndUpdate(session, FakeAccelData::FromLongG({0.0, -0.5, -0.5, -0.5, 0.5, 0.5, 0.5}));
+    EXPECT_EQ(session.GetSample(3).MPH(), 0.0);
+    EXPECT_EQ(session.GetSample(4).MPH(), 0.0);
+    EXPECT_GT(session.GetSample(6).MPH(), 0.0);
 }
 
 TEST(Maxima, MeasuredSpeedIsKept) {

@@ -191,7 +191,8 @@ TEST(NMEADataFileTest, OneHertzLogWithLostFixesKeepsItsTopSpeed) {
     }
     const auto log = load(lines(list));
     EXPECT_EQ(log->SamplesPerSecond(), 1);
-    EXPECT_EQ(log->RawSampleCount(), 1198);
+    // Each fix at its own second: the three lost ones are filled in, nothing after them comes early.
+    EXPECT_EQ(log->RawSampleCount(), 1201);
     double top = 0;
     for (int i = 0; i < log->RawSampleCount(); ++i) {
         top = std::max(top, log->Raw(i).MPH());
@@ -199,6 +200,46 @@ TEST(NMEADataFileTest, OneHertzLogWithLostFixesKeepsItsTopSpeed) {
     EXPECT_NEAR(top, 75, 1e-6);
     ASSERT_TRUE(log->GetMaxSpeed());
     EXPECT_NEAR(log->GetMaxSpeed()->data, 75, 1e-6);
+}
+
+TEST(NMEADataFileTest, AStretchOfInvalidFixesKeepsEachFixAtItsOwnTime) {
+    // 90 s at 1 Hz heading north at 50 ft/s; fixes 40 to 59 are void (a tunnel).
+    constexpr double feetPerDegree = 364812.75;
+    QList<QByteArray> list;
+    for (int i = 0; i < 90; ++i) {
+        QByteArray fix = rmc(43200 + i, 0, 50, 48.1173 + i * 50 / feetPerDegree);
+        if (i >= 40 && i < 60) {
+            fix = nmea(fix.mid(1, fix.indexOf('*') - 1).replace(",A,", ",V,"));
+        }
+        list << fix;
+    }
+    const auto log = load(lines(list));
+    EXPECT_EQ(log->SamplesPerSecond(), 1);
+    ASSERT_EQ(log->RawSampleCount(), 90);
+    EXPECT_NEAR(log->Duration(), 89, 1e-9);
+    // The last fix is the last sample, 89 s on; the gap is filled between the fixes either side of it.
+    EXPECT_NEAR(log->Raw(89).North(), 48.1173 + 89 * 50 / feetPerDegree, 1e-7);
+    EXPECT_NEAR(log->Raw(50).North(), 48.1173 + 50 * 50 / feetPerDegree, 1e-7);
+    EXPECT_NEAR(log->Raw(50).MPH(), 50 * 3600.0 / 5280, 1e-6);
+}
+
+TEST(NMEADataFileTest, ALogThatStartsMovingCoversItsDistanceFromTheStart) {
+    // A minute of cruising north at 60 mph (88 ft/s), 1 Hz, from the first fix.
+    constexpr double feetPerDegree = 364812.75;
+    QList<QByteArray> list;
+    for (int i = 0; i <= 60; ++i) {
+        list << rmc(43200 + i, 0, 88, 48.1173 + i * 88 / feetPerDegree);
+    }
+    auto log = load(lines(list));
+    log->RawSampleSetStart(0);
+    log->RawSampleSetEnd(log->RawSampleCount() - 1);
+    log->UpdateMaximums();
+    for (const bool useLocation : {true, false}) {
+        const SessionEntry::PointArray points =
+            SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
+        ASSERT_EQ(points.size(), 61u);
+        EXPECT_NEAR(points.back().distance, 88 * 60, 0.02 * 88 * 60) << "location " << useLocation;
+    }
 }
 
 // A car on a circle of radius r at speed v pulls v^2 / r sideways, towards the

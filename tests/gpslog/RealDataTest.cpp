@@ -1,3 +1,4 @@
+#include "analysis/SessionEntry.h"
 #include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEA_XMLAccelData.h"
 #include "platform/FolderItem.h"
@@ -18,23 +19,32 @@ namespace {
 // same counts, and the same top speeds in m/s); speeds in knots as the logs give them.
 // The rate is fixes per second over the whole seconds from the first fix to the last
 // (RMC times count whole seconds). Every other log in the folder holds no such fix.
+//
+// Duration and distance come from tools/realdata/figures.py: the time from the first fix to the last (with
+// the fractions of seconds the RMC times carry), and the sum of the great-circle steps between the fixes.
 struct RealLog {
     const char* name;
     int fixes;
     double topKnots;
     int samplesPerSecond;
     QDateTime firstFix;
+    double seconds;
+    double feet;
 };
 const RealLog kLogsWithFixes[] = {
-    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22, 1, QDateTime(QDate(2004, 8, 7), QTime(3, 29, 8), Qt::UTC)},
-    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0, 1,
-     QDateTime(QDate(2010, 7, 8), QTime(0, 59, 47), Qt::UTC)},
+    {"gpsbabel_nmea_sirf_1hz.nmea", 154, 0.22, 1, QDateTime(QDate(2004, 8, 7), QTime(3, 29, 8), Qt::UTC),
+     152.99, 99},
+    {"gpsd_firefly-II_bad-checksums.log", 23, 0.0, 1, QDateTime(QDate(2010, 7, 8), QTime(0, 59, 47), Qt::UTC),
+     22.0, 8},
     // 20 minutes of driving: 1,241 fixes over 1,240 s.
     {"josm_2008-08-14_drive_20min.nmea", 1241, 33.05, 1,
-     QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC)},
-    // 5 Hz: 29 fixes over 5 s.
-    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC)},
+     QDateTime(QDate(2008, 8, 14), QTime(15, 5, 53), Qt::UTC), 1240.0, 23939},
+    // 5 Hz: 29 fixes over 5.6 s.
+    {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC),
+     5.6, 0},
 };
+// Receivers standing still wander a few feet between fixes; the integrated speed sees none of that.
+constexpr double kStandingFeet = 100;
 constexpr double kMphPerKnot = 1852.0 / 1609.344;
 
 const RealLog* logWithFixes(const QString& name) {
@@ -102,6 +112,12 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
                 topMPH = std::max(topMPH, sample.MPH());
             }
             EXPECT_NEAR(topMPH, expected->topKnots * kMphPerKnot, 1e-9);
+            EXPECT_NEAR((log.RawSampleCount() - 1.0) / log.SamplesPerSecond(), expected->seconds,
+                        0.02 * expected->seconds);
+            log.RawSampleSetEnd(log.RawSampleCount() - 1);
+            log.UpdateMaximums();
+            const double feet = SessionEntry::CalcFullDataPoints(&log, true, 0, 1).back().distance;
+            EXPECT_NEAR(feet, expected->feet, std::max(0.05 * expected->feet, kStandingFeet));
         } else {
             EXPECT_NE(outcome, Outcome::Opened);
             if (outcome == Outcome::Refused) {

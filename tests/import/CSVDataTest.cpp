@@ -42,6 +42,7 @@ struct Loaded {
 struct RateCase {
     std::vector<double> times;
     double rate;
+    int32_t samples; // one per row when the rows are even; the filled grid otherwise
 };
 
 void PrintTo(const RateCase& rateCase, std::ostream* out) {
@@ -54,13 +55,14 @@ TEST_P(CSVDataRate, SamplesAndRateFollowTheTimes) {
     ScopedPrefs prefs;
     Loaded loaded(series(GetParam().times));
     EXPECT_EQ(loaded.source.SamplesPerSecond(), GetParam().rate);
-    EXPECT_EQ(loaded.source.RawSampleCount(), static_cast<int32_t>(GetParam().times.size()));
+    EXPECT_EQ(loaded.source.RawSampleCount(), GetParam().samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CSVDataRate,
-                         ::testing::Values(RateCase{{0.0, 0.1, 0.2, 0.3}, 10},
-                                           RateCase{{0.0, 0.1, 0.1995, 0.3}, 10},
-                                           RateCase{{0.0, 0.05, 0.15, 0.25}, 20}, RateCase{{0.0, 0.5}, 2}));
+                         ::testing::Values(RateCase{{0.0, 0.1, 0.2, 0.3}, 10, 4},
+                                           RateCase{{0.0, 0.1, 0.1995, 0.3}, 10, 4},
+                                           RateCase{{0.0, 0.05, 0.15, 0.25}, 20, 6},
+                                           RateCase{{0.0, 0.5}, 2, 2}));
 
 TEST(CSVData, ImportDataKeepsOnlyMatchingCountsAndStrictlyIncreasingTimes) {
     ScopedPrefs prefs;
@@ -131,7 +133,7 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
     ScopedPrefs prefs;
     QTemporaryDir folder;
     const FolderItem file =
-        ImportFixtures::Write(folder, "log.csv", "t,lat,long\n0,0.1,0\n0.1,0.2,0\n0.1,0,0\n");
+        ImportFixtures::Write(folder, "log.csv", "t,lat,long\n0,0.1,0\n0.2,0.2,0\n0.1,0,0\n");
 
     {
         ScriptedImportPrompter cancel;
@@ -140,7 +142,8 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
         EXPECT_FALSE(source.IsMyFile(file, cancelled));
         EXPECT_TRUE(cancelled);
     }
-    // OK with repeated times: refused, with a message that says why, and the search adds none of its own.
+    // OK with a time that runs backwards: refused, with a message that says why, and the search adds none of
+    // its own.
     ScriptedPrompter prompter;
     ScriptedImportPrompter accept(ScriptedImportPrompter::Accelerometer(1, 0, 1, 2));
     CSVData source;
@@ -150,7 +153,7 @@ TEST(CSVData, TestFileAnswersWhatTheDialogDid) {
     EXPECT_EQ(
         prompter.messages(),
         QStringList({"Velmora cannot import \"log.csv\": the times must increase from row to row, but 0.1 "
-                     "follows 0.1 (imported rows 2 and 3)."}));
+                     "follows 0.2 (lines 3 and 4)."}));
 
     // A first line to import below the last line imports nothing, and says so.
     ScriptedImportPrompter below(ScriptedImportPrompter::Accelerometer(9, 0, 1, 2));

@@ -186,14 +186,15 @@ TEST_F(DelimitedImporterTest, OKStoresTheChoicesAndHandsOverTheRows) {
 TEST_F(DelimitedImporterTest, SmoothingLeavesSeriesThatCannotBeImportedAlone) {
     section()->SetValue("ImportType", 1);
     section()->SetValue("DoFiltering", true);
-    const auto dialog = open("t,mph,h\n0,10,0\n0,10,0\n,,\n");
+    const auto dialog = open("t,mph,h\n0,10,0\n2,10,0\n1,10,0\n,,\n");
     ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
     ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
     ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
     dialog->OKButton()->click();
     ASSERT_TRUE(handler.imported);
-    EXPECT_EQ(handler.imported->times.size(), 4u);
-    EXPECT_EQ(handler.imported->lateral.size(), 4u);
+    // The rows with a time, as read: the time that runs backwards is left for the refusal to name.
+    EXPECT_EQ(handler.imported->times, (std::vector<double>{0, 2, 1}));
+    EXPECT_EQ(handler.imported->lateral.size(), 3u);
 }
 
 TEST_F(DelimitedImporterTest, CancelStoresNothing) {

@@ -91,50 +91,44 @@ TEST_F(ImportEndToEnd, CancelOpensNothingAndSaysNothing) {
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-TEST_F(ImportEndToEnd, RealExportsWithRepeatedOrMissingTimesAreRefusedWithAMessage) {
-    // RaceChrono repeats a whole row about once a second; RaceCapture writes its time only on the GPS rows.
-    struct Case {
-        const char* file;
-        ScriptedImportPrompter::Script mapping;
-        const char* why;
-    };
-    const Case cases[] = {
-        // elapsed_time, lateral_acc, longitudinal_acc and rpm, below twelve lines of header.
-        {"racechrono_v3_tianma_lap9_obd.csv", ScriptedImportPrompter::Accelerometer(12, 3, 17, 19, 23),
-         "1149.6 follows 1149.6"},
-        {"racecapture_predictive_time_test_lap.log", ScriptedImportPrompter::Accelerometer(1, 8, 1, 2),
-         "0 follows"}};
-    for (const Case& c : cases) {
-        ScriptedPrompter messages;
-        ScriptedImportPrompter importer(c.mapping);
-        proxy->EventOpenDocument(FolderItem(kRealData + "/csv/" + c.file));
-        EXPECT_TRUE(shown.empty());
-        ASSERT_EQ(messages.messages().size(), 1) << c.file;
-        EXPECT_TRUE(messages.messages()[0].contains(c.why)) << messages.messages()[0].toStdString();
-    }
-}
-
-TEST_F(ImportEndToEnd, RaceChronoLapFromItsLastRepeatOnOpensWithPlausibleValues) {
-    // The rows from the last repeated one on: under a second of a lap, RPM from the OBD link.
-    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(3826, 3, 17, 19, 23));
+// The real exports' figures come from tools/realdata/figures.py, which reads the files on its own.
+TEST_F(ImportEndToEnd, RaceChronoExportOpensAtItsOwnTimes) {
+    // elapsed_time, lateral_acc, longitudinal_acc and rpm, below twelve lines of header. RaceChrono repeats a
+    // whole row about once a second and merges its GPS and OBD channels at uneven steps.
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(12, 3, 17, 19, 23));
     proxy->EventOpenDocument(FolderItem(kRealData + "/csv/racechrono_v3_tianma_lap9_obd.csv"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
     const std::shared_ptr<AccelData> session = shownSession();
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->RawSampleCount(), 3862 - 3826);
-    // Its rows come at uneven times (GPS and OBD merged), so the smallest step, 1 ms, sets the rate.
-    EXPECT_EQ(session->SamplesPerSecond(), 1000);
-    EXPECT_TRUE(session->HasRPMData());
-    EXPECT_GT(session->GetMaxRPM(), 2000);
-    EXPECT_LT(session->GetMaxRPM(), 9000);
-    for (const auto& g :
-         {session->MaxAccel(), session->MaxBraking(), session->MaxLeft(), session->MaxRight()}) {
-        if (g) {
-            EXPECT_LT(std::fabs(g->data), 2.5);
-        }
-    }
-    ASSERT_TRUE(session->GetMaxSpeed());
-    EXPECT_LT(session->GetMaxSpeed()->data, 200.0);
+    // Rows a few milliseconds apart set the rate; the session still lasts the 84.28 s from its first row to
+    // its last.
+    const double rate = session->SamplesPerSecond();
+    EXPECT_GE(rate, 100);
+    EXPECT_NEAR((session->RawSampleCount() - 1) / rate, 84.28, 0.02 * 84.28);
+    session->RawSampleSetStart(0);
+    session->RawSampleSetEnd(session->RawSampleCount() - 1);
+    session->UpdateMaximums();
+    // The file's extremes: lateral -1.3213 to 1.3197 g, longitudinal -1.0479 to 0.6412 g, 7029 rpm.
+    EXPECT_NEAR(session->MaxLeft()->data, 1.3197, 0.02 * 1.3197);
+    EXPECT_NEAR(session->MaxRight()->data, 1.3213, 0.02 * 1.3213);
+    EXPECT_NEAR(session->MaxAccel()->data, 0.6412, 0.02 * 0.6412);
+    EXPECT_NEAR(session->MaxBraking()->data, 1.0479, 0.02 * 1.0479);
+    EXPECT_NEAR(session->GetMaxRPM(), 7029, 0.02 * 7029);
+}
+
+TEST_F(ImportEndToEnd, RaceCaptureLogSkipsTheRowsWithoutATime) {
+    // AccelX, AccelY, Speed (mph) and Time: the 30 Hz accelerometer rows between the 10 Hz GPS rows carry no
+    // time of their own.
+    ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(1, 8, 1, 2, -1, 7));
+    proxy->EventOpenDocument(FolderItem(kRealData + "/csv/racecapture_predictive_time_test_lap.log"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    const std::shared_ptr<AccelData> session = shownSession();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->SamplesPerSecond(), 10);
+    session->RawSampleSetStart(0);
+    session->RawSampleSetEnd(session->RawSampleCount() - 1);
+    session->UpdateMaximums();
+    EXPECT_NEAR(session->GetMaxSpeed()->data, 35.08, 0.02 * 35.08);
 }
 
 TEST_F(ImportEndToEnd, EveryRealFileOpensOrIsRefusedWithAMessage) {

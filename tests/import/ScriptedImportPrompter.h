@@ -52,9 +52,10 @@ public:
         dialog.ColumnPopupMenus()[static_cast<size_t>(column - columns->value())]->setCurrentIndex(role);
     }
 
-    // Maps time, lateral and longitudinal g (and RPM when rpm >= 0) as an accelerometer file, and presses OK.
+    // Maps time, lateral and longitudinal g (and RPM and MPH when given, >= 0) as an accelerometer file, and
+    // presses OK.
     static Script Accelerometer(int32_t firstRow, int32_t time, int32_t lateral, int32_t longitudinal,
-                                int32_t rpm = -1) {
+                                int32_t rpm = -1, int32_t mph = -1) {
         return [=](DelimitedImporter& dialog) {
             using Role = AccelDelimitedImporter::Role;
             Map(dialog, time, Role::Time);
@@ -62,6 +63,9 @@ public:
             Map(dialog, longitudinal, Role::LongAccel);
             if (rpm >= 0) {
                 Map(dialog, rpm, Role::RPM);
+            }
+            if (mph >= 0) {
+                Map(dialog, mph, Role::MPH);
             }
             dialog.SetFirstImportRow(firstRow);
             dialog.OKButton()->click();

@@ -165,3 +165,21 @@ TEST(VelocityStrategies, HugeOrUndefinedNumbersFinishAndStayFinite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VelocityStrategies, ARowAfterAGapSpreadsItsChangeOverTheSamplesBetween) {
+    // Speeding up north at 10 ft/s per second, rows 0.1 s apart but for one gap of a whole second (lost
+    // rows): the same 10 / 32.174 g on every row, the gap's included.
+    const QByteArray text = "0,0,0,0\n0.1,1,1,0\n0.2,2,2,0\n1.2,12,12,0\n1.3,13,13,0\n";
+    const ImportSeries speed = readSpeed(text, {Speed::Time, 0, Speed::FPS, Speed::Heading});
+    const ImportSeries velocity =
+        readVelocity(text, {Velocity::Time, 0, Velocity::NorthFPS, Velocity::EastFPS});
+    for (const ImportSeries* series : {&speed, &velocity}) {
+        ASSERT_EQ(series->longitudinal.size(), 5u);
+        expectFrom(series->longitudinal, 1, 10 / 32.174);
+        expectFrom(series->lateral, 0, 0.0);
+    }
+}
+
+} // namespace
