@@ -116,6 +116,8 @@ namespace {
         _exit(4);
     }
     _exit(open->SampleCount() == samples && open->GetSample(samples - 1).MPH() > 0 ? 0 : 5);
+}
+
 // Runs the program's own reader search on a file under a watchdog: a search that blocks (opening a FIFO waits
 // for a writer, /dev/zero never ends) must fail the test, not hang the suite.
 std::unique_ptr<AccelData> searchWithTimeLimit(const FolderItem& file, bool& cancelled) {
@@ -165,6 +167,8 @@ TEST(ReaderRegistry, RunningOutOfMemoryWhileReadingIsAMessageAndSparesWhatIsOpen
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: short log not read, 3: long log not refused, 4: wrong message, "
                                          "5: the open session changed, 6: an exception escaped";
+}
+
 TEST(ReaderRegistry, FilesThatNeverEndAreRefusedBeforeAByteIsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
