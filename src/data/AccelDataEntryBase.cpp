@@ -3,22 +3,7 @@
 #include "core/MathExtras.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-
-namespace {
-
-std::atomic<bool> useForceAngle{false};
-
-} // namespace
-
-void AccelDataEntryBase::SetUseForceAngle(bool on) {
-    useForceAngle.store(on, std::memory_order_relaxed);
-}
-
-bool AccelDataEntryBase::UseForceAngle() {
-    return useForceAngle.load(std::memory_order_relaxed);
-}
 
 void AccelDataEntryBase::InitAccels(double longG, double latG, double vertG) {
     mLongG = longG;
@@ -42,25 +27,11 @@ void AccelDataEntryBase::SetAccelData(double latG, double longG, double vertG) {
     mVertG = vertG;
 }
 
-double AccelDataEntryBase::LatG() const {
-    return UnfilteredLatG();
-}
-
-double AccelDataEntryBase::LongG() const {
-    return UnfilteredLongG();
-}
-
-double AccelDataEntryBase::UnfilteredLatG() const {
-    if (!UseForceAngle()) {
-        return mLatG;
-    }
+double AccelDataEntryBase::TiltCorrectedLatG() const {
     return mLatG - TiltCorrection() * std::sin(mForceAngle);
 }
 
-double AccelDataEntryBase::UnfilteredLongG() const {
-    if (!UseForceAngle()) {
-        return mLongG;
-    }
+double AccelDataEntryBase::TiltCorrectedLongG() const {
     return mLongG - TiltCorrection() * std::cos(mForceAngle);
 }
 
