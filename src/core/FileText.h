@@ -38,6 +38,8 @@ public:
     // The same line as bytes (Latin-1 or UTF-8 as the encoding gives, UTF-8 for a wide
     // one), valid until the next read: a reader converts only the fields it uses.
     QByteArrayView ReadLineBytes();
+    // The number of bytes held (all lines with their line ends).
+    qsizetype Size() const { return mBytes.size(); }
     // True when all lines have been read (the framework's EOF).
     bool IsEOF() const;
     // Drops the lines: afterwards IsEOF() is true and ReadLine() gives "".

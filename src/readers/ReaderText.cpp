@@ -22,16 +22,19 @@ bool startsWithDigit(QByteArrayView text) {
 }
 
 QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
+    // One pass over the bytes: the fields of a data line are a few bytes each, for which
+    // a search call per field costs more than the search.
     QVarLengthArray<QByteArrayView, 32> fields;
-    for (;;) {
-        const qsizetype end = line.indexOf(separator);
-        if (end < 0) {
-            fields.append(line);
-            return fields;
+    const char* const end = line.data() + line.size();
+    const char* start = line.data();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == separator) {
+            fields.append(QByteArrayView(start, p - start));
+            start = p + 1;
         }
-        fields.append(line.first(end));
-        line = line.sliced(end + 1);
     }
+    fields.append(QByteArrayView(start, end - start));
+    return fields;
 }
 
 bool startsWithIgnoringCase(QStringView text, QStringView label) {
@@ -131,4 +134,8 @@ std::unique_ptr<FileText> openLinesForLoad(const FolderItem& file) {
         throw DataException(QStringLiteral("The file \"%1\" could not be opened.").arg(file.Name()));
     }
     return lines;
+}
+
+size_t mostLinesIn(const FileText& text, qsizetype shortestLine) {
+    return static_cast<size_t>(text.Size() / std::max<qsizetype>(shortestLine, 1));
 }

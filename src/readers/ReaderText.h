@@ -24,6 +24,11 @@ bool startsWithDigit(QByteArrayView text);
 
 // The fields of a data line between the separators, as views into it.
 QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator);
+// The most lines of at least `shortestLine` bytes (with their line end) that the text
+// can hold: room to reserve for its samples, so the sample vector is not regrown and
+// copied while a long file loads, whatever its header claims. Reserved room that is
+// never filled costs address space only.
+size_t mostLinesIn(const FileText& text, qsizetype shortestLine);
 bool startsWithIgnoringCase(QStringView text, QStringView label);
 // The same for a line of Latin-1 bytes.
 bool equalsIgnoringCase(QByteArrayView text, QStringView expected);
