@@ -33,8 +33,10 @@ public:
     double UnfilteredVertG() const final { return mVertG; }
     double VertG() const override { return mVertG; }
 
-    // The force angle in radians, as InitAccels computed it.
-    double ForceAngle() const { return mForceAngle; }
+    // The force angle in radians, of the g values the last InitAccels stored. Worked out
+    // when asked (only the tilt correction needs it), or kept once SetAccelData replaces
+    // those values.
+    double ForceAngle() const { return mForceAngleKept ? mForceAngle : ForceAngleOf(mLatG, mLongG); }
 
     // The application's force-angle option: while it is on, LatG and LongG are corrected
     // for the tilt of the device. It is off unless the application controller turns it
@@ -43,14 +45,15 @@ public:
     static bool UseForceAngle() { return smUseForceAngle.load(std::memory_order_relaxed); }
 
 protected:
-    // Stores the g values (longitudinal first) and computes the force angle from them.
+    // Stores the g values (longitudinal first), which give the force angle.
     void InitAccels(double longG, double latG, double vertG);
 
     double mCalcMPH = 0.0;
-    double mForceAngle = 0.0;
     int32_t mRPM = 750;
 
 private:
+    static double ForceAngleOf(double latG, double longG);
+
     static inline std::atomic<bool> smUseForceAngle{false};
 
     double TiltCorrectedLatG() const;
@@ -58,6 +61,9 @@ private:
     double TiltCorrection() const;
     double CalcVertAngle() const;
 
+    // Whether mForceAngle holds the angle (after SetAccelData replaced the values it came from).
+    bool mForceAngleKept = false;
+    double mForceAngle = 0.0;
     double mLatG = 0.0;
     double mLongG = 0.0;
     double mVertG = 0.0;
