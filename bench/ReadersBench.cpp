@@ -1,5 +1,7 @@
 // Opening a one-hour file of each device format through its reader (recognition, load
-// and the closing steps), against reading the same file's bytes from disk.
+// and the closing steps), against reading the same file's bytes from disk. The ratio is
+// given in elapsed time (x_disk_read) and in the thread's CPU time (x_disk_read_cpu),
+// which a machine shared with other work leaves as it is.
 
 #include "fixtures/GrrFixture.h"
 #include "fixtures/TextFixtures.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -91,17 +94,30 @@ const Format kFormats[] = {
     {"gtac", 4, gtacHour},
 };
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Cost {
+    double seconds = 1e9;
+    double cpuSeconds = 1e9;
+};
+
 // The best of several whole-file reads: the file is in the page cache, as it is for
 // the reader, so this is the cost of getting the bytes, not of the disk.
-double secondsToReadBytes(const QString& path) {
-    double best = 1e9;
+Cost costToReadBytes(const QString& path) {
+    Cost best;
     for (int i = 0; i < 20; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.cpuSeconds = std::min(best.cpuSeconds, threadCpuSeconds() - cpuStart);
+        best.seconds = std::min(
+            best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -114,12 +130,14 @@ void openOneHour(benchmark::State& state, const Format& format) {
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
-    const double diskSeconds = secondsToReadBytes(file.AbsolutePath());
+    const Cost disk = costToReadBytes(file.AbsolutePath());
     const AccelDataFactory factory = DeviceReaderFactories()[format.reader];
     double readerSeconds = 0;
+    double readerCpuSeconds = 0;
     int64_t samples = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         auto reader = factory();
         bool cancelled = false;
         if (!reader->IsMyFile(file, cancelled)) {
@@ -128,12 +146,14 @@ void openOneHour(benchmark::State& state, const Format& format) {
         }
         reader->ReadFile(file);
         readerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        readerCpuSeconds += threadCpuSeconds() - cpuStart;
         samples += reader->RawSampleCount();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["samples_per_s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(bytes.size()) / 1e6;
-    state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / diskSeconds;
+    state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / disk.seconds;
+    state.counters["x_disk_read_cpu"] = readerCpuSeconds / double(state.iterations()) / disk.cpuSeconds;
 }
 
 // Every device reader is asked about every file before the GPS log readers are: the

@@ -1,7 +1,8 @@
 // The closing sequence every reader's load ends with (auto-crop, then maxima with the
 // computed speed and beacons, twice as the load duty asks) over one hour of samples at
 // 100 per second, reported per sample and as a multiple of one plain pass that reads
-// each sample's longitudinal g through the session interface.
+// each sample's longitudinal g through the session interface (in elapsed time, and in the
+// thread's CPU time, which a machine shared with other work leaves as it is).
 
 #include "support/FakeAccelData.h"
 
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -43,20 +45,33 @@ std::vector<FakeSample> hourOfDriving() {
     return samples;
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Cost {
+    double seconds = 1e9;
+    double cpuSeconds = 1e9;
+};
+
 // The best of ten passes over all raw samples (the crop range is opened up first).
-double plainPassSeconds(FakeAccelData& session) {
+Cost plainPassCost(FakeAccelData& session) {
     session.RawSampleSetStart(0);
     session.RawSampleSetEnd(session.RawSampleCount() - 1);
-    double best = 1e9;
+    Cost best;
     for (int repeat = 0; repeat < 10; ++repeat) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         double sum = 0;
         for (int32_t i = 0; i < session.RawSampleCount(); ++i) {
             sum += session.GetSample(i).LongG();
         }
         benchmark::DoNotOptimize(sum);
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.cpuSeconds = std::min(best.cpuSeconds, threadCpuSeconds() - cpuStart);
+        best.seconds = std::min(
+            best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -65,17 +80,22 @@ void BM_LoadClosingSequence(benchmark::State& state) {
     FakeAccelData session;
     session.Fill(hourOfDriving(), {.samplesPerSecond = kRate});
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         session.FinishLoad();
+        cpuSeconds += threadCpuSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["cropped_samples"] = session.SampleCount();
-    const double perLoad = seconds / static_cast<double>(state.iterations());
-    const double plainPass = plainPassSeconds(session);
+    const auto loads = static_cast<double>(state.iterations());
+    const double perLoad = seconds / loads;
+    const Cost plainPass = plainPassCost(session);
     state.counters["ns_per_sample"] = perLoad / kSamples * 1e9;
-    state.counters["plain_pass_ns_per_sample"] = plainPass / kSamples * 1e9;
-    state.counters["x_plain_pass"] = perLoad / plainPass;
+    state.counters["plain_pass_ns_per_sample"] = plainPass.seconds / kSamples * 1e9;
+    state.counters["x_plain_pass"] = perLoad / plainPass.seconds;
+    state.counters["x_plain_pass_cpu"] = cpuSeconds / loads / plainPass.cpuSeconds;
 }
 
 BENCHMARK(BM_LoadClosingSequence)->Unit(benchmark::kMillisecond);
