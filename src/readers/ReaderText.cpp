@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 bool equalsIgnoringCase(QStringView text, QStringView expected) {
     return text.compare(expected, Qt::CaseInsensitive) == 0;
@@ -136,6 +137,9 @@ std::unique_ptr<FileText> openLinesForLoad(const FolderItem& file) {
     return lines;
 }
 
-size_t mostLinesIn(const FileText& text, qsizetype shortestLine) {
-    return static_cast<size_t>(text.Size() / std::max<qsizetype>(shortestLine, 1));
+size_t linesToReserve(const FileText& text, qsizetype shortestLine, double promisedLines) {
+    const auto most = static_cast<double>(text.Size() / std::max<qsizetype>(shortestLine, 1));
+    // The promise is only a number from the file: NaN, negative or huge values fall to the bound.
+    const double promised = promisedLines >= 1 ? std::floor(promisedLines) + 1 : most;
+    return static_cast<size_t>(std::min(promised, most));
 }

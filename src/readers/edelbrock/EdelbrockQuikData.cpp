@@ -105,7 +105,7 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     // Read once: the preferences cannot change while the load runs.
     const auto columns = EdelbrockQuikDataColumns::FromSection(*EdelbrockQuikDataColumns::Section());
     // Twelve fields: eleven tabs, a digit and a line end at the least.
-    mEntries.reserve(mostLinesIn(*text, 13));
+    mEntries.reserve(linesToReserve(*text, 13));
     while (!text->IsEOF()) {
         EdelbrockQuikDataEntry entry;
         const bool took = entry.ReadDataLine(text->ReadLineBytes(), columns);

@@ -48,7 +48,7 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     }
     SkipLines(1, *text);
     // Four numbers: three commas, four digits and a line end at the least.
-    mEntries.reserve(mostLinesIn(*text, 8));
+    mEntries.reserve(linesToReserve(*text, 8, mDurationInSeconds * mSamplesPerSecond));
     while (!text->IsEOF()) {
         GTPExportAccelDataEntry entry;
         const bool took = entry.ReadDataLine(text->ReadLineBytes());

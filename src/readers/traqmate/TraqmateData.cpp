@@ -114,7 +114,7 @@ void TraqmateData::CSVLoadFile(FileText& text) {
     double time = 0.0;
     bool moving = false;
     // 29 fields: 28 commas, a digit and a line end at the least.
-    mEntries.reserve(mostLinesIn(text, 30));
+    mEntries.reserve(linesToReserve(text, 30, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
         yieldToFramework();
@@ -150,7 +150,7 @@ void TraqmateData::V2LoadFile(FileText& text) {
     const double rate = mSamplesPerSecond;
     Vector2D previous;
     // 28 fields, the first "1": 27 commas and a line end besides.
-    mEntries.reserve(mostLinesIn(text, 29));
+    mEntries.reserve(linesToReserve(text, 29, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
         yieldToFramework();
