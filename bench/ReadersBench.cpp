@@ -3,6 +3,7 @@
 // given in elapsed time (x_disk_read) and in the thread's CPU time (x_disk_read_cpu),
 // which a machine shared with other work leaves as it is.
 
+#include "BenchCost.h"
 #include "fixtures/GrrFixture.h"
 #include "fixtures/TextFixtures.h"
 #include "platform/FolderItem.h"
@@ -12,9 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -94,34 +93,6 @@ const Format kFormats[] = {
     {"gtac", 4, gtacHour},
 };
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Cost {
-    double seconds = 1e9;
-    double cpuSeconds = 1e9;
-};
-
-// The best of several whole-file reads: the file is in the page cache, as it is for
-// the reader, so this is the cost of getting the bytes, not of the disk.
-Cost costToReadBytes(const QString& path) {
-    Cost best;
-    for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        best.cpuSeconds = std::min(best.cpuSeconds, threadCpuSeconds() - cpuStart);
-        best.seconds = std::min(
-            best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 void openOneHour(benchmark::State& state, const Format& format) {
     QTemporaryDir dir;
     const FolderItem file(dir.filePath(QString::fromLatin1(format.name)));
@@ -130,24 +101,28 @@ void openOneHour(benchmark::State& state, const Format& format) {
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
-    const Cost disk = costToReadBytes(file.AbsolutePath());
+    const BenchCost::Cost disk = BenchCost::ReadBytes(file.AbsolutePath());
     const AccelDataFactory factory = DeviceReaderFactories()[format.reader];
     double readerSeconds = 0;
     double readerCpuSeconds = 0;
     int64_t samples = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        auto reader = factory();
-        bool cancelled = false;
-        if (!reader->IsMyFile(file, cancelled)) {
+        bool recognised = false;
+        const BenchCost::Cost open = BenchCost::Of([&] {
+            auto reader = factory();
+            bool cancelled = false;
+            recognised = reader->IsMyFile(file, cancelled);
+            if (recognised) {
+                reader->ReadFile(file);
+                samples += reader->RawSampleCount();
+            }
+        });
+        if (!recognised) {
             state.SkipWithError("not recognised");
             return;
         }
-        reader->ReadFile(file);
-        readerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        readerCpuSeconds += threadCpuSeconds() - cpuStart;
-        samples += reader->RawSampleCount();
+        readerSeconds += open.seconds;
+        readerCpuSeconds += open.cpuSeconds;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["samples_per_s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);

@@ -4,13 +4,12 @@
 // each sample's longitudinal g through the session interface (in elapsed time, and in the
 // thread's CPU time, which a machine shared with other work leaves as it is).
 
+#include "../BenchCost.h"
 #include "support/FakeAccelData.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <random>
 
 namespace {
@@ -45,35 +44,17 @@ std::vector<FakeSample> hourOfDriving() {
     return samples;
 }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Cost {
-    double seconds = 1e9;
-    double cpuSeconds = 1e9;
-};
-
 // The best of ten passes over all raw samples (the crop range is opened up first).
-Cost plainPassCost(FakeAccelData& session) {
+BenchCost::Cost plainPassCost(FakeAccelData& session) {
     session.RawSampleSetStart(0);
     session.RawSampleSetEnd(session.RawSampleCount() - 1);
-    Cost best;
-    for (int repeat = 0; repeat < 10; ++repeat) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
+    return BenchCost::BestOf(10, [&session] {
         double sum = 0;
         for (int32_t i = 0; i < session.RawSampleCount(); ++i) {
             sum += session.GetSample(i).LongG();
         }
         benchmark::DoNotOptimize(sum);
-        best.cpuSeconds = std::min(best.cpuSeconds, threadCpuSeconds() - cpuStart);
-        best.seconds = std::min(
-            best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    });
 }
 
 void BM_LoadClosingSequence(benchmark::State& state) {
@@ -82,16 +63,14 @@ void BM_LoadClosingSequence(benchmark::State& state) {
     double seconds = 0;
     double cpuSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        session.FinishLoad();
-        cpuSeconds += threadCpuSeconds() - cpuStart;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const BenchCost::Cost load = BenchCost::Of([&session] { session.FinishLoad(); });
+        seconds += load.seconds;
+        cpuSeconds += load.cpuSeconds;
     }
     state.counters["cropped_samples"] = session.SampleCount();
     const auto loads = static_cast<double>(state.iterations());
     const double perLoad = seconds / loads;
-    const Cost plainPass = plainPassCost(session);
+    const BenchCost::Cost plainPass = plainPassCost(session);
     state.counters["ns_per_sample"] = perLoad / kSamples * 1e9;
     state.counters["plain_pass_ns_per_sample"] = plainPass.seconds / kSamples * 1e9;
     state.counters["x_plain_pass"] = perLoad / plainPass.seconds;

@@ -3,6 +3,7 @@
 // paint (open_session_probe), beside reading the same file's bytes. Reports the time of one launch, the ratio
 // to reading the bytes (in CPU time too, as the build machine is shared), the CPU time of the launch and its
 // peak resident memory. Each launch is a new process over a temporary home, offscreen.
+#include "../BenchCost.h"
 #include "fixtures/TextFixtures.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 extern char** environ;
 
@@ -52,33 +52,6 @@ QByteArray hourOfTrackvision() {
         f.dataLines << trackvisionLine(i);
     }
     return joinLines(f.lines(), LineEnd::CRLF);
-}
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct ReadCost {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-
-// The best of several whole-file reads from the page cache, as the reader gets the file.
-ReadCost readBytesCost(const QString& path) {
-    ReadCost best;
-    for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        best.cpu = std::min(best.cpu, threadCpuSeconds() - cpuStart);
-        best.wall = std::min(best.wall,
-                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
 }
 
 struct Launch {
@@ -145,7 +118,7 @@ void BM_WholeOpenTrackvisionHour(benchmark::State& state) {
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
-    const ReadCost read = readBytesCost(file);
+    const BenchCost::Cost read = BenchCost::ReadBytes(file);
     double seconds = 0;
     double cpuSeconds = 0;
     double peakMB = 0;
@@ -163,10 +136,10 @@ void BM_WholeOpenTrackvisionHour(benchmark::State& state) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["read_bytes_ms"] = read.wall * 1e3;
+    state.counters["read_bytes_ms"] = read.seconds * 1e3;
     state.counters["launch_cpu_ms"] = cpuSeconds / n * 1e3;
-    state.counters["x_read_bytes"] = seconds / n / read.wall;
-    state.counters["x_read_bytes_cpu"] = cpuSeconds / n / read.cpu;
+    state.counters["x_read_bytes"] = seconds / n / read.seconds;
+    state.counters["x_read_bytes_cpu"] = cpuSeconds / n / read.cpuSeconds;
     state.counters["peak_MB"] = peakMB;
 }
 BENCHMARK(BM_WholeOpenTrackvisionHour)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
