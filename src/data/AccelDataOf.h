@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LargeArrayAllocator.h"
 #include "data/AccelDataBase.h"
 #include "data/AccelDataEntryBase.h"
 #include "data/BeaconPlacement.h"
@@ -14,12 +15,17 @@
 //
 // GetSample hands out references into the vector: they stay valid while the vector is
 // not resized, that is until the next load or Reset. Nothing resizes it after a load.
+// The vector a session's samples are kept in.
+template <class Entry> using SampleVector = std::vector<Entry, LargeArrayAllocator<Entry>>;
+
 template <class Entry> class AccelDataOf : public AccelDataBase {
     static_assert(std::is_base_of_v<AccelDataEntryBase, Entry>,
                   "a sample class derives from AccelDataEntryBase");
 
 protected:
-    std::vector<Entry> mEntries;
+    // First touching the pages of an hour's samples was most of a load on virtual machines:
+    // huge pages make that one fault per 2 MB.
+    SampleVector<Entry> mEntries;
 
 private:
     int32_t EntryCount() const final { return static_cast<int32_t>(mEntries.size()); }
