@@ -97,7 +97,8 @@ void StripChartRedraw(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     reportFrame(state, seconds, static_cast<double>(chart.SamplesVisited()));
-    state.SetLabel(state.range(0) == 1 ? "zoom " + std::to_string(int(chart.StripSlider()->Value())) : "zoom 100");
+    state.SetLabel(state.range(0) == 1 ? "zoom " + std::to_string(int(chart.StripSlider()->Value()))
+                                       : "zoom 100");
 }
 BENCHMARK(StripChartRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -148,7 +148,8 @@ void searchFile(benchmark::State& state, const QString& path, bool withImportDia
     }
     const ReaderRegistry registry = ReaderRegistry::Standard();
     CancellingImportDialog dialog;
-    DelimitedImportPrompter* const before = DelimitedImportPrompter::install(withImportDialog ? &dialog : nullptr);
+    DelimitedImportPrompter* const before =
+        DelimitedImportPrompter::install(withImportDialog ? &dialog : nullptr);
     runSearch(state, registry, FolderItem(path), withImportDialog);
     DelimitedImportPrompter::install(before);
 }

@@ -1,6 +1,9 @@
 // Opening a one-hour file of each device format through its reader (recognition, load
-// and the closing steps), against reading the same file's bytes from disk.
+// and the closing steps), against reading the same file's bytes from disk. The ratio is
+// given in elapsed time (x_disk_read) and in the thread's CPU time (x_disk_read_cpu),
+// which a machine shared with other work leaves as it is.
 
+#include "BenchCost.h"
 #include "fixtures/GrrFixture.h"
 #include "fixtures/TextFixtures.h"
 #include "platform/FolderItem.h"
@@ -10,7 +13,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -91,21 +93,6 @@ const Format kFormats[] = {
     {"gtac", 4, gtacHour},
 };
 
-// The best of several whole-file reads: the file is in the page cache, as it is for
-// the reader, so this is the cost of getting the bytes, not of the disk.
-double secondsToReadBytes(const QString& path) {
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 void openOneHour(benchmark::State& state, const Format& format) {
     QTemporaryDir dir;
     const FolderItem file(dir.filePath(QString::fromLatin1(format.name)));
@@ -114,26 +101,34 @@ void openOneHour(benchmark::State& state, const Format& format) {
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
-    const double diskSeconds = secondsToReadBytes(file.AbsolutePath());
+    const BenchCost::Cost disk = BenchCost::ReadBytes(file.AbsolutePath());
     const AccelDataFactory factory = DeviceReaderFactories()[format.reader];
     double readerSeconds = 0;
+    double readerCpuSeconds = 0;
     int64_t samples = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto reader = factory();
-        bool cancelled = false;
-        if (!reader->IsMyFile(file, cancelled)) {
+        bool recognised = false;
+        const BenchCost::Cost open = BenchCost::Of([&] {
+            auto reader = factory();
+            bool cancelled = false;
+            recognised = reader->IsMyFile(file, cancelled);
+            if (recognised) {
+                reader->ReadFile(file);
+                samples += reader->RawSampleCount();
+            }
+        });
+        if (!recognised) {
             state.SkipWithError("not recognised");
             return;
         }
-        reader->ReadFile(file);
-        readerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        samples += reader->RawSampleCount();
+        readerSeconds += open.seconds;
+        readerCpuSeconds += open.cpuSeconds;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["samples_per_s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(bytes.size()) / 1e6;
-    state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / diskSeconds;
+    state.counters["x_disk_read"] = readerSeconds / double(state.iterations()) / disk.seconds;
+    state.counters["x_disk_read_cpu"] = readerCpuSeconds / double(state.iterations()) / disk.cpuSeconds;
 }
 
 // Every device reader is asked about every file before the GPS log readers are: the

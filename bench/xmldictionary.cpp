@@ -35,8 +35,9 @@ DictionaryPtr recording() {
     root->SetValue("sessionDate", QDateTime(QDate(2008, 6, 14), QTime(13, 5, 9), QTimeZone::utc()));
     root->SetValue("samplesPerSecond", 10);
     const DictionaryPtr entries = Dictionary::Create();
-    static const char* const kFields[] = {"timeFromStart", "latitude", "longitude", "altitude", "speed", "heading",
-                                          "hdop",          "satellites", "accelX", "accelY",   "rpm",   "distance"};
+    static const char* const kFields[] = {"timeFromStart", "latitude", "longitude", "altitude",
+                                          "speed",         "heading",  "hdop",      "satellites",
+                                          "accelX",        "accelY",   "rpm",       "distance"};
     for (int i = 0; i < kSamples; ++i) {
         const DictionaryPtr sample = Dictionary::Create();
         int field = 0;

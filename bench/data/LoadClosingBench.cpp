@@ -1,13 +1,14 @@
 // The closing sequence every reader's load ends with (auto-crop, then maxima with the
 // computed speed and beacons, twice as the load duty asks) over one hour of samples at
 // 100 per second, reported per sample and as a multiple of one plain pass that reads
-// each sample's longitudinal g through the session interface.
+// each sample's longitudinal g through the session interface (in elapsed time, and in the
+// thread's CPU time, which a machine shared with other work leaves as it is).
 
+#include "../BenchCost.h"
 #include "support/FakeAccelData.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -44,38 +45,36 @@ std::vector<FakeSample> hourOfDriving() {
 }
 
 // The best of ten passes over all raw samples (the crop range is opened up first).
-double plainPassSeconds(FakeAccelData& session) {
+BenchCost::Cost plainPassCost(FakeAccelData& session) {
     session.RawSampleSetStart(0);
     session.RawSampleSetEnd(session.RawSampleCount() - 1);
-    double best = 1e9;
-    for (int repeat = 0; repeat < 10; ++repeat) {
-        const auto start = std::chrono::steady_clock::now();
+    return BenchCost::BestOf(10, [&session] {
         double sum = 0;
         for (int32_t i = 0; i < session.RawSampleCount(); ++i) {
             sum += session.GetSample(i).LongG();
         }
         benchmark::DoNotOptimize(sum);
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    });
 }
 
 void BM_LoadClosingSequence(benchmark::State& state) {
     FakeAccelData session;
     session.Fill(hourOfDriving(), {.samplesPerSecond = kRate});
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        session.FinishLoad();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const BenchCost::Cost load = BenchCost::Of([&session] { session.FinishLoad(); });
+        seconds += load.seconds;
+        cpuSeconds += load.cpuSeconds;
     }
     state.counters["cropped_samples"] = session.SampleCount();
-    const double perLoad = seconds / static_cast<double>(state.iterations());
-    const double plainPass = plainPassSeconds(session);
+    const auto loads = static_cast<double>(state.iterations());
+    const double perLoad = seconds / loads;
+    const BenchCost::Cost plainPass = plainPassCost(session);
     state.counters["ns_per_sample"] = perLoad / kSamples * 1e9;
-    state.counters["plain_pass_ns_per_sample"] = plainPass / kSamples * 1e9;
-    state.counters["x_plain_pass"] = perLoad / plainPass;
+    state.counters["plain_pass_ns_per_sample"] = plainPass.seconds / kSamples * 1e9;
+    state.counters["x_plain_pass"] = perLoad / plainPass.seconds;
+    state.counters["x_plain_pass_cpu"] = cpuSeconds / loads / plainPass.cpuSeconds;
 }
 
 BENCHMARK(BM_LoadClosingSequence)->Unit(benchmark::kMillisecond);

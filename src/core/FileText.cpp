@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
 
 namespace {
 
@@ -38,20 +39,28 @@ int openErrorNumber(const QString& path, int error) {
     return error == 0 && QFileInfo(path).isDir() ? EISDIR : error;
 }
 
-QByteArray readAllBytes(const FolderItem& file) {
-    QFile stream(file.AbsolutePath());
+std::unique_ptr<QFile> openForReading(const FolderItem& file) {
+    auto stream = std::make_unique<QFile>(file.AbsolutePath());
     errno = 0;
-    if (!stream.open(QIODevice::ReadOnly)) {
+    if (!stream->open(QIODevice::ReadOnly)) {
         throw IOException(
-            QStringLiteral("Could not open \"%1\": %2").arg(file.AbsolutePath(), stream.errorString()),
+            QStringLiteral("Could not open \"%1\": %2").arg(file.AbsolutePath(), stream->errorString()),
             openErrorNumber(file.AbsolutePath(), errno));
     }
-    QByteArray bytes = stream.readAll();
+    return stream;
+}
+
+void checkRead(const QFile& stream) {
     if (stream.error() != QFileDevice::NoError) {
         throw IOException(
-            QStringLiteral("Could not read \"%1\": %2").arg(file.AbsolutePath(), stream.errorString()),
-            errno);
+            QStringLiteral("Could not read \"%1\": %2").arg(stream.fileName(), stream.errorString()), errno);
     }
+}
+
+QByteArray readAllBytes(const FolderItem& file) {
+    const std::unique_ptr<QFile> stream = openForReading(file);
+    QByteArray bytes = stream->readAll();
+    checkRead(*stream);
     return bytes;
 }
 
@@ -62,15 +71,21 @@ FileText::FileText(const FolderItem& file, std::optional<Encoding> encoding) {
         throw NilObjectException(QStringLiteral("No file to read text from"));
     }
     const Encoding chosen = encoding.value_or(QStringConverter::Latin1);
-    mBytes = readAllBytes(file);
     if (splitsAsBytes(chosen)) {
+        mFile = openForReading(file);
+        mSize = mFile->size();
         mDecoder = QStringDecoder(chosen);
-    } else {
-        // Wide encodings spell a line end in several bytes: decode first, split the UTF-8.
-        const QString text = QStringDecoder(chosen).decode(mBytes);
-        mBytes = text.toUtf8();
-        mDecoder = QStringDecoder(QStringConverter::Utf8);
+        // No line is cut, however long: the lines are the file's.
+        mLines = std::make_unique<LineStream>(*mFile, LineStream::FinalLineEnd::GivesEmptyLine,
+                                              std::numeric_limits<qsizetype>::max());
+        checkRead(*mFile);
+        return;
     }
+    // Wide encodings spell a line end in several bytes: decode first, split the UTF-8.
+    const QString text = QStringDecoder(chosen).decode(readAllBytes(file));
+    mBytes = text.toUtf8();
+    mSize = mBytes.size();
+    mDecoder = QStringDecoder(QStringConverter::Utf8);
     mLines = std::make_unique<LineStream>(mBytes, LineStream::FinalLineEnd::GivesEmptyLine);
 }
 
@@ -90,7 +105,15 @@ bool FileText::IsEOF() const {
 }
 
 QByteArrayView FileText::ReadLineBytes() {
-    return IsEOF() ? QByteArrayView() : mLines->ReadLine();
+    if (IsEOF()) {
+        return {};
+    }
+    const QByteArrayView line = mLines->ReadLine();
+    if (mFile) {
+        // A failed block read ends the stream as the file's end would: tell them apart.
+        checkRead(*mFile);
+    }
+    return line;
 }
 
 QString FileText::ReadLine() {
@@ -99,5 +122,6 @@ QString FileText::ReadLine() {
 
 void FileText::Close() {
     mLines.reset();
+    mFile.reset();
     mBytes.clear();
 }

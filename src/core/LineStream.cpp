@@ -54,7 +54,8 @@ qsizetype LineStream::FindLineEnd() {
     for (;;) {
         scan = ByteScan::FindLineEnd(mBuffer, scan);
         // A CR at the end of the buffer may be the first half of a CR LF.
-        if (scan < mBuffer.size() && !(mBuffer[scan] == '\r' && scan + 1 == mBuffer.size() && !mDeviceDone)) {
+        // Read through at(): a writable access would copy text held in place (fromRawData) whole.
+        if (scan < mBuffer.size() && !(mBuffer.at(scan) == '\r' && scan + 1 == mBuffer.size() && !mDeviceDone)) {
             return scan;
         }
         if (scan - mStart > mLongestLine) {
@@ -73,7 +74,7 @@ qsizetype LineStream::FindLineEnd() {
 void LineStream::StepOver(qsizetype end) {
     mStart = end;
     if (end < mBuffer.size()) {
-        mStart += mBuffer[end] == '\r' && end + 1 < mBuffer.size() && mBuffer[end + 1] == '\n' ? 2 : 1;
+        mStart += mBuffer.at(end) == '\r' && end + 1 < mBuffer.size() && mBuffer.at(end + 1) == '\n' ? 2 : 1;
         // The last line end of the text owes an empty line under the legacy rule.
         mEmptyLineOwed = mRule == FinalLineEnd::GivesEmptyLine;
     }

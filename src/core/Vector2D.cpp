@@ -24,29 +24,57 @@ double angleOfComponents(double x, double y) {
 
 } // namespace
 
-Vector2D::Vector2D(double angle, double magnitude) : angle(angle), magnitude(magnitude) {
-    if (this->magnitude < 0) {
-        this->angle += kPi;
-        this->magnitude = -this->magnitude;
+Vector2D::Vector2D(double angle, double magnitude) : mFirst(angle), mSecond(magnitude) {
+    if (mSecond < 0) {
+        mFirst += kPi;
+        mSecond = -mSecond;
     }
-    this->angle = NormalizeAngle(this->angle);
+    mFirst = NormalizeAngle(mFirst);
+}
+
+Vector2D Vector2D::FromComponents(Components c) {
+    Vector2D v;
+    v.mPolar = false;
+    v.mFirst = c.x;
+    v.mSecond = c.y;
+    return v;
+}
+
+double Vector2D::Angle() const {
+    return mPolar ? mFirst : angleOfComponents(mFirst, mSecond);
+}
+
+double Vector2D::Magnitude() const {
+    return mPolar ? mSecond : std::sqrt(mFirst * mFirst + mSecond * mSecond);
+}
+
+Vector2D::Components Vector2D::EastNorth() const {
+    if (!mPolar) {
+        return {mFirst, mSecond};
+    }
+    // Both from one argument, which the compiler turns into a single sincos call.
+    return {mSecond * std::sin(mFirst), mSecond * std::cos(mFirst)};
 }
 
 double Vector2D::X() const {
-    return magnitude * std::sin(angle);
+    return mPolar ? mSecond * std::sin(mFirst) : mFirst;
 }
 
 double Vector2D::Y() const {
-    return magnitude * std::cos(angle);
+    return mPolar ? mSecond * std::cos(mFirst) : mSecond;
 }
 
 Vector2D Vector2D::operator-(const Vector2D& other) const {
-    const double dx = X() - other.X();
-    const double dy = Y() - other.Y();
-    const double length = std::sqrt(dx * dx + dy * dy);
+    const Components self = EastNorth();
+    const Components subtracted = other.EastNorth();
+    const double dx = self.x - subtracted.x;
+    const double dy = self.y - subtracted.y;
     if (!MathExtras::IsZero(dy)) {
-        return Vector2D(angleOfComponents(dx, dy), length);
+        return FromComponents({dx, dy});
     }
+    // A north difference this small gives way to a due east or west direction (or
+    // north, for no difference), but still counts in the length.
+    const double length = std::sqrt(dx * dx + dy * dy);
     if (dx < 0) {
         return Vector2D(kThreeQuarterTurn, length);
     }
@@ -54,17 +82,18 @@ Vector2D Vector2D::operator-(const Vector2D& other) const {
 }
 
 Vector2D Vector2D::RotatedBy(double a) const {
-    return Vector2D(NormalizeAngle(a + angle), magnitude);
+    return Vector2D(NormalizeAngle(a + Angle()), Magnitude());
 }
 
 void Vector2D::SetXY(double x, double y) {
+    mPolar = true;
     if (MathExtras::IsZero(y)) {
-        angle = x < 0 ? kThreeQuarterTurn : kQuarterTurn;
-        magnitude = std::fabs(x);
+        mFirst = x < 0 ? kThreeQuarterTurn : kQuarterTurn;
+        mSecond = std::fabs(x);
         return;
     }
-    angle = angleOfComponents(x, y);
-    magnitude = std::sqrt(x * x + y * y);
+    mFirst = angleOfComponents(x, y);
+    mSecond = std::sqrt(x * x + y * y);
 }
 
 double Vector2D::NormalizeAngle(double x) {

@@ -4,14 +4,23 @@
 // from north (+Y) towards east (+X), always in [0, 2*pi), and a magnitude that is
 // never negative. The readers turn speed and heading pairs into these and split
 // their difference into lateral (X) and longitudinal (Y) change.
+//
+// A vector keeps the form it was made in and works out the other one only when asked:
+// one made from an angle and a magnitude (or by SetXY, or rotated) holds those, and a
+// difference holds its east and north components. So the readers' step per sample
+// (make, rotate two, subtract, read X and Y) costs one sine and cosine pair instead of
+// six trigonometric calls and an arc tangent. Every answer is the one the polar rules
+// give: a difference's angle and magnitude are worked out from its components exactly
+// as the difference always did, and where those rules decide the result (a north
+// component below 1e-9) the difference is held in polar form.
 class Vector2D {
 public:
     Vector2D() = default;
     // A negative magnitude turns the vector round by pi and takes its size.
     Vector2D(double angle, double magnitude);
 
-    double Angle() const { return angle; }
-    double Magnitude() const { return magnitude; }
+    double Angle() const;
+    double Magnitude() const;
     // East component, magnitude * sin(angle).
     double X() const;
     // North component, magnitude * cos(angle).
@@ -31,6 +40,16 @@ public:
     static double NormalizeAngle(double x);
 
 private:
-    double angle = 0.0;
-    double magnitude = 0.0;
+    struct Components {
+        double x;
+        double y;
+    };
+    static Vector2D FromComponents(Components c);
+    Components EastNorth() const;
+
+    // Polar: `first` is the angle and `second` the magnitude. Otherwise `first` is
+    // the east and `second` the north component (never below 1e-9 in size).
+    bool mPolar = true;
+    double mFirst = 0.0;
+    double mSecond = 0.0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/AccelData.h"
+#include "data/AutoCropScan.h"
+#include "data/SessionMaxima.h"
 
 #include <QDataStream>
 #include <optional>
@@ -125,12 +127,19 @@ private:
     virtual const AccelDataEntryBase& EntryAt(int32_t rawIndex) const = 0;
     virtual void ClearEntries() = 0;
 
+    // The closing steps' scans (AutoCropScan, SessionMaxima, BeaconPlacement), run by
+    // AccelDataOf over its own sample class so that no sample costs a dispatch. The
+    // callers check the raw ranges they hand over (CheckCroppedRange).
+    virtual std::optional<AutoCropScan::Found> FindRun(const AutoCropScan::Search& search) const = 0;
+    virtual void IntegrateSpeeds(int32_t first, int32_t count, double startMPH, double samplesPerSecond) = 0;
+    virtual SessionMaxima ScanMaxima(int32_t first, int32_t count) const = 0;
+    virtual std::vector<int32_t> PlaceBeacons(int32_t first, int32_t count,
+                                              int32_t samplesPerSecond) const = 0;
+
     int32_t RawIndexOf(int32_t croppedIndex) const;
-    double RiseAt(int32_t rawIndex, double baseline) const;
-    int32_t FindRunStart(double baseline, int32_t scanEnd) const;
-    std::optional<int32_t> FindRunEnd(double baseline, double threshold) const;
-    int32_t EndOfAccelerationBefore(int32_t brakingIndex, double baseline) const;
-    void RecalcMPHData();
+    // Raises OutOfBoundsException unless the cropped indexes `from` and `to` (when
+    // above `from`), and so all between, are stored samples.
+    void CheckCroppedRange(int32_t from, int32_t to) const;
 
     double mEastMax = 0.0;
     double mEastMin = 0.0;

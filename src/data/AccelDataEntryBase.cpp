@@ -3,65 +3,44 @@
 #include "core/MathExtras.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-
-namespace {
-
-std::atomic<bool> useForceAngle{false};
-
-} // namespace
-
-void AccelDataEntryBase::SetUseForceAngle(bool on) {
-    useForceAngle.store(on, std::memory_order_relaxed);
-}
-
-bool AccelDataEntryBase::UseForceAngle() {
-    return useForceAngle.load(std::memory_order_relaxed);
-}
 
 void AccelDataEntryBase::InitAccels(double longG, double latG, double vertG) {
     mLongG = longG;
     mLatG = latG;
     mVertG = vertG;
-    if (MathExtras::IsZero(mLatG)) {
-        mForceAngle = mLongG < 0 ? 3.141592653589793 : 0.0;
-    } else if (MathExtras::IsZero(mLongG)) {
-        // Stored files and their views were made with these exact constants.
-        mForceAngle = mLatG > 0 ? 1.570796326794897 : 4.71238898038469;
-    } else {
-        // The principal arc tangent, not a four-quadrant angle: braking gives the same
-        // range of angles as accelerating.
-        mForceAngle = std::atan(mLatG / mLongG);
+    // An arc tangent per sample would be a large share of a load; few sessions need it.
+    mForceAngleKept = false;
+}
+
+double AccelDataEntryBase::ForceAngleOf(double latG, double longG) {
+    if (MathExtras::IsZero(latG)) {
+        return longG < 0 ? 3.141592653589793 : 0.0;
     }
+    if (MathExtras::IsZero(longG)) {
+        // Stored files and their views were made with these exact constants.
+        return latG > 0 ? 1.570796326794897 : 4.71238898038469;
+    }
+    // The principal arc tangent, not a four-quadrant angle: braking gives the same
+    // range of angles as accelerating.
+    return std::atan(latG / longG);
 }
 
 void AccelDataEntryBase::SetAccelData(double latG, double longG, double vertG) {
+    // The force angle stays that of the values InitAccels stored.
+    mForceAngle = ForceAngle();
+    mForceAngleKept = true;
     mLatG = latG;
     mLongG = longG;
     mVertG = vertG;
 }
 
-double AccelDataEntryBase::LatG() const {
-    return UnfilteredLatG();
+double AccelDataEntryBase::TiltCorrectedLatG() const {
+    return mLatG - TiltCorrection() * std::sin(ForceAngle());
 }
 
-double AccelDataEntryBase::LongG() const {
-    return UnfilteredLongG();
-}
-
-double AccelDataEntryBase::UnfilteredLatG() const {
-    if (!UseForceAngle()) {
-        return mLatG;
-    }
-    return mLatG - TiltCorrection() * std::sin(mForceAngle);
-}
-
-double AccelDataEntryBase::UnfilteredLongG() const {
-    if (!UseForceAngle()) {
-        return mLongG;
-    }
-    return mLongG - TiltCorrection() * std::cos(mForceAngle);
+double AccelDataEntryBase::TiltCorrectedLongG() const {
+    return mLongG - TiltCorrection() * std::cos(ForceAngle());
 }
 
 // The share of 1 g that the tilt of the device puts into the horizontal readings.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/LargeArrayAllocator.h"
 #include "data/AccelDataBase.h"
 #include "data/AccelDataEntryBase.h"
+#include "data/BeaconPlacement.h"
 #include "platform/RuntimeException.h"
 
 #include <type_traits>
@@ -13,12 +15,17 @@
 //
 // GetSample hands out references into the vector: they stay valid while the vector is
 // not resized, that is until the next load or Reset. Nothing resizes it after a load.
+// The vector a session's samples are kept in.
+template <class Entry> using SampleVector = std::vector<Entry, LargeArrayAllocator<Entry>>;
+
 template <class Entry> class AccelDataOf : public AccelDataBase {
     static_assert(std::is_base_of_v<AccelDataEntryBase, Entry>,
                   "a sample class derives from AccelDataEntryBase");
 
 protected:
-    std::vector<Entry> mEntries;
+    // First touching the pages of an hour's samples was most of a load on virtual machines:
+    // huge pages make that one fault per 2 MB.
+    SampleVector<Entry> mEntries;
 
 private:
     int32_t EntryCount() const final { return static_cast<int32_t>(mEntries.size()); }
@@ -27,6 +34,41 @@ private:
         return mEntries[CheckedIndex(rawIndex)];
     }
     void ClearEntries() final { mEntries.clear(); }
+
+    std::optional<AutoCropScan::Found> FindRun(const AutoCropScan::Search& search) const final {
+        return AutoCropScan::FindRun(Samples(), search);
+    }
+    void IntegrateSpeeds(int32_t first, int32_t count, double startMPH, double samplesPerSecond) final {
+        ::IntegrateSpeeds(Samples(), first, count, startMPH, samplesPerSecond);
+    }
+    SessionMaxima ScanMaxima(int32_t first, int32_t count) const final {
+        return SessionMaxima::Over(Samples(), first, count);
+    }
+    std::vector<int32_t> PlaceBeacons(int32_t first, int32_t count, int32_t samplesPerSecond) const final {
+        return BeaconPlacement::Place(Samples(), first, count, samplesPerSecond);
+    }
+
+    // The stored samples by raw index for the closing steps' scans. The vector holds
+    // objects of the sample class itself, never of a class derived from it, so a call
+    // qualified with the class reaches the same method a virtual call would, without the
+    // dispatch (and inlined where the method is). Unchecked: the callers check the range.
+    template <class Stored> class DirectSamples {
+    public:
+        explicit DirectSamples(Stored* entries) : mEntries(entries) {}
+        double LongG(int32_t raw) const { return mEntries[raw].Entry::LongG(); }
+        double LatG(int32_t raw) const { return mEntries[raw].Entry::LatG(); }
+        double VertG(int32_t raw) const { return mEntries[raw].Entry::VertG(); }
+        double MPH(int32_t raw) const { return mEntries[raw].Entry::MPH(); }
+        int32_t RPM(int32_t raw) const { return mEntries[raw].Entry::RPM(); }
+        double North(int32_t raw) const { return mEntries[raw].Entry::North(); }
+        double East(int32_t raw) const { return mEntries[raw].Entry::East(); }
+        void SetMPH(int32_t raw, double mph) const { mEntries[raw].Entry::SetMPH(mph); }
+
+    private:
+        Stored* mEntries;
+    };
+    DirectSamples<Entry> Samples() { return DirectSamples<Entry>(mEntries.data()); }
+    DirectSamples<const Entry> Samples() const { return DirectSamples<const Entry>(mEntries.data()); }
 
     size_t CheckedIndex(int32_t rawIndex) const {
         if (rawIndex < 0 || static_cast<size_t>(rawIndex) >= mEntries.size()) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 bool equalsIgnoringCase(QStringView text, QStringView expected) {
     return text.compare(expected, Qt::CaseInsensitive) == 0;
@@ -22,16 +23,19 @@ bool startsWithDigit(QByteArrayView text) {
 }
 
 QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
+    // One pass over the bytes: the fields of a data line are a few bytes each, for which
+    // a search call per field costs more than the search.
     QVarLengthArray<QByteArrayView, 32> fields;
-    for (;;) {
-        const qsizetype end = line.indexOf(separator);
-        if (end < 0) {
-            fields.append(line);
-            return fields;
+    const char* const end = line.data() + line.size();
+    const char* start = line.data();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == separator) {
+            fields.append(QByteArrayView(start, p - start));
+            start = p + 1;
         }
-        fields.append(line.first(end));
-        line = line.sliced(end + 1);
     }
+    fields.append(QByteArrayView(start, end - start));
+    return fields;
 }
 
 bool startsWithIgnoringCase(QStringView text, QStringView label) {
@@ -131,4 +135,11 @@ std::unique_ptr<FileText> openLinesForLoad(const FolderItem& file) {
         throw DataException(QStringLiteral("The file \"%1\" could not be opened.").arg(file.Name()));
     }
     return lines;
+}
+
+size_t linesToReserve(const FileText& text, qsizetype shortestLine, double promisedLines) {
+    const auto most = static_cast<double>(text.Size() / std::max<qsizetype>(shortestLine, 1));
+    // The promise is only a number from the file: NaN, negative or huge values fall to the bound.
+    const double promised = promisedLines >= 1 ? std::floor(promisedLines) + 1 : most;
+    return static_cast<size_t>(std::min(promised, most));
 }

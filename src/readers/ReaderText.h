@@ -24,6 +24,12 @@ bool startsWithDigit(QByteArrayView text);
 
 // The fields of a data line between the separators, as views into it.
 QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator);
+// Room to reserve for the samples of a text whose data lines are at least
+// `shortestLine` bytes long (with their line end), so the sample vector is not regrown
+// and copied while a long file loads: the lines its header promises (its duration times
+// its rate, when it gives them), but never more than the text can hold, whatever the
+// header claims. A file longer than promised only grows the vector as usual.
+size_t linesToReserve(const FileText& text, qsizetype shortestLine, double promisedLines = 0);
 bool startsWithIgnoringCase(QStringView text, QStringView label);
 // The same for a line of Latin-1 bytes.
 bool equalsIgnoringCase(QByteArrayView text, QStringView expected);

@@ -86,3 +86,15 @@ TEST(LineStream, CutsAnOverlongLineAndGoesOn) {
     EXPECT_FALSE(lines.LastLineCut());
     EXPECT_TRUE(lines.AtEnd());
 }
+
+// Text in memory is read where it lies: every line is a view into the caller's bytes, so a long file
+// loaded whole is never copied a second time (which would also double its memory while it is read).
+TEST(LineStream, LinesOfTextInMemoryAreViewsIntoIt) {
+    const QByteArray text = "first\r\nsecond\rthird\nlast";
+    LineStream lines(text, Rule::GivesEmptyLine);
+    while (!lines.AtEnd()) {
+        const QByteArrayView line = lines.ReadLine();
+        EXPECT_GE(line.data(), text.constData());
+        EXPECT_LE(line.data() + line.size(), text.constData() + text.size());
+    }
+}

@@ -106,6 +106,31 @@ TEST(Vector2D, DifferenceAndRotation) {
     EXPECT_NEAR(east.Magnitude(), 2, 1e-12);
 }
 
+// A difference is held in components; what it answers agrees with the polar form it stands for, and where
+// the north component is too small to give a direction the polar rule decides its components too.
+TEST(Vector2D, DifferenceAnswersAgreeWithItsPolarForm) {
+    const Vector2D pairs[][2] = {
+        {Vector2D(0.3, 5), Vector2D(0.1, 4)},
+        {Vector2D(3.0, 20), Vector2D(6.0, 22)},
+        {Vector2D(4.7, 0.5), Vector2D(1.2, 30)},
+        {Vector2D(0.0, 1).RotatedBy(-2.0), Vector2D(2.0, 9).RotatedBy(-2.0)},
+    };
+    for (const auto& [a, b] : pairs) {
+        const Vector2D change = a - b;
+        EXPECT_NEAR(change.X(), change.Magnitude() * std::sin(change.Angle()), 1e-12);
+        EXPECT_NEAR(change.Y(), change.Magnitude() * std::cos(change.Angle()), 1e-12);
+        EXPECT_NEAR(change.X(), a.X() - b.X(), 1e-12);
+        EXPECT_NEAR(change.Y(), a.Y() - b.Y(), 1e-12);
+    }
+
+    const Vector2D east = Vector2D(kQuarterTurn, 3) - Vector2D(kQuarterTurn, 1);
+    EXPECT_EQ(east.X(), east.Magnitude() * std::sin(kQuarterTurn));
+    EXPECT_EQ(east.Y(), east.Magnitude() * std::cos(kQuarterTurn));
+    const Vector2D west = Vector2D(kQuarterTurn, 1) - Vector2D(kQuarterTurn, 3);
+    EXPECT_EQ(west.Angle(), kThreeQuarterTurn);
+    EXPECT_EQ(west.Y(), west.Magnitude() * std::cos(kThreeQuarterTurn));
+}
+
 TEST(Vector_3D, LengthIsCachedAndRescaled) {
     Vector_3D v(3, 4, 0);
     EXPECT_EQ(v.Length(), 5);

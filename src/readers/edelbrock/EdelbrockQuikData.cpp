@@ -102,9 +102,13 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     const QList<QStringView> scaleFields = Dequote(scaleLine).split(QLatin1Char('\t'));
     mMaxRPM = scaleFields.size() < 2 ? 0 : IntegerMath::IRound(leadingFiniteDouble(scaleFields[1].trimmed()));
     SkipLines(1, *text);
+    // Read once: the preferences cannot change while the load runs.
+    const auto columns = EdelbrockQuikDataColumns::FromSection(*EdelbrockQuikDataColumns::Section());
+    // Twelve fields: eleven tabs, a digit and a line end at the least.
+    mEntries.reserve(linesToReserve(*text, 13));
     while (!text->IsEOF()) {
         EdelbrockQuikDataEntry entry;
-        const bool took = entry.ReadDataLine(text->ReadLineBytes());
+        const bool took = entry.ReadDataLine(text->ReadLineBytes(), columns);
         yieldToFramework();
         if (took) {
             mEntries.push_back(entry);

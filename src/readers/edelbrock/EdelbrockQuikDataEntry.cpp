@@ -41,7 +41,8 @@ void EdelbrockQuikDataEntry::SetMPH(double mph) {
     }
 }
 
-bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line) {
+bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line,
+                                          const EdelbrockQuikDataColumns::Columns& columns) {
     if (!startsWithDigit(line)) {
         return false;
     }
@@ -49,7 +50,6 @@ bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line) {
     if (fields.size() != kFieldCount) {
         return false;
     }
-    const auto columns = EdelbrockQuikDataColumns::FromSection(*EdelbrockQuikDataColumns::Section());
     const double rpm = channelValue(fields, columns.rpm);
     // With the RPM channel off every RPM reads 0, so only the line's shape decides.
     if (columns.rpm >= 0 && rpm == 0.0) {

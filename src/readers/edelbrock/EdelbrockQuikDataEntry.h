@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AccelDataEntryBase.h"
+#include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
 #include <QByteArrayView>
 
@@ -16,11 +17,11 @@ public:
     void SetMPH(double mph) override;
 
     // Fills the sample from a data line of twelve tab-separated numbers, taking each
-    // channel from the column the preferences give it. False for a line that is not a
+    // channel from its column in `columns` (the preferences' at the load). False for a line that is not a
     // sample: not starting with a digit, another number of fields, or (while the RPM
     // channel is in use) an RPM of 0. A column beyond the twelve fields raises
     // DataException.
-    bool ReadDataLine(QByteArrayView line);
+    bool ReadDataLine(QByteArrayView line, const EdelbrockQuikDataColumns::Columns& columns);
 
 private:
     // The file's wheel speed; NaN when the speed channel was off at the load.

@@ -210,7 +210,7 @@ template <size_t N> bool splitNumbers(QByteArrayView line, char separator, std::
 }
 
 // Interpolates the accelerometer rows onto the sample grid.
-void resampleRows(Lines& text, std::vector<gtacDataEntry>& entries, int32_t samplesPerSecond) {
+void resampleRows(Lines& text, SampleVector<gtacDataEntry>& entries, int32_t samplesPerSecond) {
     const double step = 1.0 / samplesPerSecond;
     double grid = 0.0;
     double tp = 0.0, rp = 0.0, lp = 0.0, ap = 0.0;

@@ -47,6 +47,8 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     while (!text->IsEOF() && !equalsIgnoringCase(readLine(*text), kBanner[2])) {
     }
     SkipLines(1, *text);
+    // Four numbers: three commas, four digits and a line end at the least.
+    mEntries.reserve(linesToReserve(*text, 8, mDurationInSeconds * mSamplesPerSecond));
     while (!text->IsEOF()) {
         GTPExportAccelDataEntry entry;
         const bool took = entry.ReadDataLine(text->ReadLineBytes());

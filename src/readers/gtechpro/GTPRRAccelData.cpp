@@ -4,7 +4,6 @@
 #include "data/DataException.h"
 #include "data/GTPRRRotator.h"
 #include "platform/FolderItem.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 #include "readers/gtechpro/GTPRRBlockReading.h"
 
@@ -151,12 +150,14 @@ void GTPRRAccelData::ReadHeader(const QByteArray& header) {
 }
 
 void GTPRRAccelData::ReadSamples(QDataStream& stream, int32_t count, const GTPRRRotator& rotator) {
+    // The rest of the data at once: through the stream every sample would cost several
+    // device calls and a block of its own. What follows the samples is not used.
+    const QByteArray rest = stream.device() ? stream.device()->readAll() : QByteArray();
+    QByteArrayView bytes(rest);
     mEntries.reserve(size_t(count));
     for (int32_t n = count; n > 0; --n) {
         GTPRRAccelDataEntry entry;
-        const bool took = entry.ReadData(stream, rotator, mMaxLongitudinalGRange, mMaxLateralGRange);
-        yieldToFramework();
-        if (!took) {
+        if (!entry.ReadData(bytes, rotator, mMaxLongitudinalGRange, mMaxLateralGRange)) {
             break;
         }
         mEntries.push_back(entry);

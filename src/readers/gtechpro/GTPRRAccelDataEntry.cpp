@@ -4,25 +4,24 @@
 #include "data/GTPRRRotator.h"
 #include "readers/gtechpro/GTPRRBlockReading.h"
 
-#include <QIODevice>
-
 namespace {
 
 constexpr int kSampleBlockSize = 13;
 
 } // namespace
 
-bool GTPRRAccelDataEntry::ReadData(QDataStream& stream, const GTPRRRotator& rotator,
+bool GTPRRAccelDataEntry::ReadData(QByteArrayView& bytes, const GTPRRRotator& rotator,
                                    int32_t longitudinalRange, int32_t lateralRange) {
-    QIODevice* device = stream.device();
-    const qint64 start = device->pos();
-    QByteArray block;
-    if (!readLengthPrefixedBlock(stream, block) || block.size() != kSampleBlockSize ||
-        !blockChecksumMatches(block)) {
-        device->seek(start);
-        stream.resetStatus();
+    constexpr int kLengthSize = 4;
+    if (bytes.size() < kLengthSize || int32At(bytes, 0) != kSampleBlockSize ||
+        bytes.size() < kLengthSize + kSampleBlockSize) {
         return false;
     }
+    const QByteArrayView block = bytes.sliced(kLengthSize, kSampleBlockSize);
+    if (!blockChecksumMatches(block)) {
+        return false;
+    }
+    bytes = bytes.sliced(kLengthSize + kSampleBlockSize);
     const Point3D vehicle =
         rotator.Transform(Point3D(int16At(block, 4), int16At(block, 6), int16At(block, 8)));
     const double longitudinalHalf = longitudinalRange / 2.0;

@@ -37,19 +37,23 @@ bool readBlockHead(QDataStream& stream, int32_t count, QByteArray& head) {
     return stream.readRawData(head.data(), count) == count;
 }
 
-uint16_t uint16At(const QByteArray& block, int offset) {
+int32_t int32At(QByteArrayView block, int offset) {
+    return int32_t((uint32_t(uint16At(block, offset)) << 16) | uint16At(block, offset + 2));
+}
+
+uint16_t uint16At(QByteArrayView block, int offset) {
     return uint16_t((uint8_t(block[offset]) << 8) | uint8_t(block[offset + 1]));
 }
 
-int16_t int16At(const QByteArray& block, int offset) {
+int16_t int16At(QByteArrayView block, int offset) {
     return int16_t(uint16At(block, offset));
 }
 
-uint8_t uint8At(const QByteArray& block, int offset) {
+uint8_t uint8At(QByteArrayView block, int offset) {
     return uint8_t(block[offset]);
 }
 
-bool blockChecksumMatches(const QByteArray& block) {
+bool blockChecksumMatches(QByteArrayView block) {
     const auto size = int32_t(block.size());
     return size >= 2 && CRC8::OneWireMB(block, size - 1) == uint8At(block, size - 1);
 }

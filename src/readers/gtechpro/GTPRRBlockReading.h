@@ -24,10 +24,11 @@ bool readBlockHead(QDataStream& stream, int32_t count, QByteArray& head);
 bool readInt32(QDataStream& stream, int32_t& value);
 
 // Big-endian fields of a block; the caller keeps offset + width within the block.
-uint16_t uint16At(const QByteArray& block, int offset);
-int16_t int16At(const QByteArray& block, int offset);
-uint8_t uint8At(const QByteArray& block, int offset);
+int32_t int32At(QByteArrayView block, int offset);
+uint16_t uint16At(QByteArrayView block, int offset);
+int16_t int16At(QByteArrayView block, int offset);
+uint8_t uint8At(QByteArrayView block, int offset);
 
 // True when the block's last byte is the device checksum of all bytes before it; a
 // block too short to hold a byte and its checksum fails.
-bool blockChecksumMatches(const QByteArray& block);
+bool blockChecksumMatches(QByteArrayView block);

@@ -113,6 +113,8 @@ void TraqmateData::CSVLoadFile(FileText& text) {
     double previousHeading = 0.0;
     double time = 0.0;
     bool moving = false;
+    // 29 fields: 28 commas, a digit and a line end at the least.
+    mEntries.reserve(linesToReserve(text, 30, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
         yieldToFramework();
@@ -147,6 +149,8 @@ void TraqmateData::V2LoadFile(FileText& text) {
     SkipLines(9, text);
     const double rate = mSamplesPerSecond;
     Vector2D previous;
+    // 28 fields, the first "1": 27 commas and a line end besides.
+    mEntries.reserve(linesToReserve(text, 29, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
         yieldToFramework();
