@@ -16,6 +16,7 @@
 #include "platform/widgets/WidgetPrompter.h"
 #include "prefs/PrefsWindowOpener.h"
 #include "readers/DeviceFileTypes.h"
+#include "update/widgets/Updates.h"
 #include "window/SessionWindowOpener.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);
         Diagnostics::Install(services.windows);
+        Updates::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         return std::make_unique<AppProxy>(application, application.SharedMenus(), application.SharedMenuBar(),
                                           std::move(services));
