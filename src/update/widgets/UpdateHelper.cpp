@@ -191,8 +191,10 @@ void UpdateHelper::HTTPDownloadComplete(const QString& url, int32_t status, cons
     }
 }
 
-// A request that got no whole answer ends too; the reply then stays what had arrived, or "N/A".
+// A request that got no whole answer ends too. What had arrived of a reply that broke off is no reply: even
+// when it happens to read as XML, offering from it would report a failure as an answer.
 void UpdateHelper::HTTPError(int32_t) {
+    mUpdateResponse = "N/A";
     requestEnded(0, {});
 }
 
