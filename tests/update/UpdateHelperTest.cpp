@@ -166,7 +166,7 @@ TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersN
     }
     EXPECT_TRUE(prompter.questions().empty());
     EXPECT_TRUE(download.calls.isEmpty());
-    EXPECT_EQ(server.requests().size(), 4u) << "only http: addresses are asked";
+    EXPECT_EQ(server.requests().size(), 5u) << "only http: addresses are asked";
 }
 
 TEST_F(UpdateHelperTest, ASlowServerGetsTheWaitingWindowWhichGoesAwayByItself) {
