@@ -14,21 +14,24 @@ struct RecordingHandler final : UpdateHTTPHandler {
     QStringList events;
     bool answer = false;
 
-    bool HTTPAuthenticationRequired(const InternetHeaders& headers, QString& user, QString& password) override {
+    bool HTTPAuthenticationRequired(const InternetHeaders& headers, QString& user,
+                                    QString& password) override {
         events.append(QString("auth %1").arg(headers.size()));
         user = "me";
         password = "pw";
         return answer;
     }
     void HTTPConnected() override { events.append("connected"); }
-    void HTTPDownloadComplete(const QString&, int32_t status, const InternetHeaders&, const FolderItem&) override {
+    void HTTPDownloadComplete(const QString&, int32_t status, const InternetHeaders&,
+                              const FolderItem&) override {
         events.append(QString("download %1").arg(status));
     }
     void HTTPError(int32_t code) override { events.append(QString("error %1").arg(code)); }
     void HTTPHeadersReceived(const InternetHeaders&, int32_t status) override {
         events.append(QString("headers %1").arg(status));
     }
-    void HTTPPageReceived(const QString&, int32_t status, const InternetHeaders&, const QByteArray& content) override {
+    void HTTPPageReceived(const QString&, int32_t status, const InternetHeaders&,
+                          const QByteArray& content) override {
         events.append(QString("page %1 %2").arg(status).arg(QString::fromLatin1(content)));
     }
     void HTTPReceiveProgress(qint64 received, qint64 total, const QByteArray&) override {
@@ -43,7 +46,8 @@ TEST(UpdateHTTPTest, EveryEventReachesTheHandler) {
     RecordingHandler handler;
     UpdateHTTP socket(handler);
     socket.Socket().Get(server.url("/update.php"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !handler.events.isEmpty() && handler.events.last().startsWith("page"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !handler.events.isEmpty() && handler.events.last().startsWith("page"); }, 5000));
     // The socket may repeat a progress report without new data at the end.
     handler.events.removeDuplicates();
     EXPECT_EQ(handler.events, QStringList({"connected", "headers 404", "progress 4/4", "page 404 gone"}));

@@ -23,8 +23,9 @@ namespace {
 
 const QString kNoUpdates = "There are no updates available.";
 const QString kError = "An error occurred while checking for updates, please try again later.";
-const QByteArray kOneUpdate = "<Versions><VersionInfo version=\"2.1\" updateURL=\"http://h/Velmora%202.1.zip\">"
-                              "TmV3IG1hcHMu</VersionInfo></Versions>"; // "New maps."
+const QByteArray kOneUpdate =
+    "<Versions><VersionInfo version=\"2.1\" updateURL=\"http://h/Velmora%202.1.zip\">"
+    "TmV3IG1hcHMu</VersionInfo></Versions>"; // "New maps."
 
 // A download handler that records what the check hands it.
 struct RecordingDownload final : UpdateUpdateProgressHandler {
@@ -103,7 +104,8 @@ TEST_F(UpdateHelperTest, OneUpdateIsOfferedWithItsDescriptionAndYesHandsItToTheD
         ASSERT_FALSE(prompter.questions().empty());
         const PromptQuestion& question = prompter.questions().back();
         EXPECT_EQ(question.title, "Update available");
-        EXPECT_EQ(question.message, "There is an update available, do you want to download it now?\n\nNew maps.");
+        EXPECT_EQ(question.message,
+                  "There is an update available, do you want to download it now?\n\nNew maps.");
         EXPECT_EQ(question.actionButton, "Yes");
         EXPECT_EQ(question.cancelButton, "No");
         EXPECT_EQ(question.icon, PromptIcon::Question);
@@ -115,13 +117,16 @@ TEST_F(UpdateHelperTest, OneUpdateIsOfferedWithItsDescriptionAndYesHandsItToTheD
 }
 
 TEST_F(UpdateHelperTest, SeveralUpdatesAreOfferedTogetherAndTheLastIsTaken) {
-    server.queue({.body = "<Versions><VersionInfo version=\"2.0\" updateURL=\"http://h/a.zip\">TmV3IG1hcHMu</VersionInfo>"
-                          "<VersionInfo version=\"2.1\" updateURL=\"http://h/b.zip\"/></Versions>"});
+    server.queue(
+        {.body =
+             "<Versions><VersionInfo version=\"2.0\" updateURL=\"http://h/a.zip\">TmV3IG1hcHMu</VersionInfo>"
+             "<VersionInfo version=\"2.1\" updateURL=\"http://h/b.zip\"/></Versions>"});
     prompter.answerAsk(PromptChoice::Action);
     check();
     ASSERT_EQ(prompter.questions().size(), 1u);
     EXPECT_EQ(prompter.questions()[0].title, "Updates available");
-    EXPECT_EQ(prompter.questions()[0].message, "There are updates available, do you want to download them now?");
+    EXPECT_EQ(prompter.questions()[0].message,
+              "There are updates available, do you want to download them now?");
     EXPECT_EQ(download.calls, QStringList({"start http://h/b.zip", "complete http://h/b.zip 200"}));
     EXPECT_EQ(system.log.mid(2),
               QStringList({"Update entry:2.0: <http://h/a.zip", "Update entry:2.1: <http://h/b.zip"}));
@@ -149,8 +154,14 @@ TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersN
     };
     const Case cases[] = {
         {"empty reply", {.body = ""}, serviceURL(), kError},
-        {"not well-formed", {.body = "<Versions><VersionInfo version=\"1\" updateURL=\"u\">"}, serviceURL(), kError},
-        {"HTML error page", {.status = 500, .body = "<html><body>Internal error</html>"}, serviceURL(), kError},
+        {"not well-formed",
+         {.body = "<Versions><VersionInfo version=\"1\" updateURL=\"u\">"},
+         serviceURL(),
+         kError},
+        {"HTML error page",
+         {.status = 500, .body = "<html><body>Internal error</html>"},
+         serviceURL(),
+         kError},
         {"XML error page", {.status = 404, .body = "<Error>not here</Error>"}, serviceURL(), kNoUpdates},
         {"connection dropped", {.body = kOneUpdate, .dropConnection = true}, serviceURL(), kError},
         {"connection refused", {}, refused, kError},
@@ -211,7 +222,8 @@ TEST_F(UpdateHelperTest, TheRequestGoesThroughTheSystemsHttpProxyOnly) {
     check("http://updates.velmora.invalid/update.php", s);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(server.requests()[0].viaProxy());
-    EXPECT_TRUE(server.requests()[0].target.startsWith("http://updates.velmora.invalid/update.php?product=Velmora"));
+    EXPECT_TRUE(
+        server.requests()[0].target.startsWith("http://updates.velmora.invalid/update.php?product=Velmora"));
     EXPECT_EQ(prompter.messages(), QStringList({kNoUpdates}));
 }
 
