@@ -57,17 +57,7 @@ protected:
         return paths;
     }
     QString urlPath(const QString& name) const { return FolderItem(folder() + "/" + name).URLPath(); }
-    // Every path below the temporary folder, relative to it.
-    QStringList everything() const {
-        QStringList paths;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            paths.append(QDir(dir.path()).relativeFilePath(it.next()));
-        }
-        paths.sort();
-        return paths;
-    }
+    QStringList everything() const { return filesBelow(dir.path()); }
 
     QTemporaryDir dir;
     LoopbackHttpServer server;

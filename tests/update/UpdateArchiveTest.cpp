@@ -24,17 +24,7 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    // Every path below the temporary folder, relative to it.
-    QStringList everything() const {
-        QStringList paths;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            paths.append(QDir(dir.path()).relativeFilePath(it.next()));
-        }
-        paths.sort();
-        return paths;
-    }
+    QStringList everything() const { return filesBelow(dir.path()); }
 
     QTemporaryDir dir;
 };

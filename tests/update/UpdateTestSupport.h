@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,18 @@ inline bool writeZip(const QString& file, const std::vector<ZipEntry>& entries) 
 inline QByteArray readZip(const QString& file) {
     QFile zip(file);
     return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
+}
+
+// Every path below root, relative to it and sorted: what a test left on disk.
+inline QStringList filesBelow(const QString& root) {
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        paths.append(QDir(root).relativeFilePath(it.next()));
+    }
+    paths.sort();
+    return paths;
 }
 
 // What the update asked of the system.
