@@ -20,6 +20,7 @@
 #include "platform/widgets/WidgetPrompter.h"
 #include "prefs/PrefsWindowOpener.h"
 #include "readers/DeviceFileTypes.h"
+#include "update/widgets/Updates.h"
 #include "window/SessionWindowOpener.h"
 #include "window/WindowHelp.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
         HelpWindowsInstaller::Install(services.windows);
         WindowHelp::Install(&HelpWindow::DoFirstHelp, &HelpWindow::ShowAtFront);
         Diagnostics::Install(services.windows);
+        Updates::Install(services.windows);
         services.windows.showSessionWindow = &SessionWindowOpener::Show;
         GTPRRDownload::Install(services.windows);
         services.windows.runGPSStatus = &NMEAStatus::Run;

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev zlib1g-dev
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev zlib1g-dev libarchive-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth imagemagick
           desktop-file-utils libxml2-utils shared-mime-info)
 

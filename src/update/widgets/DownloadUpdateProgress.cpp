@@ -1,0 +1,180 @@
+#include "update/widgets/DownloadUpdateProgress.h"
+
+#include "app/PrefsStore.h"
+#include "core/PrefsSource.h"
+#include "platform/Prompter.h"
+#include "platform/RuntimeException.h"
+#include "update/UpdateArchive.h"
+#include "update/UpdateFileNames.h"
+#include "update/widgets/ProgressWindow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool isHttpAddress(const QString& url) {
+    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
+}
+
+int32_t progressNumber(qint64 bytes) {
+    return static_cast<int32_t>(std::clamp<qint64>(bytes, 0, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+DownloadUpdateProgress::DownloadUpdateProgress(UpdateServices services) : mServices(std::move(services)) {}
+
+// Dropping the socket drops a transfer still in flight without any event.
+DownloadUpdateProgress::~DownloadUpdateProgress() = default;
+
+UpdateProgressObject DownloadUpdateProgress::StartDownload(const UpdateProgressObject& object,
+                                                           const QString& url) {
+    const QString name = UpdateFileNames::DownloadFileName(url);
+    ProgressWindow window;
+    downloadProgress = &window;
+    window.SetText(QStringLiteral("Downloading ") + name);
+    window.SetProgressMaximum(0);
+    if (!QDir().mkpath(mServices.downloadFolder.AbsolutePath())) {
+        throw IOException(QStringLiteral("The download folder cannot be made: ") +
+                          mServices.downloadFolder.AbsolutePath());
+    }
+    downloadFile = mServices.downloadFolder.Child(name);
+    if (isHttpAddress(url)) {
+        download(url);
+    } else {
+        mServices.openUrl(QUrl(url));
+    }
+    downloadProgress = nullptr;
+    return object;
+}
+
+// Runs the transfer behind the modal window; its end hides the window, and Cancel stops it.
+void DownloadUpdateProgress::download(const QString& url) {
+    const UpdateProxyInformation proxy = mServices.proxy();
+    mSocket = std::make_unique<UpdateHTTP>(*this);
+    if (proxy.httpProxyEnabled) {
+        mSocket->Socket().SetHTTPProxy(proxy.httpProxyAddress, proxy.httpProxyPort);
+    }
+    mDownloaded = false;
+    mTransferring = true;
+    mSocket->Socket().Get(url, downloadFile);
+    if (mTransferring) {
+        downloadProgress->ShowModal();
+    }
+    if (mTransferring) {
+        // Cancelled: the aborted transfer ends in an error, which deletes the partial file.
+        mSocket->Socket().Abort();
+        mTransferring = false;
+        deleteDownloadFile();
+    }
+}
+
+void DownloadUpdateProgress::transferEnded() {
+    mTransferring = false;
+    if (downloadProgress) {
+        downloadProgress->hide();
+    }
+}
+
+void DownloadUpdateProgress::deleteDownloadFile() const {
+    if (!downloadFile.IsNull()) {
+        QFile::remove(downloadFile.AbsolutePath());
+    }
+}
+
+void DownloadUpdateProgress::DownloadComplete(const UpdateProgressObject&, const QString&, int32_t status,
+                                              const InternetHeaders&, const FolderItem&) {
+    if (status != 200 || !mDownloaded || !downloadFile.Exists()) {
+        return;
+    }
+    if (!askToInstall()) {
+        deleteDownloadFile();
+        return;
+    }
+    install();
+}
+
+bool DownloadUpdateProgress::askToInstall() const {
+    PromptQuestion question;
+    question.icon = PromptIcon::Question;
+    question.message = QStringLiteral("Update Velmora");
+    question.explanation = QStringLiteral("Quit Velmora and update to the latest version now?");
+    question.actionButton = QStringLiteral("Quit and Update");
+    question.cancelButton = QStringLiteral("Cancel");
+    return Prompter::current().ask(question) == PromptChoice::Action;
+}
+
+// The archive is recorded before it is unpacked, so the next start deletes it whatever unpacking does.
+void DownloadUpdateProgress::install() {
+    recordTemporaryFile(downloadFile);
+    UpdateArchive::Unpack(downloadFile, downloadFile.Parent());
+    const FolderItem package = UpdateFileNames::PackageFile(downloadFile);
+    // An archive named like its package is no package of its own.
+    if (!package.Exists() || package.AbsolutePath() == downloadFile.AbsolutePath()) {
+        return;
+    }
+    recordTemporaryFile(package);
+    mServices.openUrl(QUrl::fromLocalFile(package.AbsolutePath()));
+    mServices.quit();
+}
+
+void DownloadUpdateProgress::recordTemporaryFile(const FolderItem& item) {
+    const DictionaryPtr product = PrefsSource::instance().GetPrefsFor(PrefsStore::kProductSection);
+    DictionaryPtr files = product->Lookup(kTemporaryFileURLs).toDictionary();
+    if (!files) {
+        files = Dictionary::Create();
+        product->SetValue(kTemporaryFileURLs, files);
+    }
+    files->SetValue(QString::number(files->Count()), item.URLPath());
+}
+
+void DownloadUpdateProgress::ReceiveProgress(const UpdateProgressObject&, qint64 received, qint64 total,
+                                             const QByteArray& data) {
+    HTTPReceiveProgress(received, total, data);
+}
+
+bool DownloadUpdateProgress::HTTPAuthenticationRequired(const InternetHeaders&, QString&, QString&) {
+    return false;
+}
+
+void DownloadUpdateProgress::HTTPConnected() {}
+
+void DownloadUpdateProgress::HTTPDownloadComplete(const QString&, int32_t status, const InternetHeaders&,
+                                                  const FolderItem&) {
+    mDownloaded = status == 200;
+    if (!mDownloaded) {
+        deleteDownloadFile();
+    }
+    transferEnded();
+}
+
+void DownloadUpdateProgress::HTTPError(int32_t) {
+    mDownloaded = false;
+    deleteDownloadFile();
+    transferEnded();
+}
+
+void DownloadUpdateProgress::HTTPHeadersReceived(const InternetHeaders&, int32_t) {}
+
+void DownloadUpdateProgress::HTTPPageReceived(const QString&, int32_t status, const InternetHeaders&,
+                                              const QByteArray&) {
+    if (status != 200) {
+        deleteDownloadFile();
+    }
+}
+
+// A total the server did not give (-1) keeps the bar busy.
+void DownloadUpdateProgress::HTTPReceiveProgress(qint64 received, qint64 total, const QByteArray&) {
+    if (downloadProgress) {
+        downloadProgress->SetProgressMaximum(progressNumber(total));
+        downloadProgress->SetProgressValue(progressNumber(received));
+    }
+}
+
+bool DownloadUpdateProgress::HTTPSendProgress(qint64, qint64) {
+    return false;
+}
