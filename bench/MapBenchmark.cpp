@@ -14,6 +14,7 @@
 
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionSet.h"
 #include <QToolButton>
 
 #include "support/GeneratedTracks.h"
@@ -57,7 +58,7 @@ struct Scene {
                                    FolderItem());
         window->resize(1200, 800);
         QCoreApplication::processEvents();
-        map = window->GetProxy().Sessions()[0].mMap;
+        map = window->GetProxy().Sessions().Pairs()[0].mMap;
         // The laps from their GPS positions, as the Real Pos. button shows them.
         map->ShowRealLocation()->setChecked(true);
         map->ShowRealLocation_Action();
@@ -139,7 +140,7 @@ void HoverSearch(benchmark::State& state) {
     }
     reportFrames(state, seconds);
     state.counters["points"] =
-        static_cast<double>(s.window->GetProxy().Sessions()[0].mSessionEntry->GetPoints()->size());
+        static_cast<double>(s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry->GetPoints()->size());
 }
 BENCHMARK(HoverSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

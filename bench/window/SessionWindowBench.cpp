@@ -7,6 +7,7 @@
 #include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
@@ -71,8 +72,8 @@ struct Fixture {
         window->resize(1280, 900);
         window->show();
         window->DiscloseAddlInfo()->click();
-        while (!window->GetProxy().PlannedSteps().empty()) {
-            window->GetProxy().AnimationTimerAction();
+        while (!window->GetProxy().Charts().PlannedSteps().empty()) {
+            window->GetProxy().Charts().AnimationStep();
         }
         window->StripCanvas1()->StripSlider()->SetValue(window->StripCanvas1()->StripSlider()->Maximum());
         QApplication::processEvents();

@@ -36,10 +36,12 @@ constexpr QRgb kCurrentSession = 0xC48700;
 enum class Quantity { None, RPM, Speed, Cornering, Acceleration, TotalG, Vertical };
 
 Quantity quantityNamed(const QString& name) {
-    static const std::pair<const char*, Quantity> names[] = {
-        {"RPM", Quantity::RPM},         {"Speed", Quantity::Speed},
-        {"Cornering", Quantity::Cornering}, {"Acceleration", Quantity::Acceleration},
-        {"Total G", Quantity::TotalG},  {"Vertical", Quantity::Vertical}};
+    static const std::pair<const char*, Quantity> names[] = {{"RPM", Quantity::RPM},
+                                                             {"Speed", Quantity::Speed},
+                                                             {"Cornering", Quantity::Cornering},
+                                                             {"Acceleration", Quantity::Acceleration},
+                                                             {"Total G", Quantity::TotalG},
+                                                             {"Vertical", Quantity::Vertical}};
     for (const auto& [text, quantity] : names) {
         if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) {
             return quantity;
@@ -65,7 +67,8 @@ QFont labelFont() {
 // A tree, the zoom icons' picture: a trunk from the bottom edge and a filled triangle.
 void drawTree(QPainter& g, double x, double halfWidth, int base, int trunkTop, int apex) {
     DrawLine(g, ITrunc(x), base, ITrunc(x), trunkTop);
-    FillPolygon(g, {{ITrunc(x - halfWidth - 1), trunkTop}, {ITrunc(x), apex}, {ITrunc(x + halfWidth + 1), trunkTop}});
+    FillPolygon(
+        g, {{ITrunc(x - halfWidth - 1), trunkTop}, {ITrunc(x), apex}, {ITrunc(x + halfWidth + 1), trunkTop}});
 }
 
 } // namespace
@@ -74,10 +77,10 @@ void drawTree(QPainter& g, double x, double halfWidth, int base, int trunkTop, i
 struct StripCanvas::Strip {
     int top = 0;
     int height = 0;
-    int offset = 0;     // X: the content x of image x 0
-    int imageWidth = 0; // W
+    int offset = 0;       // X: the content x of image x 0
+    int imageWidth = 0;   // W
     int controlWidth = 0; // B
-    double endTime = 0; // E
+    double endTime = 0;   // E
 
     int xOf(double time) const { return IRound(time * (imageWidth - 1) / endTime); }
     void horizontal(QPainter& g, int y) const { DrawLine(g, offset, y, offset + imageWidth - 1, y); }
@@ -152,8 +155,10 @@ void StripCanvas::Open() {
     mStripSlider->SetMinimum(100.0);
     mStripSlider->SetMaximum(101.0);
     mStripSlider->SetValue(100.0);
-    mStripNames = {ask<QString>(mOwner.GetStripTopName), ask<QString>(mOwner.GetStripMidName),
-                   ask<QString>(mOwner.GetStripBotName)};
+    mStripNames = ask<QStringList>(mOwner.GetStripNames);
+    while (mStripNames.size() < 3) {
+        mStripNames.append(QString());
+    }
     mStripNameAreas.assign(mStripNames.size(), IntRect());
     mStripSlider->SetMaximum(101.0);
     mStripSlider->SetMinimum(100.0);
@@ -193,7 +198,7 @@ void StripCanvas::Rescale() {
 }
 
 double StripCanvas::endTime() const {
-    return ask<double>(mOwner.GetEndTimeInSession);
+    return mSessions ? mSessions->EndTime() : 0.0;
 }
 
 void StripCanvas::updateZoomAndScroll(bool rescale) {
@@ -267,8 +272,8 @@ void StripCanvas::Content_Paint(QPainter& g) {
     if (CacheImage && !mImageCache && contentWidth > 0 && ultimateHeight > 0) {
         const qreal ratio = mContent->devicePixelRatioF();
         const QSize pixels(qRound(contentWidth * ratio), qRound(ultimateHeight * ratio));
-        QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage)
-                                                      : QImage(pixels, QImage::Format_RGB32);
+        QImage picture =
+            mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
         mSpareImage = QImage();
         // A picture that cannot be made is no error: the strips are then drawn straight onto the target.
         if (!picture.isNull()) {
@@ -287,9 +292,9 @@ void StripCanvas::Content_Paint(QPainter& g) {
     }
     SetColor(g, kBlack);
     DrawLine(g, contentWidth - 1, 0, contentWidth - 1, mContent->height() - 1);
-    if (ask<bool>(mOwner.WantCurrentTimePosition)) {
+    if (mShowsTimeCursor) {
         const double end = endTime();
-        const double x = ask<double>(mOwner.GetCurrentTimeInSession) *
+        const double x = (mSessions ? mSessions->PlaybackTime() : 0.0) *
                          ((mStripSlider->Value() * 1.0 / 100) * (contentWidth - 1)) / end;
         if (usable(end)) {
             SetColor(g, 0xFF0000);
@@ -335,8 +340,8 @@ void StripCanvas::drawStrips(QPainter& g, int height) {
 
 void StripCanvas::DrawData(QPainter& g) {
     mSamplesVisited = 0;
-    const int current = ask<int>(mOwner.GetCurrentEntryIndex);
-    const int sessions = ask<int>(mOwner.GetNumSessionEntries);
+    const int current = mSessions ? mSessions->CurrentIndex() : 0;
+    const int sessions = mSessions ? mSessions->Count() : 0;
     const double end = endTime();
     const int ultimateHeight = ask<int>(mOwner.GetUltimateHeight);
     const int plotHeight = ultimateHeight - kBarHeight;
@@ -366,15 +371,19 @@ void StripCanvas::DrawData(QPainter& g) {
     // Without sessions there are no maxima to read and nothing to draw in the strips.
     if (sessions > 0) {
         const QStringList names = mStripNames;
-        double maxSpeed = ask<double>(mOwner.GetMaxSpeed, 0);
-        double maxCornering = ask<double>(mOwner.GetMaxCornering, 0);
-        double maxAccel = ask<double>(mOwner.GetMaxAccel, 0);
-        double maxVertical = ask<double>(mOwner.GetMaxVertical, 0);
+        std::vector<ShownSessions::Scales> scales;
+        for (int j = 0; j < sessions; ++j) {
+            scales.push_back(mSessions->ScalesOf(j));
+        }
+        double maxSpeed = scales[0].maxSpeed;
+        double maxCornering = scales[0].maxCornering;
+        double maxAccel = scales[0].maxAccel;
+        double maxVertical = scales[0].maxVertical;
         for (int j = 1; j < sessions; ++j) {
-            maxSpeed = std::max(maxSpeed, ask<double>(mOwner.GetMaxSpeed, j));
-            maxCornering = std::max(maxCornering, ask<double>(mOwner.GetMaxCornering, j));
-            maxAccel = std::max(maxAccel, ask<double>(mOwner.GetMaxAccel, j));
-            maxVertical = std::max(maxVertical, ask<double>(mOwner.GetMaxVertical, j));
+            maxSpeed = std::max(maxSpeed, scales[j].maxSpeed);
+            maxCornering = std::max(maxCornering, scales[j].maxCornering);
+            maxAccel = std::max(maxAccel, scales[j].maxAccel);
+            maxVertical = std::max(maxVertical, scales[j].maxVertical);
         }
         const double speedScale = std::floor((maxSpeed + 4) / 5) * 5;
 
@@ -393,7 +402,7 @@ void StripCanvas::DrawData(QPainter& g) {
             auto scaleFor = [&](int session) -> double {
                 switch (quantity) {
                 case Quantity::RPM:
-                    return ask<int32_t>(mOwner.GetCarRedline, session);
+                    return scales[session].redline;
                 case Quantity::Speed:
                     return speedScale;
                 case Quantity::Cornering:
@@ -413,14 +422,14 @@ void StripCanvas::DrawData(QPainter& g) {
             SetColor(g, kOtherSession);
             for (int j = 0; j < sessions; ++j) {
                 if (j != current) {
-                    drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, j), scaleFor(j), first);
+                    drawStrip(g, names[i], strip, mSessions->Samples(j), scaleFor(j), first);
                     first = false;
                 }
             }
             if (current >= 0 && current < sessions) {
                 SetColor(g, kCurrentSession);
-                mStripNameAreas[i] = drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, current),
-                                               scaleFor(current), first);
+                mStripNameAreas[i] =
+                    drawStrip(g, names[i], strip, mSessions->Samples(current), scaleFor(current), first);
             }
         }
     }
@@ -452,8 +461,9 @@ struct StripCanvas::StripScale {
         case Quantity::Acceleration:
             return IRound(mid() - IRound(p.acceleration * range() / scale));
         case Quantity::TotalG:
-            return IRound(base() - IRound(std::sqrt(p.acceleration * p.acceleration + p.cornering * p.cornering) *
-                                          height / scale));
+            return IRound(base() -
+                          IRound(std::sqrt(p.acceleration * p.acceleration + p.cornering * p.cornering) *
+                                 height / scale));
         case Quantity::Vertical:
             return IRound(mid() - IRound(p.vertical * range() / scale));
         case Quantity::None:
@@ -647,10 +657,8 @@ void StripCanvas::StripPopup_Change() {
     if (mPopupOverStrip < mStripNames.size()) {
         mStripNames[mPopupOverStrip] = name;
     }
-    const std::function<void(const QString&)>* changed[] = {&mOwner.StripTopChanged, &mOwner.StripMidChanged,
-                                                            &mOwner.StripBottomChanged};
-    if (mPopupOverStrip >= 0 && mPopupOverStrip < 3 && *changed[mPopupOverStrip]) {
-        (*changed[mPopupOverStrip])(name);
+    if (mPopupOverStrip >= 0 && mPopupOverStrip < 3) {
+        emit StripChosen(mPopupOverStrip, name);
     }
     RefreshNow();
 }
