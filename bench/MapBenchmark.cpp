@@ -8,8 +8,10 @@
 // map picture's memory.
 #include "app/App.h"
 #include "app/AppProxy.h"
-#include "charts/DblBfrCanvas.h"
+#include "app/BundleResources.h"
 #include "charts/PlayController.h"
+#include "charts/SliderThumbs.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 
 #include "window/DisplayWindow.h"
@@ -47,6 +49,7 @@ struct Scene {
         proxy =
             std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar(), std::move(services));
         app->Register();
+        SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
         window = new DisplayWindow(makeTrack({.shape = TrackShape::FigureEight,
                                               .samples = 360000,
                                               .samplesPerSecond = 100,

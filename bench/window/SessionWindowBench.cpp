@@ -4,8 +4,10 @@
 // 16.7 ms frame, and the process's peak memory. Runs offscreen in a temporary home.
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/BundleResources.h"
 #include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
+#include "charts/SliderThumbs.h"
 #include "charts/StripCanvas.h"
 #include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
@@ -65,6 +67,7 @@ struct Fixture {
         app = std::make_unique<App>(argc, argv);
         proxy = std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar());
         app->Register();
+        SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
         window = new DisplayWindow(hourAt100Hz(0), FolderItem());
         window->GetProxy().AddData(hourAt100Hz(1), FolderItem());
         window->GetProxy().AddData(hourAt100Hz(2), FolderItem());

@@ -2,7 +2,7 @@
 
 #include "analysis/SessionEntry.h"
 #include "analysis/ShownSessions.h"
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include <QColor>
 

@@ -1,9 +1,9 @@
 #include "charts/StripCanvas.h"
 
 #include "charts/ChartGraphics.h"
-#include "charts/DblBfrCanvas.h"
 #include "charts/MiniSlider.h"
 #include "core/IntegerMath.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "platform/QtBoundary.h"
 
 #include <QApplication>

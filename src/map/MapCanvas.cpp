@@ -1,8 +1,8 @@
 #include "map/MapCanvas.h"
 
-#include "charts/DblBfrCanvas.h"
 #include "core/IntegerMath.h"
 #include "core/NumberFormat.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"

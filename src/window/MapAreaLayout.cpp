@@ -1,9 +1,9 @@
 #include "window/MapAreaLayout.h"
 
 #include "analysis/SessionEntry.h"
-#include "charts/DblBfrCanvas.h"
 #include "charts/MiniSlider.h"
 #include "core/IntegerMath.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 #include "window/DisplayWindow.h"
 #include "window/MapTiling.h"

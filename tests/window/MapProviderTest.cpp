@@ -1,9 +1,9 @@
 #include "WindowTestEnvironment.h"
 
-#include "charts/DblBfrCanvas.h"
 #include "charts/PlayController.h"
 #include "core/InfoPoint.h"
 #include "core/NotificationCenter.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 #include "map/SessionFileMover.h"
 #include "table/DataViewCanvas.h"

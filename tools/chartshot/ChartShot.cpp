@@ -6,6 +6,8 @@
 // 200 %. The first session found is the current one of a combined picture "compare.png" of all files.
 
 #include "SessionChartOwner.h"
+#include "app/BundleResources.h"
+#include "charts/SliderThumbs.h"
 
 #include "analysis/SessionEntry.h"
 #include "app/ReaderRegistry.h"
@@ -94,6 +96,7 @@ bool renderPanel(SessionChartOwner& owner, const QString& target) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
     QTextStream err(stderr);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
