@@ -8,12 +8,15 @@
 // map picture's memory.
 #include "app/App.h"
 #include "app/AppProxy.h"
-#include "charts/DblBfrCanvas.h"
+#include "app/BundleResources.h"
 #include "charts/PlayController.h"
+#include "charts/SliderThumbs.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionSet.h"
 #include <QToolButton>
 
 #include "support/GeneratedTracks.h"
@@ -46,6 +49,7 @@ struct Scene {
         proxy =
             std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar(), std::move(services));
         app->Register();
+        SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
         window = new DisplayWindow(makeTrack({.shape = TrackShape::FigureEight,
                                               .samples = 360000,
                                               .samplesPerSecond = 100,
@@ -57,7 +61,7 @@ struct Scene {
                                    FolderItem());
         window->resize(1200, 800);
         QCoreApplication::processEvents();
-        map = window->GetProxy().Sessions()[0].mMap;
+        map = window->GetProxy().Sessions().Pairs()[0].mMap;
         // The laps from their GPS positions, as the Real Pos. button shows them.
         map->ShowRealLocation()->setChecked(true);
         map->ShowRealLocation_Action();
@@ -139,7 +143,7 @@ void HoverSearch(benchmark::State& state) {
     }
     reportFrames(state, seconds);
     state.counters["points"] =
-        static_cast<double>(s.window->GetProxy().Sessions()[0].mSessionEntry->GetPoints()->size());
+        static_cast<double>(s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry->GetPoints()->size());
 }
 BENCHMARK(HoverSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

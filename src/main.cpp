@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/BundleResources.h"
 #include "app/CommandLine.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
@@ -7,6 +8,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/Whoops.h"
+#include "charts/SliderThumbs.h"
 #include "diagnostics/widgets/Diagnostics.h"
 #include "download/widgets/GTPRRDownload.h"
 #include "gpslog/NMEAFileType.h"
@@ -69,6 +71,7 @@ int main(int argc, char* argv[]) {
     }
     Prompter::install(&prompter);
     DelimitedImportPrompter::install(&importPrompter);
+    SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
 
     Startup::Steps steps;
     steps.bindPluginMethods = [] {

@@ -4,9 +4,12 @@
 // 16.7 ms frame, and the process's peak memory. Runs offscreen in a temporary home.
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/BundleResources.h"
 #include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
+#include "charts/SliderThumbs.h"
 #include "charts/StripCanvas.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
@@ -64,6 +67,7 @@ struct Fixture {
         app = std::make_unique<App>(argc, argv);
         proxy = std::make_unique<AppProxy>(*app, app->SharedMenus(), app->SharedMenuBar());
         app->Register();
+        SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
         window = new DisplayWindow(hourAt100Hz(0), FolderItem());
         window->GetProxy().AddData(hourAt100Hz(1), FolderItem());
         window->GetProxy().AddData(hourAt100Hz(2), FolderItem());
@@ -71,8 +75,8 @@ struct Fixture {
         window->resize(1280, 900);
         window->show();
         window->DiscloseAddlInfo()->click();
-        while (!window->GetProxy().PlannedSteps().empty()) {
-            window->GetProxy().AnimationTimerAction();
+        while (!window->GetProxy().Charts().PlannedSteps().empty()) {
+            window->GetProxy().Charts().AnimationTimerAction();
         }
         window->StripCanvas1()->StripSlider()->SetValue(window->StripCanvas1()->StripSlider()->Maximum());
         QApplication::processEvents();

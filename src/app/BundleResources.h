@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The pictures, tutorial sessions and help archive kept in the "Resources" folder beside the executable.
 // Each is loaded at its first use and kept for the run. A picture that is missing is looked for again at the
@@ -41,6 +42,8 @@ public:
         return maskedPicture(QStringLiteral("SliderMacDisabled.png"), QStringLiteral("SliderMacMask.png"));
     }
     Picture SliderMacMask() { return picture(QStringLiteral("SliderMacMask.png")); }
+    // The two slider thumbs, enabled first: the sliders' program pictures.
+    std::pair<Picture, Picture> SliderThumbPictures() { return {SliderMacImage(), SliderMacDisabled()}; }
 
     // The files' bytes as they stand; empty when the file could not be read.
     const QByteArray& AdvancedReviewTutorial() {

@@ -102,7 +102,8 @@ void G_GCircleCanvas::DrawBackground(QPainter& g, int x, int y, int size, double
     const int centre = size / 2;
     if (maxG >= 1) {
         SetColor(g, kOneGAndCross);
-        DrawOval(g, x + IRound(centre - oneG), y + IRound(centre - oneG), IRound(2.0 * oneG), IRound(2.0 * oneG));
+        DrawOval(g, x + IRound(centre - oneG), y + IRound(centre - oneG), IRound(2.0 * oneG),
+                 IRound(2.0 * oneG));
     }
     SetColor(g, kRing);
     for (double multiple : kDashedRings) {
@@ -243,14 +244,13 @@ void G_GCircleCanvas::DrawHighlightData(QPainter& g, int size, const Sessions& s
 
 void G_GCircleCanvas::Paint(QPainter& g) {
     Sessions sessions;
-    for (int i = 1; mOwner.GetNumSessionEntries && mOwner.GetNumSessionEntries() >= i; ++i) {
-        auto session = mOwner.GetSessionEntry ? mOwner.GetSessionEntry(i - 1) : nullptr;
-        if (session) {
+    for (int i = 0; mSessions && i < mSessions->Count(); ++i) {
+        if (auto session = mSessions->Session(i)) {
             sessions.push_back(std::move(session));
         }
     }
     PenKeeper keep(g);
-    const int current = mOwner.GetCurrentEntryIndex ? mOwner.GetCurrentEntryIndex() : 0;
+    const int current = mSessions ? mSessions->CurrentIndex() : 0;
     const int size = width();
     if (!mImageCache) {
         const int height = mOwner.GetUltimateHeight ? mOwner.GetUltimateHeight() : 0;
@@ -275,6 +275,6 @@ void G_GCircleCanvas::Paint(QPainter& g) {
         g.fillRect(0, 0, width(), height(), Qt::white);
         DrawData(g, size, sessions, current);
     }
-    const double time = mOwner.GetCurrentTimeInSession ? mOwner.GetCurrentTimeInSession() : 0.0;
+    const double time = mSessions ? mSessions->PlaybackTime() : 0.0;
     DrawHighlightData(g, size, sessions, current, time);
 }

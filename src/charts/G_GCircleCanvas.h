@@ -1,7 +1,8 @@
 #pragma once
 
 #include "analysis/SessionEntry.h"
-#include "charts/DblBfrCanvas.h"
+#include "analysis/ShownSessions.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include <QColor>
 
@@ -16,9 +17,8 @@
 // kept until the owner calls ClearCache; the trails and markers are drawn anew on every rebuild of the
 // canvas's picture (RefreshNow(true), or a change of size).
 //
-// The owner supplies the sessions, the current index and the playback time through its slots on every
-// paint; a slot that is not set answers 0, 0.0 or nothing. The owner paints the plot only while it holds a
-// session; with none the plot shows its background.
+// The plot reads the sessions, the current index and the playback time from its ShownSessions on every
+// paint; without one it shows its background. The owner paints the plot only while it holds a session.
 class G_GCircleCanvas : public DblBfrCanvas {
     Q_OBJECT
 public:
@@ -26,19 +26,15 @@ public:
     using SampleArray = SessionEntry::SampleArray;
 
     struct Owner {
-        std::function<int()> GetCurrentEntryIndex;
-        // The playback time, seconds, on the time base of the samples.
-        std::function<double()> GetCurrentTimeInSession;
-        std::function<int()> GetNumSessionEntries;
-        // The session at index (from 0).
-        std::function<std::shared_ptr<SessionEntry>(int index)> GetSessionEntry;
-        // The height of the cached traces: the plot's height when its panel is fully open.
+        // The height of the cached traces: the plot's height when its panel is fully open (unset: 0).
         std::function<int()> GetUltimateHeight;
     };
 
     explicit G_GCircleCanvas(QWidget* parent = nullptr);
 
     Owner& owner() { return mOwner; }
+    // What the plot draws; it must outlive the plot or be replaced first. Null: nothing.
+    void SetSessions(const ShownSessions* sessions) { mSessions = sessions; }
 
     // Drops the cached background and traces; the owner repaints with RefreshNow(true).
     void ClearCache();
@@ -58,8 +54,8 @@ public:
     static size_t FindSample(const SampleArray& samples, double samplesPerSecond, double time);
     // One session's trail around sample index: up to 1 s back and 3 s ahead, widening and turning from the
     // far colour to the near colour towards the sample.
-    static void DrawCurrentData(QPainter& g, int centre, double oneG, const SampleArray& samples, size_t index,
-                                QRgb farColour, QRgb nearColour, double penFactor);
+    static void DrawCurrentData(QPainter& g, int centre, double oneG, const SampleArray& samples,
+                                size_t index, QRgb farColour, QRgb nearColour, double penFactor);
 
 protected:
     void Paint(QPainter& g) override;
@@ -68,5 +64,6 @@ private:
     static double CalcMaxGLoad(const Sessions& sessions);
 
     Owner mOwner;
+    const ShownSessions* mSessions = nullptr;
     std::optional<QImage> mImageCache;
 };

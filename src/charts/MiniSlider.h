@@ -1,7 +1,7 @@
 #pragma once
 
-#include "charts/DblBfrCanvas.h"
 #include "charts/SliderThumbs.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include <functional>
 

@@ -1,22 +1,34 @@
 #include "charts/SliderThumbs.h"
 
-#include "app/BundleResources.h"
-
 #include <QPainter>
+
+namespace {
+
+SliderThumbs::Source& programPictures() {
+    static SliderThumbs::Source source;
+    return source;
+}
+
+} // namespace
+
+void SliderThumbs::SetProgramPictures(Source source) {
+    programPictures() = std::move(source);
+}
 
 SliderThumbs::SliderThumbs(Picture enabled, Picture disabled)
     : mFromResources(false), mEnabled(std::move(enabled)), mDisabled(std::move(disabled)) {}
 
 void SliderThumbs::load() {
     // A picture that could not be read is asked for again next time, as the resources do.
-    if (!mFromResources) {
+    if (!mFromResources || !programPictures() || (mEnabled && mDisabled)) {
         return;
     }
+    auto [enabled, disabled] = programPictures()();
     if (!mEnabled) {
-        mEnabled = BundleResources::Shared().SliderMacImage();
+        mEnabled = std::move(enabled);
     }
     if (!mDisabled) {
-        mDisabled = BundleResources::Shared().SliderMacDisabled();
+        mDisabled = std::move(disabled);
     }
 }
 

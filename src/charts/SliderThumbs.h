@@ -2,16 +2,22 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
 
 // The thumb pictures of the mini slider and the playback bar: one for an enabled control and one for a
-// disabled one. By default they come from the program's resources at first use; tests and tools give their
-// own. A missing picture draws no thumb and counts 0 pixels wide.
+// disabled one. By default they are the program's pictures, asked of the source the program installs at first
+// use; tests and tools give their own. A missing picture draws no thumb and counts 0 pixels wide.
 class SliderThumbs {
 public:
     using Picture = std::shared_ptr<const QImage>;
+    // The program's pictures: enabled first, disabled second (either null when it cannot be read).
+    using Source = std::function<std::pair<Picture, Picture>()>;
+
+    // Installs where the program's pictures come from (its resources); none gives no pictures.
+    static void SetProgramPictures(Source source);
 
     // The program's pictures, read at the first use of Enabled or Disabled.
     SliderThumbs() = default;

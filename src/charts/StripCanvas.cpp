@@ -1,9 +1,10 @@
 #include "charts/StripCanvas.h"
 
 #include "charts/ChartGraphics.h"
-#include "charts/DblBfrCanvas.h"
 #include "charts/MiniSlider.h"
+#include "charts/StripCanvasStyle.h"
 #include "core/IntegerMath.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "platform/QtBoundary.h"
 
 #include <QApplication>
@@ -17,14 +18,13 @@
 using IntegerMath::IRound;
 using IntegerMath::ITrunc;
 using namespace ChartGraphics;
+using namespace StripCanvasStyle;
 
 namespace {
 
-constexpr int kBarHeight = 16;
 // Grid loops stop here whatever the scale: past it the lines lie outside the strip anyway.
 constexpr int kMostGridLines = 1000;
 
-constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kGrid = 0xC0C0C0;
 constexpr QRgb kZeroLine = 0x404040;
 constexpr QRgb kHalfStep = 0xE0E0E0;
@@ -36,10 +36,12 @@ constexpr QRgb kCurrentSession = 0xC48700;
 enum class Quantity { None, RPM, Speed, Cornering, Acceleration, TotalG, Vertical };
 
 Quantity quantityNamed(const QString& name) {
-    static const std::pair<const char*, Quantity> names[] = {
-        {"RPM", Quantity::RPM},         {"Speed", Quantity::Speed},
-        {"Cornering", Quantity::Cornering}, {"Acceleration", Quantity::Acceleration},
-        {"Total G", Quantity::TotalG},  {"Vertical", Quantity::Vertical}};
+    static const std::pair<const char*, Quantity> names[] = {{"RPM", Quantity::RPM},
+                                                             {"Speed", Quantity::Speed},
+                                                             {"Cornering", Quantity::Cornering},
+                                                             {"Acceleration", Quantity::Acceleration},
+                                                             {"Total G", Quantity::TotalG},
+                                                             {"Vertical", Quantity::Vertical}};
     for (const auto& [text, quantity] : names) {
         if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) {
             return quantity;
@@ -52,32 +54,16 @@ bool usable(double divisor) {
     return std::isfinite(divisor) && divisor > 0;
 }
 
-template <class Answer, class Slot, class... Args> Answer ask(const Slot& slot, Args... args) {
-    return slot ? slot(args...) : Answer{};
-}
-
-QFont labelFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(10);
-    return font;
-}
-
-// A tree, the zoom icons' picture: a trunk from the bottom edge and a filled triangle.
-void drawTree(QPainter& g, double x, double halfWidth, int base, int trunkTop, int apex) {
-    DrawLine(g, ITrunc(x), base, ITrunc(x), trunkTop);
-    FillPolygon(g, {{ITrunc(x - halfWidth - 1), trunkTop}, {ITrunc(x), apex}, {ITrunc(x + halfWidth + 1), trunkTop}});
-}
-
 } // namespace
 
 // One strip as its drawer sees it: where it lies and how the time axis maps to x.
 struct StripCanvas::Strip {
     int top = 0;
     int height = 0;
-    int offset = 0;     // X: the content x of image x 0
-    int imageWidth = 0; // W
+    int offset = 0;       // X: the content x of image x 0
+    int imageWidth = 0;   // W
     int controlWidth = 0; // B
-    double endTime = 0; // E
+    double endTime = 0;   // E
 
     int xOf(double time) const { return IRound(time * (imageWidth - 1) / endTime); }
     void horizontal(QPainter& g, int y) const { DrawLine(g, offset, y, offset + imageWidth - 1, y); }
@@ -87,113 +73,12 @@ struct StripCanvas::Strip {
     }
 };
 
-StripCanvas::StripCanvas(QWidget* parent)
-    : QWidget(parent), mContent(new DblBfrCanvas(this)), mStripPopup(new QComboBox(mContent)),
-      mStripSlider(new MiniSlider(this)), mAreaScroller(new QScrollBar(Qt::Horizontal, this)),
-      mSmallImage(new DblBfrCanvas(this)), mLargeImage(new DblBfrCanvas(this)) {
-    resize(551, 225);
-    mContent->setFocusPolicy(Qt::NoFocus);
-    mContent->events().Paint = [this](QPainter& g) { Content_Paint(g); };
-    mContent->events().MouseMove = [this](int x, int y) { Content_MouseMove(x, y); };
-    // The chooser is a child of the content: Qt does not count moving onto it as leaving the content.
-    mContent->events().MouseExit = [this] { mStripPopup->hide(); };
-    mContent->events().MouseEnter = [this] { mStripPopup->hide(); };
-
-    mStripPopup->hide();
-    QFont popupFont = labelFont();
-    mStripPopup->setFont(popupFont);
-    mStripPopup->setGeometry(0, 0, 100, mStripPopup->sizeHint().height());
-    mStripPopup->addItems(RowNames());
-    connect(mStripPopup, &QComboBox::currentIndexChanged, this,
-            [this] { QtBoundary::Run([this] { StripPopup_Change(); }); });
-
-    mStripSlider->owner().ValueChanged = [this] { StripSlider_ValueChanged(); };
-    mAreaScroller->setRange(0, 0);
-    mAreaScroller->setSingleStep(10);
-    mAreaScroller->setPageStep(451);
-    mAreaScroller->setTracking(true);
-    connect(mAreaScroller, &QScrollBar::valueChanged, this,
-            [this] { QtBoundary::Run([this] { AreaScroller_ValueChanged(); }); });
-
-    mSmallImage->events().Paint = [this](QPainter& g) {
-        const int w = mSmallImage->width();
-        const int h = mSmallImage->height();
-        SetColor(g, kBlack);
-        DrawRect(g, 0, 0, w, h);
-        const double d = (w - 1) / 6.0;
-        for (double x : {d, 3 * d, 5 * d}) {
-            drawTree(g, x, d, h, h - 3, ITrunc(h / 3.0));
-        }
-    };
-    mLargeImage->events().Paint = [this](QPainter& g) {
-        const int w = mLargeImage->width();
-        const int h = mLargeImage->height();
-        SetColor(g, kBlack);
-        DrawRect(g, 0, 0, w, h);
-        const double c = (w - 1) / 2.0;
-        drawTree(g, c, c / 3, h, h - 5, 1);
-    };
-    layoutChildren();
-}
-
-StripCanvas::~StripCanvas() = default;
-
-QStringList StripCanvas::RowNames() {
-    return {QStringLiteral("RPM"), QStringLiteral("Speed"), QStringLiteral("Cornering"),
-            QStringLiteral("Acceleration"), QStringLiteral("Total G")};
-}
-
-void StripCanvas::Open() {
-    if (mOpened) {
-        return;
-    }
-    mOpened = true;
-    // The slider's own opening first, as a child opens before its container.
-    mStripSlider->SetMinimum(100.0);
-    mStripSlider->SetMaximum(101.0);
-    mStripSlider->SetValue(100.0);
-    mStripNames = {ask<QString>(mOwner.GetStripTopName), ask<QString>(mOwner.GetStripMidName),
-                   ask<QString>(mOwner.GetStripBotName)};
-    mStripNameAreas.assign(mStripNames.size(), IntRect());
-    mStripSlider->SetMaximum(101.0);
-    mStripSlider->SetMinimum(100.0);
-    mStripSlider->SetValue(mStripSlider->Minimum());
-    // The first size handling of the opened chart, which Qt may have sent before the opening.
-    updateZoomAndScroll(false);
-}
-
-void StripCanvas::showEvent(QShowEvent* event) {
-    QtBoundary::Run([this] { Open(); });
-    QWidget::showEvent(event);
-}
-
-void StripCanvas::layoutChildren() {
-    const int w = width();
-    const int h = height();
-    const int barTop = h - kBarHeight;
-    mContent->setGeometry(0, 0, w, std::max(0, barTop));
-    mSmallImage->setGeometry(0, barTop, 16, kBarHeight);
-    mStripSlider->setGeometry(17, barTop, 166, kBarHeight);
-    mLargeImage->setGeometry(184, barTop, 16, kBarHeight);
-    mAreaScroller->setGeometry(202, barTop, std::max(0, w - 202), kBarHeight);
-}
-
-void StripCanvas::resizeEvent(QResizeEvent* event) {
-    QtBoundary::Run([this] {
-        layoutChildren();
-        if (mOpened) {
-            updateZoomAndScroll(false);
-        }
-    });
-    QWidget::resizeEvent(event);
-}
-
 void StripCanvas::Rescale() {
     updateZoomAndScroll(true);
 }
 
 double StripCanvas::endTime() const {
-    return ask<double>(mOwner.GetEndTimeInSession);
+    return mSessions ? mSessions->EndTime() : 0.0;
 }
 
 void StripCanvas::updateZoomAndScroll(bool rescale) {
@@ -267,8 +152,8 @@ void StripCanvas::Content_Paint(QPainter& g) {
     if (CacheImage && !mImageCache && contentWidth > 0 && ultimateHeight > 0) {
         const qreal ratio = mContent->devicePixelRatioF();
         const QSize pixels(qRound(contentWidth * ratio), qRound(ultimateHeight * ratio));
-        QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage)
-                                                      : QImage(pixels, QImage::Format_RGB32);
+        QImage picture =
+            mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
         mSpareImage = QImage();
         // A picture that cannot be made is no error: the strips are then drawn straight onto the target.
         if (!picture.isNull()) {
@@ -287,9 +172,9 @@ void StripCanvas::Content_Paint(QPainter& g) {
     }
     SetColor(g, kBlack);
     DrawLine(g, contentWidth - 1, 0, contentWidth - 1, mContent->height() - 1);
-    if (ask<bool>(mOwner.WantCurrentTimePosition)) {
+    if (mShowsTimeCursor) {
         const double end = endTime();
-        const double x = ask<double>(mOwner.GetCurrentTimeInSession) *
+        const double x = (mSessions ? mSessions->PlaybackTime() : 0.0) *
                          ((mStripSlider->Value() * 1.0 / 100) * (contentWidth - 1)) / end;
         if (usable(end)) {
             SetColor(g, 0xFF0000);
@@ -335,8 +220,8 @@ void StripCanvas::drawStrips(QPainter& g, int height) {
 
 void StripCanvas::DrawData(QPainter& g) {
     mSamplesVisited = 0;
-    const int current = ask<int>(mOwner.GetCurrentEntryIndex);
-    const int sessions = ask<int>(mOwner.GetNumSessionEntries);
+    const int current = mSessions ? mSessions->CurrentIndex() : 0;
+    const int sessions = mSessions ? mSessions->Count() : 0;
     const double end = endTime();
     const int ultimateHeight = ask<int>(mOwner.GetUltimateHeight);
     const int plotHeight = ultimateHeight - kBarHeight;
@@ -366,15 +251,19 @@ void StripCanvas::DrawData(QPainter& g) {
     // Without sessions there are no maxima to read and nothing to draw in the strips.
     if (sessions > 0) {
         const QStringList names = mStripNames;
-        double maxSpeed = ask<double>(mOwner.GetMaxSpeed, 0);
-        double maxCornering = ask<double>(mOwner.GetMaxCornering, 0);
-        double maxAccel = ask<double>(mOwner.GetMaxAccel, 0);
-        double maxVertical = ask<double>(mOwner.GetMaxVertical, 0);
+        std::vector<ShownSessions::Scales> scales;
+        for (int j = 0; j < sessions; ++j) {
+            scales.push_back(mSessions->ScalesOf(j));
+        }
+        double maxSpeed = scales[0].maxSpeed;
+        double maxCornering = scales[0].maxCornering;
+        double maxAccel = scales[0].maxAccel;
+        double maxVertical = scales[0].maxVertical;
         for (int j = 1; j < sessions; ++j) {
-            maxSpeed = std::max(maxSpeed, ask<double>(mOwner.GetMaxSpeed, j));
-            maxCornering = std::max(maxCornering, ask<double>(mOwner.GetMaxCornering, j));
-            maxAccel = std::max(maxAccel, ask<double>(mOwner.GetMaxAccel, j));
-            maxVertical = std::max(maxVertical, ask<double>(mOwner.GetMaxVertical, j));
+            maxSpeed = std::max(maxSpeed, scales[j].maxSpeed);
+            maxCornering = std::max(maxCornering, scales[j].maxCornering);
+            maxAccel = std::max(maxAccel, scales[j].maxAccel);
+            maxVertical = std::max(maxVertical, scales[j].maxVertical);
         }
         const double speedScale = std::floor((maxSpeed + 4) / 5) * 5;
 
@@ -393,7 +282,7 @@ void StripCanvas::DrawData(QPainter& g) {
             auto scaleFor = [&](int session) -> double {
                 switch (quantity) {
                 case Quantity::RPM:
-                    return ask<int32_t>(mOwner.GetCarRedline, session);
+                    return scales[session].redline;
                 case Quantity::Speed:
                     return speedScale;
                 case Quantity::Cornering:
@@ -413,14 +302,14 @@ void StripCanvas::DrawData(QPainter& g) {
             SetColor(g, kOtherSession);
             for (int j = 0; j < sessions; ++j) {
                 if (j != current) {
-                    drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, j), scaleFor(j), first);
+                    drawStrip(g, names[i], strip, mSessions->Samples(j), scaleFor(j), first);
                     first = false;
                 }
             }
             if (current >= 0 && current < sessions) {
                 SetColor(g, kCurrentSession);
-                mStripNameAreas[i] = drawStrip(g, names[i], strip, ask<Samples>(mOwner.GetBareDataPoints, current),
-                                               scaleFor(current), first);
+                mStripNameAreas[i] =
+                    drawStrip(g, names[i], strip, mSessions->Samples(current), scaleFor(current), first);
             }
         }
     }
@@ -452,8 +341,9 @@ struct StripCanvas::StripScale {
         case Quantity::Acceleration:
             return IRound(mid() - IRound(p.acceleration * range() / scale));
         case Quantity::TotalG:
-            return IRound(base() - IRound(std::sqrt(p.acceleration * p.acceleration + p.cornering * p.cornering) *
-                                          height / scale));
+            return IRound(base() -
+                          IRound(std::sqrt(p.acceleration * p.acceleration + p.cornering * p.cornering) *
+                                 height / scale));
         case Quantity::Vertical:
             return IRound(mid() - IRound(p.vertical * range() / scale));
         case Quantity::None:
@@ -604,53 +494,4 @@ void StripCanvas::drawGrid(QPainter& g, const StripScale& rows, const Strip& str
     case Quantity::None:
         break;
     }
-}
-
-void StripCanvas::Content_MouseMove(int x, int y) {
-    const std::optional<QPoint> offset = ask<std::optional<QPoint>>(mOwner.GetTopLeftOffset);
-    const QPoint shift = offset.value_or(QPoint());
-    bool show = false;
-    if (mStripPopup->isVisible()) {
-        const QRect popup = mStripPopup->geometry();
-        const int px = x + shift.x();
-        const int py = y + shift.y();
-        show = popup.left() <= px && px < popup.left() + popup.width() && popup.top() <= py &&
-               py < popup.top() + popup.height();
-    } else {
-        for (size_t i = 0; i < mStripNameAreas.size(); ++i) {
-            const IntRect& area = mStripNameAreas[i];
-            if (!area.ContainsXY(x, y)) {
-                continue;
-            }
-            mPopupOverStrip = static_cast<int>(i);
-            mStripPopup->move(area.left + shift.x(), area.top + shift.y());
-            for (int row = mStripPopup->count() - 1; row >= 0; --row) {
-                if (mStripPopup->itemText(row) == mStripNames[static_cast<int>(i)]) {
-                    if (row != mStripPopup->currentIndex()) {
-                        mStripPopup->setCurrentIndex(row);
-                    }
-                    break;
-                }
-            }
-            show = true;
-            break;
-        }
-    }
-    if (mStripPopup->isVisible() != show) {
-        mStripPopup->setVisible(show);
-    }
-}
-
-void StripCanvas::StripPopup_Change() {
-    mStripPopup->hide();
-    const QString name = mStripPopup->currentText();
-    if (mPopupOverStrip < mStripNames.size()) {
-        mStripNames[mPopupOverStrip] = name;
-    }
-    const std::function<void(const QString&)>* changed[] = {&mOwner.StripTopChanged, &mOwner.StripMidChanged,
-                                                            &mOwner.StripBottomChanged};
-    if (mPopupOverStrip >= 0 && mPopupOverStrip < 3 && *changed[mPopupOverStrip]) {
-        (*changed[mPopupOverStrip])(name);
-    }
-    RefreshNow();
 }

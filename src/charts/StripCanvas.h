@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SessionEntry.h"
+#include "analysis/ShownSessions.h"
 #include "core/IntRect.h"
 
 #include <QImage>
@@ -22,35 +23,19 @@ class QScrollBar;
 // between two zoom icons and a horizontal scroll bar. Hovering over a strip's label shows a chooser for that
 // strip's quantity.
 //
-// The chart holds no data: everything comes through the owner's slots, asked while drawing. A slot that is
-// not set answers 0, 0.0, false, an empty text or nothing. The owner sets the slots, then calls Open (or
-// shows the chart, which opens it), and after any change of the data calls RefreshNow (or Rescale when the
-// end time changed).
+// The chart holds no data: it reads the sessions, the current one, the cursor time and the end time from its
+// ShownSessions while drawing (none: empty strips), and asks the owner's few slots for the rest; a slot that
+// is not set answers 0, an empty list or nothing. The owner sets both, then calls Open (or shows the chart,
+// which opens it), and after any change of the data calls RefreshNow (or Rescale when the end time changed).
+// A quantity chosen for a strip is reported with StripChosen.
 class StripCanvas : public QWidget {
     Q_OBJECT
 public:
     using Samples = SessionEntry::SampleArrayPtr;
 
     struct Owner {
-        // The samples of session index, in time order (null: none).
-        std::function<Samples(int index)> GetBareDataPoints;
-        // The rpm drawn at an "RPM" strip's full scale.
-        std::function<int32_t(int index)> GetCarRedline;
-        std::function<int(void)> GetCurrentEntryIndex;
-        // The time of the red cursor, seconds.
-        std::function<double()> GetCurrentTimeInSession;
-        // The time at the right end of the chart at zoom 100.
-        std::function<double()> GetEndTimeInSession;
-        // Largest magnitudes of the session: longitudinal g, lateral g, speed (mph), vertical g.
-        std::function<double(int index)> GetMaxAccel;
-        std::function<double(int index)> GetMaxCornering;
-        std::function<double(int index)> GetMaxSpeed;
-        std::function<double(int index)> GetMaxVertical;
-        std::function<int()> GetNumSessionEntries;
-        // The strips' quantities, asked once when the chart opens.
-        std::function<QString()> GetStripBotName;
-        std::function<QString()> GetStripMidName;
-        std::function<QString()> GetStripTopName;
+        // The strips' quantities, top to bottom, asked once when the chart opens.
+        std::function<QStringList()> GetStripNames;
         // Added to a label's position when the chooser is placed and to the pointer while it is shown. The
         // chooser is a child of the strips here, so an owner normally leaves this unset.
         std::function<std::optional<QPoint>()> GetTopLeftOffset;
@@ -59,18 +44,17 @@ public:
         // Drawn last, over the strips; and first, on the white ground under them.
         std::function<void(QPainter& g)> Overpaint;
         std::function<void(QPainter& g)> Underpaint;
-        // A quantity was chosen for a strip.
-        std::function<void(const QString& name)> StripBottomChanged;
-        std::function<void(const QString& name)> StripMidChanged;
-        std::function<void(const QString& name)> StripTopChanged;
-        // True to draw the red time cursor.
-        std::function<bool()> WantCurrentTimePosition;
     };
 
     explicit StripCanvas(QWidget* parent = nullptr);
     ~StripCanvas() override;
 
     Owner& owner() { return mOwner; }
+    // What the chart draws; it must outlive the chart or be replaced first. Null: nothing.
+    void SetSessions(const ShownSessions* sessions) { mSessions = sessions; }
+    // Whether the red time cursor is drawn at the playback time.
+    void SetShowsTimeCursor(bool shows) { mShowsTimeCursor = shows; }
+    bool ShowsTimeCursor() const { return mShowsTimeCursor; }
 
     // The chooser's rows: "RPM", "Speed", "Cornering", "Acceleration", "Total G".
     static QStringList RowNames();
@@ -106,6 +90,10 @@ public:
     // The samples the last drawing looked at, over all strips and sessions.
     int64_t SamplesVisited() const { return mSamplesVisited; }
 
+signals:
+    // The user chose a quantity for a strip (0 top, 1 middle, 2 bottom); the chart already shows it.
+    void StripChosen(int strip, const QString& name);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -124,14 +112,17 @@ private:
     void StripSlider_ValueChanged();
     void AreaScroller_ValueChanged();
     void drawStrips(QPainter& g, int height);
-    void drawSecondDots(QPainter& g, int offset, int imageWidth, int controlWidth, int plotHeight, double end);
+    void drawSecondDots(QPainter& g, int offset, int imageWidth, int controlWidth, int plotHeight,
+                        double end);
 
     void DrawData(QPainter& g);
-    IntRect drawStrip(QPainter& g, const QString& name, const Strip& strip, const Samples& samples, double scale,
-                      bool first);
+    IntRect drawStrip(QPainter& g, const QString& name, const Strip& strip, const Samples& samples,
+                      double scale, bool first);
     void drawGrid(QPainter& g, const StripScale& rows, const Strip& strip);
 
     Owner mOwner;
+    const ShownSessions* mSessions = nullptr;
+    bool mShowsTimeCursor = false;
     DblBfrCanvas* mContent;
     QComboBox* mStripPopup;
     MiniSlider* mStripSlider;

@@ -1,9 +1,9 @@
 #include "map/MapCanvas.h"
 
-#include "charts/DblBfrCanvas.h"
 #include "core/IntegerMath.h"
 #include "core/NumberFormat.h"
-#include "data/MapProvider.h"
+#include "core/widgets/DblBfrCanvas.h"
+#include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"
 #include "platform/QtBoundary.h"
@@ -159,14 +159,15 @@ void MapCanvas::SetHelpTag(const QString& text) {
     }
 }
 
-void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const Value& param) {
+void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate,
+                                            const CarContext& context) {
     mChangeCurrentCarDelegate = delegate;
-    mChangeCurrentCarDelegateParam = param;
+    mChangeCurrentCarDelegateParam = context;
 }
 
-void MapCanvas::SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const Value& param) {
+void MapCanvas::SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const CarContext& context) {
     mGetCurrentCarDelegate = delegate;
-    mGetCurrentCarDelegateParam = param;
+    mGetCurrentCarDelegateParam = context;
     UpdateCars();
 }
 

@@ -4,7 +4,6 @@
 #include "core/Delegate.h"
 #include "core/Point2D.h"
 #include "map/TrackDrawing.h"
-#include "platform/Value.h"
 
 #include <QImage>
 #include <QString>
@@ -35,10 +34,15 @@ class QToolButton;
 class MapCanvas : public QWidget {
     Q_OBJECT
 public:
+    // What the car hooks act on: the session whose car it is.
+    struct CarContext {
+        std::shared_ptr<SessionEntry> session;
+    };
     // The session's car (never called by the map) and the change of car (from the Car
-    // button, which is never shown), each with the parameter stored beside it.
-    using GetCurrentCarDelegate = Delegate<std::shared_ptr<CarGearingInfo>(const Value& param)>;
-    using ChangeCurrentCarDelegate = Delegate<void(const Value& param, std::shared_ptr<CarGearingInfo> car)>;
+    // button, which is never shown), each with the context stored beside it.
+    using GetCurrentCarDelegate = Delegate<std::shared_ptr<CarGearingInfo>(const CarContext& context)>;
+    using ChangeCurrentCarDelegate =
+        Delegate<void(const CarContext& context, std::shared_ptr<CarGearingInfo> car)>;
 
     // The design size; the window sizes the map with Resize.
     static constexpr int32_t kDesignWidth = 350;
@@ -51,8 +55,8 @@ public:
     void SetProvider(MapProvider* provider);
     MapProvider* Provider() const { return mMapProvider; }
     void SetHelpTag(const QString& text);
-    void SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const Value& param);
-    void SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const Value& param);
+    void SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const CarContext& context);
+    void SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const CarContext& context);
     void UpdateCars();
 
     // Fits the session's track to the drawing area, sets the scroll ranges, drops the
@@ -148,9 +152,9 @@ private:
     const SessionEntry::PointArrayPtr kEmptyPoints;
     std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
     ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
-    Value mChangeCurrentCarDelegateParam;
+    CarContext mChangeCurrentCarDelegateParam;
     GetCurrentCarDelegate mGetCurrentCarDelegate;
-    Value mGetCurrentCarDelegateParam;
+    CarContext mGetCurrentCarDelegateParam;
     int32_t mClosestX = -1;
     int32_t mClosestY = -1;
     SessionEntry::PointArrayPtr mCurPoints;

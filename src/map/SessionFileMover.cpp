@@ -1,8 +1,8 @@
 #include "map/SessionFileMover.h"
 
 #include "core/NotificationCenter.h"
-#include "data/MapProvider.h"
 #include "map/MapCanvas.h"
+#include "map/MapProvider.h"
 #include "platform/Prompter.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charts/DblBfrCanvas.h"
 #include "core/InfoPoint.h"
 #include "core/Point2D.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "table/DataViewColumns.h"
 #include "table/DataViewEntry.h"
 

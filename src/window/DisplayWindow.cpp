@@ -9,11 +9,14 @@
 #include "core/widgets/ControlLocks.h"
 #include "platform/QtBoundary.h"
 #include "table/DataViewCanvas.h"
-#include "table/DataViewCanvasEvents.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindowProxy.h"
 #include "window/EditStartEnd.h"
+#include "window/MapAreaLayout.h"
 #include "window/PlainCanvas.h"
+#include "window/SessionTable.h"
+#include "window/SessionWindowCommands.h"
 #include "window/WindowHelp.h"
 #include "window/ZoomIcons.h"
 
@@ -65,52 +68,6 @@ Control* place(Control* control, int left, int top, int width, int height, Contr
 
 } // namespace
 
-// The data table's questions, handed to the controller at Qt's edge.
-class DisplayWindowTableEvents final : public DataViewCanvasEvents {
-public:
-    explicit DisplayWindowTableEvents(DisplayWindow& window) : mWindow(window) {}
-
-    std::optional<Point2D> AdjustMouseForScroll(const Point2D& point) override {
-        return ask<std::optional<Point2D>>(
-            [&] { return proxy().DataViewCanvas1AdjustMouseForScroll(point); });
-    }
-    void ContentSizeChanged() override {
-        tell([&] { proxy().DataViewCanvas1ContentSizeChanged(); });
-    }
-    void CurrentRowChanged(int32_t row) override {
-        tell([&] { proxy().DataViewCanvas1CurrentRowChanged(row); });
-    }
-    int32_t GetCurrentRow() override {
-        return ask<int32_t>([&] { return proxy().GetCurrentRow(); }, -1);
-    }
-    int32_t GetDrawOffset() override {
-        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetDrawOffset(); });
-    }
-    double GetStartAngle(int32_t row) override {
-        return ask<double>([&] { return proxy().DataViewCanvas1GetStartAngle(row); });
-    }
-    void StartAngleChanged(int32_t row, double degrees) override {
-        tell([&] { proxy().DataViewCanvas1StartAngleChanged(row, degrees); });
-    }
-    int32_t GetScale(int32_t row) override {
-        return ask<int32_t>([&] { return proxy().DataViewCanvas1GetScale(row); });
-    }
-    void ScaleChanged(int32_t row, int32_t scale) override {
-        tell([&] { proxy().DataViewCanvas1ScaleChanged(row, scale); });
-    }
-    bool MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY) override {
-        return ask<bool>([&] { return proxy().DataViewCanvas1MouseWheel(x, y, deltaX, deltaY); });
-    }
-
-private:
-    DisplayWindowProxy& proxy() { return mWindow.GetProxy(); }
-    template <class Body> void tell(Body&& body) { mWindow.forward(std::forward<Body>(body)); }
-    template <class R, class Body> R ask(Body&& body, R fallback = R{}) {
-        return mWindow.answer<R>(std::forward<Body>(body), fallback);
-    }
-    DisplayWindow& mWindow;
-};
-
 template <class Body> void DisplayWindow::forward(Body&& body) {
     if (!mClosed && mDisplayWindowProxy) {
         QtBoundary::Run(std::forward<Body>(body));
@@ -146,7 +103,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
     BindEvents();
     // Qt raises no Open events for controls: the zoom slider's and the strip chart's come first, then the
     // window's, as the framework would raise them, and only then does the first session arrive.
-    mDisplayWindowProxy->ZoomSliderOpen();
+    mDisplayWindowProxy->MapArea().ZoomSliderOpen();
     mStripCanvas1->Open();
     mDisplayWindowProxy->HandleOpen();
     try {
@@ -225,101 +182,25 @@ void DisplayWindow::CreateControls() {
 
 void DisplayWindow::BindEvents() {
     DisplayWindowProxy* proxy = mDisplayWindowProxy.get();
-    mTableEvents = std::make_unique<DisplayWindowTableEvents>(*this);
-    mDataViewCanvas1->SetEvents(mTableEvents.get());
-    mDataViewCanvas1->events().ClipPict = [this, proxy](const QImage& full, int width, int height) {
-        return answer<std::optional<QImage>>(
-            [&] { return proxy->DataViewCanvas1ClipPict(full, width, height); });
-    };
-    mGCircleCanvas1->events().ClipPict = [this, proxy](const QImage& full, int width, int height) {
-        return answer<std::optional<QImage>>(
-            [&] { return proxy->GCircleCanvas1ClipPict(full, width, height); });
+    mDataViewCanvas1->SetEvents(&proxy->Table());
+    mDataViewCanvas1->events().ClipPict = [](const QImage& full, int width, int height) {
+        return SessionTable::ClipPict(full, width, height);
     };
     static_cast<PlainCanvas*>(mMapArea)->SetPaint(
-        [this, proxy](QPainter& g) { forward([&] { proxy->MapAreaPaint(g); }); });
+        [this, proxy](QPainter& g) { forward([&] { proxy->MapArea().MapAreaPaint(g); }); });
     mDataViewScroll->installEventFilter(this);
     connect(mDataViewScroll, &QScrollBar::valueChanged, this,
-            [this, proxy] { forward([&] { proxy->DataViewScrollValueChanged(); }); });
+            [this] { forward([this] { mDataViewCanvas1->RefreshNow(true); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
-            [this, proxy] { forward([&] { proxy->DiscloseAddlInfoAction(); }); });
+            [this, proxy] { forward([&] { proxy->Charts().DiscloseAddlInfoAction(proxy->Maximized()); }); });
     connect(mAnimationTimer, &QTimer::timeout, this,
-            [this, proxy] { forward([&] { proxy->AnimationTimerAction(); }); });
-    BindChartEvents();
-}
-
-void DisplayWindow::BindChartEvents() {
-    DisplayWindowProxy* proxy = mDisplayWindowProxy.get();
-    StripCanvas::Owner& strip = mStripCanvas1->owner();
-    strip.GetBareDataPoints = [this, proxy](int i) {
-        return answer<StripCanvas::Samples>([&] { return proxy->GetBareDataPoints(i); });
-    };
-    strip.GetCarRedline = [this, proxy](int i) {
-        return answer<int32_t>([&] { return proxy->GetCarRedline(i); });
-    };
-    strip.GetCurrentEntryIndex = [this, proxy] {
-        return answer<int>([&] { return proxy->GetCurrentRow(); });
-    };
-    strip.GetCurrentTimeInSession = [this, proxy] {
-        return answer<double>([&] { return proxy->GetCurrentTimeInSession(); });
-    };
-    strip.GetEndTimeInSession = [this, proxy] {
-        return answer<double>([&] { return proxy->GetEndTimeInSession(); });
-    };
-    strip.GetMaxAccel = [this, proxy](int i) {
-        return answer<double>([&] { return proxy->GetMaxAccel(i); });
-    };
-    strip.GetMaxCornering = [this, proxy](int i) {
-        return answer<double>([&] { return proxy->GetMaxCornering(i); });
-    };
-    strip.GetMaxSpeed = [this, proxy](int i) {
-        return answer<double>([&] { return proxy->GetMaxSpeed(i); });
-    };
-    strip.GetMaxVertical = [this, proxy](int i) {
-        return answer<double>([&] { return proxy->GetMaxVertical(i); });
-    };
-    strip.GetNumSessionEntries = [this, proxy] {
-        return answer<int>([&] { return proxy->GetNumSessionEntries(); });
-    };
-    strip.GetStripTopName = [this, proxy] {
-        return answer<QString>([&] { return proxy->StripCanvas1GetStripTopName(); });
-    };
-    strip.GetStripMidName = [this, proxy] {
-        return answer<QString>([&] { return proxy->StripCanvas1GetStripMidName(); });
-    };
-    strip.GetStripBotName = [this, proxy] {
-        return answer<QString>([&] { return proxy->StripCanvas1GetStripBotName(); });
-    };
-    strip.GetUltimateHeight = [this, proxy] {
-        return answer<int>([&] { return proxy->StripCanvas1GetUltimateHeight(); });
-    };
-    strip.StripTopChanged = [this, proxy](const QString& name) {
-        forward([&] { proxy->StripCanvas1SetStripTop(name); });
-    };
-    strip.StripMidChanged = [this, proxy](const QString& name) {
-        forward([&] { proxy->StripCanvas1SetStripMid(name); });
-    };
-    strip.StripBottomChanged = [this, proxy](const QString& name) {
-        forward([&] { proxy->StripCanvas1SetStripBot(name); });
-    };
-    strip.WantCurrentTimePosition = [this, proxy] {
-        return answer<bool>([&] { return proxy->StripCanvas1WantCurrentTimePosition(); });
-    };
-
-    G_GCircleCanvas::Owner& circle = mGCircleCanvas1->owner();
-    circle.GetCurrentEntryIndex = strip.GetCurrentEntryIndex;
-    circle.GetCurrentTimeInSession = strip.GetCurrentTimeInSession;
-    circle.GetNumSessionEntries = strip.GetNumSessionEntries;
-    circle.GetSessionEntry = [this, proxy](int i) {
-        return answer<std::shared_ptr<SessionEntry>>([&] { return proxy->GetSessionEntry(i); });
-    };
-    circle.GetUltimateHeight = [this, proxy] {
-        return answer<int>([&] { return proxy->GCircleCanvas1GetUltimateHeight(); });
-    };
-
+            [this, proxy] { forward([&] { proxy->Charts().AnimationTimerAction(); }); });
     mPositionController->owner().ValueChanged = [this, proxy] {
         forward([&] { proxy->PositionControllerValueChanged(); });
     };
-    mZoomSlider->owner().ValueChanged = [this, proxy] { forward([&] { proxy->ZoomSliderChange(); }); };
+    mZoomSlider->owner().ValueChanged = [this, proxy] {
+        forward([&] { proxy->MapArea().ZoomSliderChange(); });
+    };
 }
 
 PlayController::Clock& DisplayWindow::playbackClock() {
@@ -377,15 +258,15 @@ void DisplayWindow::SetLockBottom(QWidget* control, bool locked) {
 }
 
 void DisplayWindow::EnableMenuItems() {
-    forward([this] { mDisplayWindowProxy->HandleEnableMenuItems(); });
+    forward([this] { mDisplayWindowProxy->Commands().HandleEnableMenuItems(); });
 }
 
 void DisplayWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         forward([this] {
-            isActiveWindow() ? mDisplayWindowProxy->HandleActivate()
-                             : mDisplayWindowProxy->HandleDeactivate();
+            isActiveWindow() ? mDisplayWindowProxy->Commands().HandleActivate()
+                             : mDisplayWindowProxy->Commands().HandleDeactivate();
         });
     } else if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
@@ -404,7 +285,7 @@ void DisplayWindow::changeEvent(QEvent* event) {
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
     forward([this] {
-        mDisplayWindowProxy->HandleDeactivate();
+        mDisplayWindowProxy->Commands().HandleDeactivate();
         mDisplayWindowProxy->HandleClose();
     });
     mClosed = true;
@@ -424,8 +305,7 @@ bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
     // Pixels where the device gives them, otherwise 20 pixels a notch, as over the table itself.
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 6 : wheel->pixelDelta();
-    const QPoint at = wheel->position().toPoint();
-    forward([&] { mDisplayWindowProxy->DataViewScrollMouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
+    forward([&] { mDisplayWindowProxy->Table().Wheel(-delta.x()); });
     return true;
 }
 

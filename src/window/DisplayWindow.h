@@ -14,7 +14,6 @@ class SessionEntry;
 class DataViewCanvas;
 class DisclosureTriangle;
 class DisplayWindowProxy;
-class DisplayWindowTableEvents;
 class G_GCircleCanvas;
 class MiniSlider;
 class QScrollBar;
@@ -36,6 +35,8 @@ public:
     ~DisplayWindow() override;
 
     DisplayWindowProxy& GetProxy() const { return *mDisplayWindowProxy; }
+    // Once closed the window hands its controller nothing more, and its views' questions get no answers.
+    bool IsClosed() const { return mClosed || !mDisplayWindowProxy; }
 
     // The clock the playback bars of windows made from now on step by; the steady clock when empty.
     static void SetPlaybackClock(PlayController::Clock clock);
@@ -88,18 +89,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class DisplayWindowTableEvents;
-
     void CreateControls();
     void BindEvents();
-    void BindChartEvents();
     static PlayController::Clock& playbackClock();
     // Runs a controller operation at Qt's edge; nothing once the window has closed.
     template <class Body> void forward(Body&& body);
     template <class R, class Body> R answer(Body&& body, R fallback = R{});
 
     std::unique_ptr<DisplayWindowProxy> mDisplayWindowProxy;
-    std::unique_ptr<DisplayWindowTableEvents> mTableEvents;
     bool mClosed = false;
 
     DataViewCanvas* mDataViewCanvas1 = nullptr;

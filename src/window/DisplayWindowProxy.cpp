@@ -1,51 +1,75 @@
 #include "window/DisplayWindowProxy.h"
 
 #include "analysis/CarGearingInfo.h"
+#include "analysis/SessionEntry.h"
 #include "app/AppProxy.h"
-#include "app/Menus.h"
-#include "app/WindowMenuItem.h"
 #include "charts/G_GCircleCanvas.h"
+#include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
-#include "core/NotificationCenter.h"
-#include "map/MapCache.h"
+#include "core/Debugging.h"
+#include "data/AccelData.h"
 #include "map/MapCanvas.h"
+#include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
 #include "table/DataViewCanvas.h"
+#include "table/DataViewColumnCodes.h"
+#include "window/BehindTimes.h"
+#include "window/ChartPanel.h"
 #include "window/DisplayWindow.h"
-#include "window/SessionViewSettings.h"
+#include "window/MapAreaLayout.h"
+#include "window/PlaybackReadout.h"
+#include "window/SessionMaps.h"
+#include "window/SessionSet.h"
+#include "window/SessionTable.h"
+#include "window/SessionWindowCommands.h"
 #include "window/WindowHelp.h"
 
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
-const QString kFileMoved = QStringLiteral("FileMovedNotification");
+// The map's car hooks; the context is the map's session.
+std::shared_ptr<CarGearingInfo> GetCurrentCar(const MapCanvas::CarContext& context) {
+    return context.session->GetCarEntry();
+}
+
+void ChangeCurrentCar(const MapCanvas::CarContext& context, std::shared_ptr<CarGearingInfo> car) {
+    context.session->SetCarEntry(std::move(car));
+}
 
 } // namespace
 
 DisplayWindowProxy::DisplayWindowProxy(DisplayWindow& window)
-    : mDisplayWindow(&window), mMapCache(std::make_unique<MapCache>()) {
-    // The table shows its title row and exactly one session row; everything below moves up under it.
-    DataViewCanvas* table = window.DataViewCanvas1();
-    const int32_t delta = table->TitleHeight() + table->RowHeight() - table->height();
-    table->resize(table->width(), table->height() + delta);
-    QWidget* enclosure = window.DisplayEnclosure();
-    enclosure->setGeometry(enclosure->x(), enclosure->y() + delta, enclosure->width(),
-                           enclosure->height() - delta);
-    NotificationCenter::Common().Add(
-        NotificationCenter::Handler(this, &DisplayWindowProxy::MapProviderSetSessionFile), kFileMoved);
+    : mDisplayWindow(&window), mSessions(std::make_unique<SessionSet>(*window.PositionController())),
+      mTable(std::make_unique<SessionTable>(window, *mSessions)),
+      mMapArea(std::make_unique<MapAreaLayout>(window, *mSessions)),
+      mMaps(std::make_unique<SessionMaps>(*mSessions, *mMapArea)),
+      mCharts(std::make_unique<ChartPanel>(window, *mSessions, *mMapArea)),
+      mCommands(std::make_unique<SessionWindowCommands>(window, *this)) {
+    ConnectParts();
 }
 
 DisplayWindowProxy::~DisplayWindowProxy() {
     // A window that never closed (its construction failed) still leaves the lists it joined.
     if (mDisplayWindow) {
-        NotificationCenter::Common().Remove(
-            NotificationCenter::Handler(this, &DisplayWindowProxy::MapProviderSetSessionFile), kFileMoved);
         if (AppProxy* app = AppProxy::instance()) {
             app->PrefsChangeHandlerRemove(this);
         }
     }
+}
+
+void DisplayWindowProxy::ConnectParts() {
+    connect(mSessions.get(), &SessionSet::SessionsChanged, this,
+            QtBoundary::Slot([this] { mCharts->RedrawCharts(); }));
+    connect(mSessions.get(), &SessionSet::CurrentChanged, this,
+            QtBoundary::Slot([this](int previous, int current) { CurrentEntryChanged(previous, current); }));
+    connect(mSessions.get(), &SessionSet::SessionRetitled, this,
+            QtBoundary::Slot([this](int index, const QString& title) { Retitle(index, title); }));
+    connect(mTable.get(), &SessionTable::StartAngleTurned, this,
+            QtBoundary::Slot([this](int row, double degrees) { mMapArea->ChangeStartAngle(row, degrees); }));
 }
 
 DisplayWindow& DisplayWindowProxy::window() const {
@@ -55,36 +79,20 @@ DisplayWindow& DisplayWindowProxy::window() const {
     return *mDisplayWindow;
 }
 
-int32_t DisplayWindowProxy::IndexOfMap(const MapCanvas& map) const {
-    for (size_t i = 0; i < mMapSessionEntryPairs.size(); ++i) {
-        if (mMapSessionEntryPairs[i].mMap == &map) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return -1;
-}
-
 void DisplayWindowProxy::Init(std::shared_ptr<AccelData> data, const FolderItem& file) {
     DisplayWindow& w = window();
     w.SettleLayout();
-    QWidget* mapArea = w.MapArea();
-    mMapAreaBottomDiff = w.ContentHeight() - (w.WindowTop(mapArea) + mapArea->height());
+    mMapArea->MeasureBottomMargin();
     AddData(std::move(data), file);
-    DataViewCanvas* table = w.DataViewCanvas1();
-    w.DataViewScroll()->setMaximum(std::max(0, table->ImageWidth() - table->width()));
-    w.DataViewScroll()->setPageStep(table->width() - 20);
+    mTable->UpdateScrollRange();
     mOldWindowWidth = w.ContentWidth();
 }
 
 void DisplayWindowProxy::HandleOpen() {
-    DisplayWindow& w = window();
-    windowMenuItem = new WindowMenuItem();
-    windowMenuItem->windowToSelect = &w;
-    Menus::Shared().mWindowsMenu->Append(windowMenuItem);
+    mCommands->JoinWindowsMenu();
     WindowHelp::DoFirstHelp(QStringLiteral("session_window"));
     AppProxy::instance()->PrefsChangeHandlerAdd(this);
-    w.StripCanvas1()->resize(w.StripCanvas1()->width(), 1);
-    w.GCircleCanvas1()->resize(w.GCircleCanvas1()->width(), 1);
+    mCharts->Collapse();
 }
 
 bool DisplayWindowProxy::HandleKeyDown(const QString& key) {
@@ -105,9 +113,7 @@ void DisplayWindowProxy::HandleMaximize() {
 
 void DisplayWindowProxy::HandleMinimize() {
     mMinimized = true;
-    if (windowMenuItem) {
-        windowMenuItem->SetChecked(false);
-    }
+    mCommands->Uncheck();
 }
 
 void DisplayWindowProxy::HandleRestore() {
@@ -118,28 +124,25 @@ void DisplayWindowProxy::HandleRestore() {
     }
 }
 
-void DisplayWindowProxy::SaveSettings(const MapSessionEntryPair& pair) {
-    if (!pair.mFolderItem.IsNull()) {
-        AppProxy::instance()->SetSettingsForSessionFile(pair.mFolderItem,
-                                                        SessionViewSettings::Write(*pair.mSessionEntry));
-    }
-}
-
 void DisplayWindowProxy::HandleClose() {
     window().PositionController()->StopPlaying();
-    for (const MapSessionEntryPair& pair : mMapSessionEntryPairs) {
-        SaveSettings(pair);
-    }
-    HandleDeactivate();
+    mSessions->SaveAllSettings();
+    mCommands->HandleDeactivate();
     AppProxy::instance()->PrefsChangeHandlerRemove(this);
-    NotificationCenter::Common().Remove(
-        NotificationCenter::Handler(this, &DisplayWindowProxy::MapProviderSetSessionFile), kFileMoved);
-    if (windowMenuItem) {
-        Menus::Shared().mWindowsMenu->Remove(windowMenuItem);
-        windowMenuItem->deleteLater();
-        windowMenuItem = nullptr;
-    }
+    mSessions->StopFollowingRenames();
+    mCommands->LeaveWindowsMenu();
     mDisplayWindow = nullptr;
+}
+
+void DisplayWindowProxy::HandleResized() {
+    DisplayWindow& w = window();
+    mMapArea->FitToWindow();
+    mTable->UpdateScrollRange();
+    if (w.ContentWidth() != mOldWindowWidth) {
+        mCharts->RedrawCharts();
+        w.DataViewCanvas1()->RefreshNow(true);
+        mOldWindowWidth = w.ContentWidth();
+    }
 }
 
 void DisplayWindowProxy::PrefsStateChanged(QObject* sender) {
@@ -147,39 +150,148 @@ void DisplayWindowProxy::PrefsStateChanged(QObject* sender) {
         return;
     }
     DisplayWindow& w = window();
-    mMapCache->ClearAll();
+    mMapArea->Cache().ClearAll();
     w.DataViewCanvas1()->RefreshNow(true);
     w.GCircleCanvas1()->RefreshNow(true);
     w.MapArea()->update();
     w.StripCanvas1()->RefreshNow();
-    for (const MapSessionEntryPair& pair : mMapSessionEntryPairs) {
+    for (const MapSessionEntryPair& pair : mSessions->Pairs()) {
         pair.mMap->RefreshNow();
     }
 }
 
-namespace {
-
-SessionEntry& carContext(const Value& userInfo) {
-    const std::shared_ptr<SessionEntry> entry = userInfo.toObject<SessionEntry>();
-    if (!entry) {
-        throw TypeMismatchException(QStringLiteral("The car hook's context is not a session"));
+void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderItem& file) {
+    // A session without samples has no point to show, to centre its map on or to fill its row from.
+    if (mSessions->Full() || !data || data->SampleCount() <= 0) {
+        return;
     }
-    return *entry;
-}
+    DisplayWindow& w = window();
+    const bool firstSession = mSessions->Count() == 0;
+    double zoom = w.ZoomSlider()->Value();
+    std::shared_ptr<CarGearingInfo> car = AppProxy::instance()->CarEntryDefault();
 
-} // namespace
+    auto entry = std::make_shared<SessionEntry>(data);
+    auto* map = new MapCanvas(w.MapArea());
+    map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&GetCurrentCar), {entry});
+    map->SetChangeCurrentCarDelegate(MapCanvas::ChangeCurrentCarDelegate(&ChangeCurrentCar), {entry});
+    SessionSet::RestoreSettings(file, *entry, firstSession, zoom, car);
+    entry->SetCarEntry(car);
+    zoom = std::min(800.0, std::max(100.0, zoom));
 
-void DisplayWindowProxy::ChangeCurrentCar(const Value& userInfo, std::shared_ptr<CarGearingInfo> car) {
-    carContext(userInfo).SetCarEntry(std::move(car));
-}
+    const int32_t index = mSessions->Add(MapSessionEntryPair(map, entry, file));
+    map->SetProvider(mMaps.get());
+    map->SetHelpTag(SessionMaps::HelpTag(data->Title()));
+    map->move(0, 1);
+    entry->AutoPosition();
+    entry->Prepared(true);
+    map->FillVisibleArea();
+    w.ZoomSlider()->SetValue(zoom);
+    mMapArea->ChangeZoom(true);
+    mMapArea->CenterOnPlayback(index);
 
-std::shared_ptr<CarGearingInfo> DisplayWindowProxy::GetCurrentCar(const Value& userInfo) {
-    return carContext(userInfo).GetCarEntry();
-}
-
-void DisplayWindowProxy::SetCarEntry(std::shared_ptr<CarGearingInfo> car) {
-    if (mCurrentEntry >= 0) {
-        mMapSessionEntryPairs[mCurrentEntry].mSessionEntry->SetCarEntry(std::move(car));
+    mTable->AddRow(entry->Title(), firstSession);
+    if (firstSession) {
+        w.setWindowTitle(entry->Title());
     }
-    HandleResized();
+    mTable->FillRow(index, *entry, w.PositionController()->CurTime(), 0.0);
+    w.PositionController()->setEnabled(true);
+    w.ZoomSlider()->setEnabled(true);
+    w.PositionController()->SetEndTime(
+        std::max(w.PositionController()->EndTime(), SessionSet::Duration(*entry)));
+    mMapArea->ResizeMaps();
+    mSessions->SetCurrentEntry(std::max(0, mSessions->CurrentIndex()));
+    mCharts->RedrawCharts();
+    w.DataViewCanvas1()->RefreshNow(true);
+    map->show();
+    w.PositionController()->DoValueChanged();
+    if (firstSession) {
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    }
+}
+
+void DisplayWindowProxy::RemoveData() {
+    DisplayWindow& w = window();
+    const int32_t removed = mSessions->CurrentIndex();
+    mSessions->SaveSettings(removed);
+    mTable->RemoveRow(removed);
+    mMapArea->Cache().Remove(removed);
+    mMapArea->Cache().ClearAll();
+    const MapSessionEntryPair pair = mSessions->Remove(removed);
+    w.PositionController()->SetEndTime(mSessions->LongestDuration());
+    if (mSessions->Count() == 0) {
+        w.PositionController()->setEnabled(false);
+        w.ZoomSlider()->setEnabled(false);
+    }
+    pair.mMap->Close();
+    mMapArea->ResizeMaps();
+    w.DataViewCanvas1()->RefreshNow(true);
+    w.PositionController()->DoValueChanged();
+}
+
+void DisplayWindowProxy::CurrentEntryChanged(int previous, int current) {
+    for (const int index : {previous, current}) {
+        if (index >= 0 && index < mSessions->Count()) {
+            mSessions->At(index).mMap->DrawArea()->RefreshNow(true);
+        }
+    }
+    window().DataViewCanvas1()->RefreshColumn(DataViewColumnCodes::kMark);
+    mCharts->RedrawCharts();
+}
+
+void DisplayWindowProxy::Retitle(int index, const QString& title) {
+    mSessions->At(index).mMap->SetHelpTag(SessionMaps::HelpTag(title));
+    mTable->SetTitle(index, title);
+    if (mSessions->Count() == 1) {
+        window().setWindowTitle(title);
+    }
+}
+
+double DisplayWindowProxy::CalcBeaconTimes(double time, std::vector<double>& times) {
+    std::vector<BehindTimes::Session> sessions;
+    for (const MapSessionEntryPair& pair : mSessions->Pairs()) {
+        const std::optional<DataPoint> last = pair.mSessionEntry->GetLastPoint();
+        std::optional<DataPoint> point = pair.mSessionEntry->GetTimePoint(time);
+        if (!point) {
+            point = last;
+        }
+        BehindTimes::Session session;
+        if (last) {
+            session = {point->time, point->distance, last->time, last->distance};
+        }
+        sessions.push_back(session);
+    }
+    return BehindTimes::Calc(time, sessions, times);
+}
+
+void DisplayWindowProxy::PositionControllerValueChanged() {
+    const double time = window().PositionController()->CurTime();
+    std::vector<double> times;
+    const double reference = CalcBeaconTimes(time, times);
+    for (int32_t i = 0; i < mSessions->Count(); ++i) {
+        SessionEntry& entry = *mSessions->Session(i);
+        // A session without computed points keeps its row as it was.
+        if (const auto readout =
+                PlaybackReadout::RowAt(entry, time, PlaybackReadout::PastTheEnd::HoldLastPoint)) {
+            mTable->SetColumnText(i, *readout, times[static_cast<size_t>(i)] - reference,
+                                  PlaybackReadout::SegmentTime(entry, time));
+        }
+    }
+    mCharts->FollowPlayback(time);
+    mMapArea->FollowPlayback(time);
+}
+
+void DisplayWindowProxy::MenuHandleSessionTimeChange(const std::shared_ptr<SessionEntry>& entry) {
+    DisplayWindow& w = window();
+    w.PositionController()->SetEndTime(mSessions->LongestDuration());
+    const int32_t index = mSessions->IndexOfSession(entry);
+    Debugging::Assert(index >= 0, QStringLiteral("curEntryIdx < UBound(mMapSessionEntryPairs)"),
+                      QStringLiteral("curEntryIdx > UBound(mMapSessionEntryPairs)"),
+                      QStringLiteral("DisplayWindowProxy.MenuHandleSessionTimeChange"));
+    // A session of another window has no row, cache entry or map here.
+    if (index < 0) {
+        return;
+    }
+    mTable->RefillRow(index, *entry, w.PositionController()->CurTime());
+    mMapArea->Refit(index);
+    mCharts->RedrawCharts();
 }

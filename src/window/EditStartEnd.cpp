@@ -4,29 +4,31 @@
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
 #include "app/Menus.h"
-#include "charts/DblBfrCanvas.h"
 #include "charts/StripCanvas.h"
-#include "core/InfoPoint.h"
 #include "core/IntegerMath.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "core/widgets/LayoutCanvas.h"
 #include "platform/QtBoundary.h"
 #include "window/WindowHelp.h"
 
 #include <QEvent>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <array>
 
 namespace {
 
 const QColor kGrey(0xB0, 0xB0, 0xB0);
 const QColor kBarBackground(237, 237, 237);
 
-double value(const SessionEntry::InfoPointPtr& point) {
-    return point ? point->data : 0.0;
-}
-
 } // namespace
+
+double EditedSession::EndTime() const {
+    const double rate = mSession->SamplesPerSecond();
+    return rate > 0.0 ? mSession->RawSampleCount() / rate : 1.0;
+}
 
 EditStartEnd::EditStartEnd(std::shared_ptr<SessionEntry> session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -97,32 +99,19 @@ void EditStartEnd::CreateControls() {
 
 void EditStartEnd::BindStripEvents() {
     // The chart shows the one edited session with its own strip choices, no cursor and no offset.
+    mShownSession = std::make_unique<EditedSession>(mSessionEntry);
+    mStripCanvas1->SetSessions(mShownSession.get());
     StripCanvas::Owner& strip = mStripCanvas1->owner();
-    SessionEntry* session = mSessionEntry.get();
-    strip.GetBareDataPoints = [session](int) { return session->GetSamples(); };
-    strip.GetCarRedline = [session](int) { return session->GetMaxRPM(); };
-    strip.GetCurrentEntryIndex = [] { return 0; };
-    strip.GetCurrentTimeInSession = [] { return 0.0; };
-    strip.GetEndTimeInSession = [session] {
-        const double rate = session->SamplesPerSecond();
-        return rate > 0.0 ? session->RawSampleCount() / rate : 1.0;
-    };
-    strip.GetMaxAccel = [session](int) {
-        return std::max(value(session->MaxAccel()), value(session->MaxBraking()));
-    };
-    strip.GetMaxCornering = [session](int) {
-        return std::max(value(session->MaxLeft()), value(session->MaxRight()));
-    };
-    strip.GetMaxSpeed = [session](int) { return value(session->GetMaxSpeed()); };
-    strip.GetMaxVertical = [session](int) { return value(session->MaxVertical()); };
-    strip.GetNumSessionEntries = [] { return 1; };
     PrefsStore& prefs = AppProxy::instance()->Prefs();
-    strip.GetStripTopName = [&prefs] { return prefs.GetEditStripTop(); };
-    strip.GetStripMidName = [&prefs] { return prefs.GetEditStripMid(); };
-    strip.GetStripBotName = [&prefs] { return prefs.GetEditStripBot(); };
-    strip.StripTopChanged = [&prefs](const QString& name) { prefs.SetEditStripTop(name); };
-    strip.StripMidChanged = [&prefs](const QString& name) { prefs.SetEditStripMid(name); };
-    strip.StripBottomChanged = [&prefs](const QString& name) { prefs.SetEditStripBot(name); };
+    strip.GetStripNames = [&prefs] {
+        return QStringList{prefs.GetEditStripTop(), prefs.GetEditStripMid(), prefs.GetEditStripBot()};
+    };
+    connect(mStripCanvas1, &StripCanvas::StripChosen, this,
+            QtBoundary::Slot([&prefs](int position, const QString& name) {
+                const std::array<void (PrefsStore::*)(const QString&), 3> setters{
+                    &PrefsStore::SetEditStripTop, &PrefsStore::SetEditStripMid, &PrefsStore::SetEditStripBot};
+                (prefs.*setters.at(position))(name);
+            }));
     strip.GetUltimateHeight = [this] { return mStripCanvas1->height(); };
     strip.Underpaint = [this](QPainter& g) { QtBoundary::Run([&] { StripCanvas1_Underpaint(g); }); };
 }

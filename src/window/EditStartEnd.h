@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/ShownSessions.h"
 #include "window/StartEndFlags.h"
 
 #include <QDialog>
@@ -12,6 +13,21 @@ class QPainter;
 class QPushButton;
 class SessionEntry;
 class StripCanvas;
+
+// The one session the Edit Start and End Times window charts: current, with no cursor, over its whole
+// recording (1 s for a session without a usable rate).
+class EditedSession final : public ShownSessions {
+public:
+    explicit EditedSession(std::shared_ptr<SessionEntry> session) : mSession(std::move(session)) {}
+    int32_t Count() const override { return 1; }
+    int32_t CurrentIndex() const override { return 0; }
+    std::shared_ptr<SessionEntry> Session(int32_t) const override { return mSession; }
+    double PlaybackTime() const override { return 0.0; }
+    double EndTime() const override;
+
+private:
+    std::shared_ptr<SessionEntry> mSession;
+};
 
 // The modal "Edit Start and End Times" window for one session of a session window: a strip chart of the whole
 // raw recording with a start and an end flag to drag over it, greyed outside the chosen times. OK gives the
@@ -58,6 +74,7 @@ private:
     bool MenuHandleHelpVelmoraHelp();
 
     std::shared_ptr<SessionEntry> mSessionEntry;
+    std::unique_ptr<EditedSession> mShownSession;
     int32_t mCurFirstEntry = 0;
     int32_t mCurLastEntry = 0;
     int32_t mEntryCount = 0;

@@ -1,4 +1,4 @@
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include "GuiTestApp.h"
 

@@ -151,17 +151,20 @@ std::shared_ptr<SessionEntry> sessionFromLatG(const std::vector<double>& latG) {
     return entry;
 }
 
-struct Plot : G_GCircleCanvas {
+struct Plot : G_GCircleCanvas, ShownSessions {
     G_GCircleCanvas::Sessions sessions;
     int current = 0;
     double time = 0;
     int heightAsked = 0;
 
+    int32_t Count() const override { return static_cast<int32_t>(sessions.size()); }
+    int32_t CurrentIndex() const override { return current; }
+    std::shared_ptr<SessionEntry> Session(int32_t i) const override { return sessions.at(i); }
+    double PlaybackTime() const override { return time; }
+    double EndTime() const override { return 0.0; }
+
     Plot() {
-        owner().GetNumSessionEntries = [this] { return static_cast<int>(sessions.size()); };
-        owner().GetSessionEntry = [this](int i) { return sessions.at(i); };
-        owner().GetCurrentEntryIndex = [this] { return current; };
-        owner().GetCurrentTimeInSession = [this] { return time; };
+        SetSessions(this);
         owner().GetUltimateHeight = [this] {
             ++heightAsked;
             return width();

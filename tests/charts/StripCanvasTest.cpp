@@ -1,5 +1,5 @@
-#include "charts/MiniSlider.h"
 #include "charts/StripCanvas.h"
+#include "charts/MiniSlider.h"
 
 #include "GuiTestApp.h"
 #include "ThumbPictures.h"
@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTest>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 #include <stdexcept>
@@ -26,7 +26,8 @@ struct FakeSession {
 };
 
 // Samples every 1 / rate s over seconds, with values from fill(sample, time).
-StripCanvas::Samples makeSamples(double seconds, double rate, const std::function<void(BareDataPoint&)>& fill) {
+StripCanvas::Samples makeSamples(double seconds, double rate,
+                                 const std::function<void(BareDataPoint&)>& fill) {
     auto array = std::make_shared<SessionEntry::SampleArray>();
     const auto count = static_cast<size_t>(seconds * rate) + 1;
     array->resize(count);
@@ -38,37 +39,33 @@ StripCanvas::Samples makeSamples(double seconds, double rate, const std::functio
 }
 
 // The chart's owner: sessions, an end time and the strip names, as a session window answers them.
-struct Owner {
+struct Owner : ShownSessions {
     std::vector<FakeSession> sessions;
     int current = 0;
     double endTime = 60;
     double cursorTime = 0;
-    bool wantCursor = false;
     QStringList names{QStringLiteral("RPM"), QStringLiteral("Cornering"), QStringLiteral("Acceleration")};
     int underpaints = 0;
     std::vector<std::pair<int, QString>> changes;
 
     void attach(StripCanvas& chart) {
         auto& o = chart.owner();
-        o.GetNumSessionEntries = [this] { return static_cast<int>(sessions.size()); };
-        o.GetCurrentEntryIndex = [this] { return current; };
-        o.GetEndTimeInSession = [this] { return endTime; };
+        chart.SetSessions(this);
         o.GetUltimateHeight = [&chart] { return chart.height(); };
-        o.GetCurrentTimeInSession = [this] { return cursorTime; };
-        o.WantCurrentTimePosition = [this] { return wantCursor; };
-        o.GetBareDataPoints = [this](int i) { return at(i).samples; };
-        o.GetCarRedline = [this](int i) { return at(i).redline; };
-        o.GetMaxSpeed = [this](int i) { return at(i).maxSpeed; };
-        o.GetMaxCornering = [this](int i) { return at(i).maxCornering; };
-        o.GetMaxAccel = [this](int i) { return at(i).maxAccel; };
-        o.GetMaxVertical = [this](int i) { return at(i).maxVertical; };
-        o.GetStripTopName = [this] { return names[0]; };
-        o.GetStripMidName = [this] { return names[1]; };
-        o.GetStripBotName = [this] { return names[2]; };
+        o.GetStripNames = [this] { return names; };
         o.Underpaint = [this](QPainter&) { ++underpaints; };
-        o.StripTopChanged = [this](const QString& n) { changes.emplace_back(0, n); };
-        o.StripMidChanged = [this](const QString& n) { changes.emplace_back(1, n); };
-        o.StripBottomChanged = [this](const QString& n) { changes.emplace_back(2, n); };
+        QObject::connect(&chart, &StripCanvas::StripChosen,
+                         [this](int strip, const QString& n) { changes.emplace_back(strip, n); });
+    }
+    int32_t Count() const override { return static_cast<int32_t>(sessions.size()); }
+    int32_t CurrentIndex() const override { return current; }
+    std::shared_ptr<SessionEntry> Session(int32_t) const override { return nullptr; }
+    double PlaybackTime() const override { return cursorTime; }
+    double EndTime() const override { return endTime; }
+    SessionEntry::SampleArrayPtr Samples(int32_t i) const override { return at(i).samples; }
+    Scales ScalesOf(int32_t i) const override {
+        const FakeSession& s = at(i);
+        return {s.redline, s.maxAccel, s.maxCornering, s.maxSpeed, s.maxVertical};
     }
     // Like the session window's answers, an index it does not hold fails.
     const FakeSession& at(int i) const {
@@ -176,7 +173,12 @@ TEST_F(StripCanvasTest, StripsGridAndSeparatorsLieWhereTheLayoutSays) {
 
 TEST_F(StripCanvasTest, OtherSessionsFirstAndTheCurrentOneLastWithTheGrid) {
     owner.names = {"RPM", "Cornering", "Acceleration"};
-    FakeSession current{makeSamples(60, 10, [](BareDataPoint& p) { p.cornering = -0.7; p.rpm = 3500; }), 7000};
+    FakeSession current{makeSamples(60, 10,
+                                    [](BareDataPoint& p) {
+                                        p.cornering = -0.7;
+                                        p.rpm = 3500;
+                                    }),
+                        7000};
     current.maxCornering = 1.4;
     FakeSession other{makeSamples(60, 10, [](BareDataPoint& p) { p.cornering = 0.7; }), 7000};
     other.maxCornering = 0.9;
@@ -261,7 +263,8 @@ TEST_F(StripCanvasTest, TimeGridStaysRightOnDrivesOverTwoHours) {
 TEST_F(StripCanvasTest, DrawingVisitsOnlyTheSamplesInView) {
     start();
     owner.endTime = 3600;
-    FakeSession s{makeSamples(3600, 100, [](BareDataPoint& p) { p.cornering = p.time >= 1800 ? 0.5 : -0.5; })};
+    FakeSession s{
+        makeSamples(3600, 100, [](BareDataPoint& p) { p.cornering = p.time >= 1800 ? 0.5 : -0.5; })};
     s.maxCornering = 1;
     owner.sessions = {s};
     chart.resize(551, 226);
@@ -280,12 +283,12 @@ TEST_F(StripCanvasTest, DrawingVisitsOnlyTheSamplesInView) {
 
 TEST_F(StripCanvasTest, CursorUsesTheUntruncatedZoomedWidth) {
     start();
-    owner.wantCursor = false;
+    chart.SetShowsTimeCursor(false);
     QImage shot = render();
     for (int x = 0; x < 550; ++x) {
         ASSERT_NE(rgbAt(shot, x, 100), 0xFF0000u);
     }
-    owner.wantCursor = true;
+    chart.SetShowsTimeCursor(true);
     owner.cursorTime = 54;
     setZoom(101.9946); // 1.019946 x 550 = 560.97, while the strips' image is 561 wide (560 after - 1)
     shot = render();

@@ -1,8 +1,8 @@
 #include "map/MapCanvas.h"
 
 #include "MapTestSupport.h"
-#include "charts/DblBfrCanvas.h"
 #include "core/MathExtras.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/ScopedPrefs.h"
 

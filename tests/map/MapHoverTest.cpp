@@ -1,7 +1,7 @@
 #include "map/MapCanvas.h"
 
 #include "MapTestSupport.h"
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include <gtest/gtest.h>
 

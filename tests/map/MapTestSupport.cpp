@@ -1,7 +1,7 @@
 #include "MapTestSupport.h"
 
 #include "app/App.h"
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include <QPainter>
 

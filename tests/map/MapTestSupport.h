@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/SessionEntry.h"
-#include "data/MapProvider.h"
 #include "map/MapCanvas.h"
+#include "map/MapProvider.h"
 #include "support/GeneratedTracks.h"
 #include "support/RecordingDevice.h"
 

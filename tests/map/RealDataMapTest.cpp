@@ -2,7 +2,7 @@
 
 #include "MapTestSupport.h"
 #include "app/ReaderRegistry.h"
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "support/ScopedPrefs.h"
 
 #include <gtest/gtest.h>

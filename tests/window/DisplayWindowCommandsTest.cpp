@@ -4,12 +4,16 @@
 #include "app/BundleResources.h"
 #include "app/Menus.h"
 #include "charts/PlayController.h"
+#include "charts/StripCanvas.h"
 #include "core/Debugging.h"
 #include "map/MapCanvas.h"
 #include "table/DataViewCanvas.h"
 #include "table/DataViewColumnCodes.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionMaps.h"
+#include "window/SessionSet.h"
+#include "window/SessionWindowCommands.h"
 #include "window/WindowHelp.h"
 
 #include "support/GTestPrinters.h"
@@ -50,7 +54,7 @@ protected:
 
 TEST_F(DisplayWindowCommands, CompareWithSessionAddsTheFileAsTheCurrentSession) {
     DisplayWindow& window = openTutorial();
-    window.GetProxy().HandleActivate();
+    window.GetProxy().Commands().HandleActivate();
     window.PositionController()->StartPlaying();
     const QString path =
         writeFile(QStringLiteral("second.grr"), resources().ComparisonReviewTutorialLastSession());
@@ -61,61 +65,61 @@ TEST_F(DisplayWindowCommands, CompareWithSessionAddsTheFileAsTheCurrentSession) 
     EXPECT_EQ(prompter.fileRequests()[0].title, QStringLiteral("Add Session"));
     EXPECT_EQ(prompter.fileRequests()[0].prompt, QStringLiteral("Select a session to add:"));
     DisplayWindowProxy& proxy = window.GetProxy();
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 2);
-    EXPECT_EQ(proxy.GetCurrentRow(), 1);
-    EXPECT_EQ(proxy.GetSessionFile(1).AbsolutePath(), path);
+    ASSERT_EQ(proxy.Sessions().Count(), 2);
+    EXPECT_EQ(proxy.Sessions().CurrentIndex(), 1);
+    EXPECT_EQ(proxy.Sessions().File(1).AbsolutePath(), path);
     EXPECT_EQ(appProxy().GetAppPrefs()->Value("DocumentFolder").toFolderItem().AbsolutePath(),
               QFileInfo(path).absolutePath());
     EXPECT_TRUE(firstHelp.contains(QStringLiteral("comparing_runs")));
-    EXPECT_TRUE(proxy.MapProviderIsCurrentEntry(*proxy.Sessions()[1].mMap));
-    EXPECT_FALSE(proxy.MapProviderIsCurrentEntry(*proxy.Sessions()[0].mMap));
+    EXPECT_TRUE(proxy.Maps().MapProviderIsCurrentEntry(*proxy.Sessions().Pairs()[1].mMap));
+    EXPECT_FALSE(proxy.Maps().MapProviderIsCurrentEntry(*proxy.Sessions().Pairs()[0].mMap));
 }
 
 TEST_F(DisplayWindowCommands, CompareWithAFileNoReaderTakesSaysSoAndCancelChangesNothing) {
     DisplayWindow& window = openTutorial();
     DisplayWindowProxy& proxy = window.GetProxy();
     prompter.answerOpenFile(QString());
-    EXPECT_TRUE(proxy.MenuHandleFileAddSessionItem());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
+    EXPECT_TRUE(proxy.Commands().MenuHandleFileAddSessionItem());
+    EXPECT_EQ(proxy.Sessions().Count(), 1);
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     prompter.answerOpenFile(writeFile(QStringLiteral("notes.txt"), "nothing a logger wrote\n"));
-    EXPECT_TRUE(proxy.MenuHandleFileAddSessionItem());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
+    EXPECT_TRUE(proxy.Commands().MenuHandleFileAddSessionItem());
+    EXPECT_EQ(proxy.Sessions().Count(), 1);
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("This was not a file that Velmora supports!")});
 }
 
 TEST_F(DisplayWindowCommands, TheItemsFollowTheFrontWindowAndItsSessionCount) {
     DisplayWindow& window = openTutorial();
     DisplayWindowProxy& proxy = window.GetProxy();
-    proxy.HandleActivate();
-    proxy.HandleEnableMenuItems();
+    proxy.Commands().HandleActivate();
+    proxy.Commands().HandleEnableMenuItems();
     EXPECT_TRUE(menus().mFIleAddSessionItem->Enabled());
     EXPECT_FALSE(menus().mFileCloseSessionItem->Enabled());
     // With one session, closing the comparison does nothing and still counts as handled.
     EXPECT_TRUE(menus().mFileCloseSessionItem->Event_Action());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
+    EXPECT_EQ(proxy.Sessions().Count(), 1);
 
     proxy.AddData(
         appProxy().GetFileAccelDataObject("Second", resources().ComparisonReviewTutorialLastSession()),
         FolderItem());
-    proxy.HandleEnableMenuItems();
+    proxy.Commands().HandleEnableMenuItems();
     EXPECT_FALSE(menus().mFIleAddSessionItem->Enabled());
     EXPECT_TRUE(menus().mFileCloseSessionItem->Enabled());
     proxy.HandleMinimize();
-    proxy.HandleEnableMenuItems();
+    proxy.Commands().HandleEnableMenuItems();
     EXPECT_FALSE(menus().mFileCloseSessionItem->Enabled());
     proxy.HandleRestore();
 
     EXPECT_TRUE(menus().mHelpVelmoraHelp->Event_Action());
     EXPECT_EQ(shownHelp, QStringList{QStringLiteral("session_window")});
-    proxy.HandleDeactivate();
-    proxy.HandleDeactivate(); // closing deactivates twice; the second finds nothing
+    proxy.Commands().HandleDeactivate();
+    proxy.Commands().HandleDeactivate(); // closing deactivates twice; the second finds nothing
     shownHelp.clear();
     menus().mHelpVelmoraHelp->Event_Action();
     EXPECT_TRUE(shownHelp.isEmpty());
 
-    proxy.HandleActivate();
+    proxy.Commands().HandleActivate();
     EXPECT_TRUE(menus().mFileCloseItem->Event_Action());
     settle();
     EXPECT_TRUE(openWindows().empty());
@@ -128,37 +132,38 @@ TEST_F(DisplayWindowCommands, ClosingTheComparisonRemovesTheCurrentSessionAndShr
                   FolderItem());
     DataViewCanvas* table = window.DataViewCanvas1();
     const int rowHeight = table->RowHeight();
-    const std::shared_ptr<SessionEntry> third = proxy.GetSessionEntry(2);
-    const std::shared_ptr<SessionEntry> second = proxy.GetSessionEntry(1);
-    proxy.HandleActivate();
+    const std::shared_ptr<SessionEntry> third = proxy.Sessions().Session(2);
+    const std::shared_ptr<SessionEntry> second = proxy.Sessions().Session(1);
+    proxy.Commands().HandleActivate();
 
     menus().mFileCloseSessionItem->Event_Action(); // removes session 0, the current one
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 2);
-    EXPECT_EQ(proxy.GetSessionEntry(0), second);
-    EXPECT_EQ(proxy.GetCurrentRow(), 0); // the session that followed takes the index
+    ASSERT_EQ(proxy.Sessions().Count(), 2);
+    EXPECT_EQ(proxy.Sessions().Session(0), second);
+    EXPECT_EQ(proxy.Sessions().CurrentIndex(), 0); // the session that followed takes the index
     EXPECT_EQ(table->CountRows(), 2);
     EXPECT_EQ(table->height(), table->TitleHeight() + 2 * rowHeight);
     EXPECT_EQ(window.WindowTop(window.DisplayEnclosure()), table->height());
-    EXPECT_EQ(proxy.Sessions()[1].mMap->geometry().right(), window.MapArea()->width() - 1);
+    EXPECT_EQ(proxy.Sessions().Pairs()[1].mMap->geometry().right(), window.MapArea()->width() - 1);
 
-    proxy.MenuHandleFileCloseSessionItem();
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 1);
-    EXPECT_EQ(proxy.GetSessionEntry(0), third);
+    proxy.Commands().MenuHandleFileCloseSessionItem();
+    ASSERT_EQ(proxy.Sessions().Count(), 1);
+    EXPECT_EQ(proxy.Sessions().Session(0), third);
     EXPECT_EQ(table->CountRows(), 1);
     EXPECT_TRUE(table->CellText(0, Codes::kBehind).isEmpty());
     EXPECT_FALSE(menus().mFileCloseSessionItem->Enabled());
     EXPECT_NEAR(window.PositionController()->EndTime(), third->SampleCount() / third->SamplesPerSecond(),
                 0.025);
-    EXPECT_DOUBLE_EQ(proxy.GetMaxGLoad(), std::max({third->MaxAccel()->data, third->MaxBraking()->data,
-                                                    third->MaxLeft()->data, third->MaxRight()->data}));
+    EXPECT_DOUBLE_EQ(proxy.Sessions().GetMaxGLoad(),
+                     std::max({third->MaxAccel()->data, third->MaxBraking()->data, third->MaxLeft()->data,
+                               third->MaxRight()->data}));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Comparison Session 1")); // the title stays
 }
 
 TEST_F(DisplayWindowCommands, RetimingRewritesOnlyThatSessionsRow) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
-    const std::shared_ptr<SessionEntry> first = proxy.GetSessionEntry(0);
-    const std::shared_ptr<SessionEntry> second = proxy.GetSessionEntry(1);
+    const std::shared_ptr<SessionEntry> first = proxy.Sessions().Session(0);
+    const std::shared_ptr<SessionEntry> second = proxy.Sessions().Session(1);
     window.PositionController()->SetCurTime(window.PositionController()->EndTime());
     const QString secondTime = window.DataViewCanvas1()->CellText(1, Codes::kTime);
     // Cropped to its first second it no longer reaches 60 ft: the former 60-ft time must not stay.
@@ -195,7 +200,7 @@ TEST_F(DisplayWindowCommands, APreferenceChangeFromElsewhereRedrawsAndOneFromIts
     DisplayWindowProxy& proxy = window.GetProxy();
     proxy.PrefsStateChanged(&proxy); // nothing, not even a failure
     appProxy().Prefs().SetStripTop(QStringLiteral("Speed"));
-    EXPECT_EQ(proxy.StripCanvas1GetStripTopName(), QStringLiteral("Speed"));
-    proxy.StripCanvas1SetStripTop(QStringLiteral("RPM"));
+    EXPECT_EQ(window.StripCanvas1()->owner().GetStripNames().value(0), QStringLiteral("Speed"));
+    emit window.StripCanvas1()->StripChosen(0, QStringLiteral("RPM"));
     EXPECT_EQ(appProxy().Prefs().GetStripTop(), QStringLiteral("RPM"));
 }

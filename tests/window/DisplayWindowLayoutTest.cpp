@@ -5,10 +5,15 @@
 #include "charts/StripCanvas.h"
 #include "map/MapCanvas.h"
 #include "table/DataViewCanvas.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/MapAreaLayout.h"
 #include "window/ScreenGeometry.h"
+#include "window/SessionMaps.h"
+#include "window/SessionSet.h"
+#include "window/SessionTable.h"
 
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
@@ -46,13 +51,13 @@ protected:
         return window;
     }
     static void finishAnimation(DisplayWindow& window) {
-        while (!window.GetProxy().PlannedSteps().empty()) {
-            window.GetProxy().AnimationTimerAction();
+        while (!window.GetProxy().Charts().PlannedSteps().empty()) {
+            window.GetProxy().Charts().AnimationTimerAction();
         }
     }
     static std::vector<int32_t> plannedTops(DisplayWindow& window) {
         std::vector<int32_t> tops;
-        for (const ResizeEntry& step : window.GetProxy().PlannedSteps()) {
+        for (const ResizeEntry& step : window.GetProxy().Charts().PlannedSteps()) {
             tops.push_back(step.newTop);
         }
         return tops;
@@ -104,7 +109,7 @@ TEST_F(DisplayWindowLayout, ReopeningDuringAClosingStillFillsThePanel) {
     finishAnimation(window);
     window.DiscloseAddlInfo()->click();
     for (int step = 0; step < 4; ++step) {
-        window.GetProxy().AnimationTimerAction();
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     window.DiscloseAddlInfo()->click();
     finishAnimation(window);
@@ -120,11 +125,11 @@ TEST_F(DisplayWindowLayout, AMaximizedWindowOpensThePanelInOneStepAndKeepsItsHei
     const int mapHeight = window.MapArea()->height();
     window.DiscloseAddlInfo()->click();
     EXPECT_FALSE(window.AnimationTimer()->isActive());
-    EXPECT_TRUE(window.GetProxy().PlannedSteps().empty());
+    EXPECT_TRUE(window.GetProxy().Charts().PlannedSteps().empty());
     EXPECT_EQ(window.ContentHeight(), contentHeight);
     EXPECT_EQ(window.MapArea()->height(), mapHeight - 225);
     // The maps were laid out again for the shorter map area.
-    EXPECT_EQ(window.GetProxy().Sessions()[0].mMap->height(), mapHeight - 225);
+    EXPECT_EQ(window.GetProxy().Sessions().Pairs()[0].mMap->height(), mapHeight - 225);
 }
 
 TEST_F(DisplayWindowLayout, AWindowNoScreenHoldsKeepsItsHeightAndTheMapAreaShrinks) {
@@ -145,7 +150,7 @@ TEST_F(DisplayWindowLayout, ResizingRetilesTheMapsAndKeepsTheMapAreaAboveTheBott
     QWidget* mapArea = window.MapArea();
     const int bottom = window.WindowTop(mapArea) + mapArea->height();
     EXPECT_EQ(bottom, window.ContentHeight() - 1); // the design's margin of -1 is mirrored above the bottom
-    const std::vector<MapSessionEntryPair>& pairs = window.GetProxy().Sessions();
+    const std::vector<MapSessionEntryPair>& pairs = window.GetProxy().Sessions().Pairs();
     EXPECT_EQ(pairs[0].mMap->geometry(), QRect(0, 1, 500, mapArea->height()));
     EXPECT_EQ(pairs[1].mMap->geometry(), QRect(500, 1, 501, mapArea->height()));
     EXPECT_GE(window.centralWidget()->minimumWidth(), 600);
@@ -159,14 +164,14 @@ TEST_F(DisplayWindowLayout, TheZoomSliderAppliesWholePercentagesWithinItsRange) 
     EXPECT_DOUBLE_EQ(slider->Minimum(), 100.0);
     EXPECT_DOUBLE_EQ(slider->Maximum(), 800.0);
     slider->SetValue(150.7);
-    EXPECT_EQ(proxy.OldZoom(), 150);
+    EXPECT_EQ(proxy.MapArea().OldZoom(), 150);
     EXPECT_DOUBLE_EQ(slider->Value(), 150.7);
-    for (const MapSessionEntryPair& pair : proxy.Sessions()) {
+    for (const MapSessionEntryPair& pair : proxy.Sessions().Pairs()) {
         EXPECT_DOUBLE_EQ(pair.mSessionEntry->Zoom(), 150.0);
     }
-    EXPECT_DOUBLE_EQ(proxy.MapProviderGetZoom(), 150.7);
-    proxy.DataViewCanvas1StartAngleChanged(1, 180.0);
-    EXPECT_DOUBLE_EQ(proxy.GetSessionEntry(1)->StartAngle(), 3.1415926535897403);
-    EXPECT_DOUBLE_EQ(proxy.DataViewCanvas1GetStartAngle(1), 3.1415926535897403);
-    EXPECT_DOUBLE_EQ(proxy.GetSessionEntry(0)->StartAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(proxy.Maps().MapProviderGetZoom(), 150.7);
+    proxy.Table().StartAngleChanged(1, 180.0);
+    EXPECT_DOUBLE_EQ(proxy.Sessions().Session(1)->StartAngle(), 3.1415926535897403);
+    EXPECT_DOUBLE_EQ(proxy.Table().GetStartAngle(1), 3.1415926535897403);
+    EXPECT_DOUBLE_EQ(proxy.Sessions().Session(0)->StartAngle(), 0.0);
 }

@@ -12,6 +12,9 @@
 #include "table/DataViewColumnCodes.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/MapAreaLayout.h"
+#include "window/SessionSet.h"
+#include "window/SessionTable.h"
 
 #include "support/FakeAccelData.h"
 #include "support/GTestPrinters.h"
@@ -46,11 +49,11 @@ TEST_F(DisplayWindowLifecycle, TheTutorialOpensAsOneSessionWithItsRowAndMap) {
     appProxy().MenuHandlerTutorialSessionsAdvancedReviewTutorial();
     DisplayWindow& window = lastWindow();
     DisplayWindowProxy& proxy = window.GetProxy();
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 1);
-    const std::shared_ptr<SessionEntry> session = proxy.GetSessionEntry(0);
+    ASSERT_EQ(proxy.Sessions().Count(), 1);
+    const std::shared_ptr<SessionEntry> session = proxy.Sessions().Session(0);
     EXPECT_EQ(window.windowTitle(), session->Title());
-    EXPECT_EQ(proxy.GetCurrentRow(), 0);
-    EXPECT_TRUE(proxy.GetSessionFile(0).IsNull());
+    EXPECT_EQ(proxy.Sessions().CurrentIndex(), 0);
+    EXPECT_TRUE(proxy.Sessions().File(0).IsNull());
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 1);
     EXPECT_EQ(window.DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName), session->Title());
     EXPECT_EQ(window.DataViewCanvas1()->height(),
@@ -58,10 +61,10 @@ TEST_F(DisplayWindowLifecycle, TheTutorialOpensAsOneSessionWithItsRowAndMap) {
     EXPECT_NEAR(window.PositionController()->EndTime(), session->SampleCount() / session->SamplesPerSecond(),
                 0.025);
     EXPECT_TRUE(window.PositionController()->isEnabled());
-    EXPECT_EQ(proxy.OldZoom(), 100);
+    EXPECT_EQ(proxy.MapArea().OldZoom(), 100);
     EXPECT_TRUE(proxy.Maximized());
     // The map fills the map area under its one-pixel rule.
-    MapCanvas* map = proxy.Sessions()[0].mMap;
+    MapCanvas* map = proxy.Sessions().Pairs()[0].mMap;
     EXPECT_EQ(map->parentWidget(), window.MapArea());
     EXPECT_EQ(map->geometry(), QRect(0, 1, window.MapArea()->width(), window.MapArea()->height()));
     // The window has its entry in the Windows menu until it closes.
@@ -77,23 +80,23 @@ TEST_F(DisplayWindowLifecycle, TheComparisonTutorialShowsBothRunsInOneWindow) {
     ASSERT_EQ(openWindows().size(), 1u);
     DisplayWindow& window = lastWindow();
     DisplayWindowProxy& proxy = window.GetProxy();
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 2);
-    EXPECT_EQ(window.windowTitle(), proxy.GetSessionEntry(0)->Title());
-    EXPECT_EQ(proxy.GetCurrentRow(), 0);
+    ASSERT_EQ(proxy.Sessions().Count(), 2);
+    EXPECT_EQ(window.windowTitle(), proxy.Sessions().Session(0)->Title());
+    EXPECT_EQ(proxy.Sessions().CurrentIndex(), 0);
     DataViewCanvas* table = window.DataViewCanvas1();
     EXPECT_EQ(table->CountRows(), 2);
     EXPECT_EQ(table->height(), table->TitleHeight() + 2 * table->RowHeight());
     EXPECT_EQ(window.WindowTop(window.DisplayEnclosure()), table->height());
-    const double longest =
-        std::max(proxy.GetSessionEntry(0)->SampleCount() / proxy.GetSessionEntry(0)->SamplesPerSecond(),
-                 proxy.GetSessionEntry(1)->SampleCount() / proxy.GetSessionEntry(1)->SamplesPerSecond());
+    const double longest = std::max(
+        proxy.Sessions().Session(0)->SampleCount() / proxy.Sessions().Session(0)->SamplesPerSecond(),
+        proxy.Sessions().Session(1)->SampleCount() / proxy.Sessions().Session(1)->SamplesPerSecond());
     EXPECT_NEAR(window.PositionController()->EndTime(), longest, 0.025);
     // The maps share the map area in two halves.
     const int width = window.MapArea()->width();
-    EXPECT_EQ(proxy.Sessions()[0].mMap->geometry().x(), 0);
-    EXPECT_EQ(proxy.Sessions()[0].mMap->width(), width / 2);
-    EXPECT_EQ(proxy.Sessions()[1].mMap->geometry().x(), width / 2);
-    EXPECT_EQ(proxy.Sessions()[1].mMap->geometry().right(), width - 1);
+    EXPECT_EQ(proxy.Sessions().Pairs()[0].mMap->geometry().x(), 0);
+    EXPECT_EQ(proxy.Sessions().Pairs()[0].mMap->width(), width / 2);
+    EXPECT_EQ(proxy.Sessions().Pairs()[1].mMap->geometry().x(), width / 2);
+    EXPECT_EQ(proxy.Sessions().Pairs()[1].mMap->geometry().right(), width - 1);
 }
 
 TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresThem) {
@@ -102,11 +105,11 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
     {
         DisplayWindow& window = lastWindow();
         DisplayWindowProxy& proxy = window.GetProxy();
-        std::shared_ptr<SessionEntry> session = proxy.GetSessionEntry(0);
+        std::shared_ptr<SessionEntry> session = proxy.Sessions().Session(0);
         session->RawSampleSetStartEnd(10, 400);
-        proxy.DataViewCanvas1StartAngleChanged(0, 90.0);
+        proxy.Table().StartAngleChanged(0, 90.0);
         window.ZoomSlider()->SetValue(250.0);
-        EXPECT_EQ(proxy.OldZoom(), 250);
+        EXPECT_EQ(proxy.MapArea().OldZoom(), 250);
         EXPECT_DOUBLE_EQ(session->StartAngle(), 90 * 0.017453292519943);
         window.close();
         settle();
@@ -119,7 +122,7 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
 
     appProxy().EventOpenDocument(FolderItem(path));
     DisplayWindow& reopened = lastWindow();
-    const std::shared_ptr<SessionEntry> session = reopened.GetProxy().GetSessionEntry(0);
+    const std::shared_ptr<SessionEntry> session = reopened.GetProxy().Sessions().Session(0);
     EXPECT_EQ(session->RawSampleStart(), 10);
     EXPECT_EQ(session->RawSampleEnd(), 400);
     EXPECT_FALSE(session->AutoCropped());
@@ -129,7 +132,7 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
 
     // Put back to its automatic range, unturned and unzoomed, the session leaves no entry behind.
     session->AutoCrop(true);
-    reopened.GetProxy().DataViewCanvas1StartAngleChanged(0, 0.0);
+    reopened.GetProxy().Table().StartAngleChanged(0, 0.0);
     reopened.ZoomSlider()->SetValue(100.0);
     reopened.close();
     settle();
@@ -155,18 +158,18 @@ TEST_F(DisplayWindowLifecycle, AThirdAddedSessionIsTheLastAndAFourthIsIgnored) {
     DisplayWindowProxy& proxy = window.GetProxy();
     const QByteArray bytes = resources().AdvancedReviewTutorial();
     proxy.AddData(appProxy().GetFileAccelDataObject(QStringLiteral("Third"), bytes), FolderItem());
-    ASSERT_EQ(proxy.GetNumSessionEntries(), 3);
+    ASSERT_EQ(proxy.Sessions().Count(), 3);
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 3);
-    const double gLoad = proxy.GetMaxGLoad();
+    const double gLoad = proxy.Sessions().GetMaxGLoad();
     proxy.AddData(appProxy().GetFileAccelDataObject(QStringLiteral("Fourth"), bytes), FolderItem());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 3);
+    EXPECT_EQ(proxy.Sessions().Count(), 3);
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 3);
-    EXPECT_DOUBLE_EQ(proxy.GetMaxGLoad(), gLoad);
+    EXPECT_DOUBLE_EQ(proxy.Sessions().GetMaxGLoad(), gLoad);
     const int width = window.MapArea()->width();
-    EXPECT_EQ(proxy.Sessions()[2].mMap->geometry().right(), width - 1);
-    EXPECT_EQ(proxy.StripCanvas1GetTopLeftOffset(), Point2D(0, 2 * window.DataViewCanvas1()->RowHeight()));
+    EXPECT_EQ(proxy.Sessions().Pairs()[2].mMap->geometry().right(), width - 1);
+    EXPECT_EQ(proxy.Table().ExtraRowsOffset(), Point2D(0, 2 * window.DataViewCanvas1()->RowHeight()));
     proxy.AddData(nullptr, FolderItem());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 3);
+    EXPECT_EQ(proxy.Sessions().Count(), 3);
 }
 
 TEST_F(DisplayWindowLifecycle, KeysStepThePlaybackAndOthersGoOn) {
@@ -199,7 +202,7 @@ TEST_F(DisplayWindowLifecycle, ASessionWithoutSamplesIsNotAdded) {
     auto empty = std::make_shared<FakeAccelData>();
     empty->Fill({}, {});
     proxy.AddData(empty, FolderItem());
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 1);
+    EXPECT_EQ(proxy.Sessions().Count(), 1);
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 1);
     EXPECT_EQ(window.MapArea()->findChildren<MapCanvas*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }

@@ -7,9 +7,12 @@
 #include "platform/RuntimeException.h"
 #include "table/DataViewCanvas.h"
 #include "table/DataViewColumnCodes.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionSet.h"
+#include "window/SessionTable.h"
 
 #include "support/FakeAccelData.h"
 #include "support/GTestPrinters.h"
@@ -47,7 +50,7 @@ TEST_F(DisplayWindowPlayback, EachPositionFillsEveryRowFromItsSessionsPoint) {
     DisplayWindowProxy& proxy = window.GetProxy();
     window.PositionController()->SetCurTime(12.5);
     for (int row = 0; row < 2; ++row) {
-        const std::shared_ptr<SessionEntry> session = proxy.GetSessionEntry(row);
+        const std::shared_ptr<SessionEntry> session = proxy.Sessions().Session(row);
         const DataPoint point = *session->GetTimePoint(12.5);
         EXPECT_EQ(cell(window, row, Codes::kTime), QString::number(point.time, 'f', 2)) << row;
         EXPECT_EQ(cell(window, row, Codes::kRPM), QString::number(point.rpm)) << row;
@@ -73,10 +76,11 @@ TEST_F(DisplayWindowPlayback, PastAShorterSessionsEndItsRowKeepsItsLastPoint) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
     const int shorter =
-        proxy.GetSessionEntry(0)->GetLastPoint()->time < proxy.GetSessionEntry(1)->GetLastPoint()->time ? 0
-                                                                                                        : 1;
+        proxy.Sessions().Session(0)->GetLastPoint()->time < proxy.Sessions().Session(1)->GetLastPoint()->time
+            ? 0
+            : 1;
     const double end = window.PositionController()->EndTime();
-    const DataPoint last = *proxy.GetSessionEntry(shorter)->GetTimePoint(end);
+    const DataPoint last = *proxy.Sessions().Session(shorter)->GetTimePoint(end);
     window.PositionController()->SetCurTime(end);
     EXPECT_EQ(cell(window, shorter, Codes::kTime), QString::number(last.time, 'f', 2));
     EXPECT_LT(last.time, end - 0.5);
@@ -100,8 +104,8 @@ TEST_F(DisplayWindowPlayback, ThePlayButtonStepsTwentyTimesASecondOfTheInjectedC
 TEST_F(DisplayWindowPlayback, TheOpenStripChartKeepsItsCursorInTheMiddle) {
     DisplayWindow& window = openTutorial();
     window.DiscloseAddlInfo()->click();
-    while (!window.GetProxy().PlannedSteps().empty()) {
-        window.GetProxy().AnimationTimerAction();
+    while (!window.GetProxy().Charts().PlannedSteps().empty()) {
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     StripCanvas* strip = window.StripCanvas1();
     ASSERT_TRUE(strip->isVisible());
@@ -120,13 +124,13 @@ TEST_F(DisplayWindowPlayback, TheTablesWheelAndScrollBarAnswers) {
     DisplayWindowProxy& proxy = window.GetProxy();
     QScrollBar* scroll = window.DataViewScroll();
     ASSERT_GT(scroll->maximum(), 0) << "the table is wider than the window";
-    EXPECT_TRUE(proxy.DataViewCanvas1MouseWheel(0, 0, 0, 40));
+    EXPECT_TRUE(proxy.Table().MouseWheel(0, 0, 0, 40));
     EXPECT_EQ(scroll->value(), 0);
-    EXPECT_TRUE(proxy.DataViewScrollMouseWheel(0, 0, 30, 0));
+    EXPECT_TRUE(proxy.Table().Wheel(30));
     EXPECT_EQ(scroll->value(), 30);
-    EXPECT_EQ(proxy.DataViewCanvas1GetDrawOffset(), 30);
-    EXPECT_EQ(proxy.DataViewCanvas1AdjustMouseForScroll(Point2D(5, 7)), Point2D(35, 7));
-    EXPECT_TRUE(proxy.DataViewCanvas1MouseWheel(0, 0, 100000, 0));
+    EXPECT_EQ(proxy.Table().GetDrawOffset(), 30);
+    EXPECT_EQ(proxy.Table().AdjustMouseForScroll(Point2D(5, 7)), Point2D(35, 7));
+    EXPECT_TRUE(proxy.Table().MouseWheel(0, 0, 100000, 0));
     EXPECT_EQ(scroll->value(), scroll->maximum());
     EXPECT_EQ(scroll->pageStep(), window.DataViewCanvas1()->width() - 20);
 
@@ -147,50 +151,48 @@ TEST_F(DisplayWindowPlayback, TheTablesWheelAndScrollBarAnswers) {
 TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
     DisplayWindow& window = openTutorial(true);
     DisplayWindowProxy& proxy = window.GetProxy();
-    const std::shared_ptr<SessionEntry> second = proxy.GetSessionEntry(1);
-    EXPECT_EQ(proxy.GetNumSessionEntries(), 2);
-    EXPECT_DOUBLE_EQ(proxy.GetMaxAccel(1), std::max(second->MaxAccel()->data, second->MaxBraking()->data));
-    EXPECT_DOUBLE_EQ(proxy.GetMaxCornering(1), std::max(second->MaxLeft()->data, second->MaxRight()->data));
-    EXPECT_EQ(proxy.GetCarRedline(1), second->GetMaxRPM());
-    EXPECT_EQ(proxy.GetBareDataPoints(1), second->GetSamples());
-    EXPECT_EQ(proxy.StripCanvas1GetUltimateHeight(), window.GCircleCanvas1()->width());
-    EXPECT_TRUE(proxy.StripCanvas1WantCurrentTimePosition());
-    EXPECT_THROW(proxy.GetMaxSpeed(2), OutOfBoundsException);
-    EXPECT_THROW(proxy.GetSessionEntry(-1), OutOfBoundsException);
+    const std::shared_ptr<SessionEntry> second = proxy.Sessions().Session(1);
+    EXPECT_EQ(proxy.Sessions().Count(), 2);
+    EXPECT_DOUBLE_EQ(proxy.Sessions().ScalesOf(1).maxAccel,
+                     std::max(second->MaxAccel()->data, second->MaxBraking()->data));
+    EXPECT_DOUBLE_EQ(proxy.Sessions().ScalesOf(1).maxCornering,
+                     std::max(second->MaxLeft()->data, second->MaxRight()->data));
+    EXPECT_EQ(proxy.Sessions().ScalesOf(1).redline, second->GetMaxRPM());
+    EXPECT_EQ(proxy.Sessions().Samples(1), second->GetSamples());
+    EXPECT_EQ(proxy.Charts().UltimateHeight(), window.GCircleCanvas1()->width());
+    EXPECT_TRUE(window.StripCanvas1()->ShowsTimeCursor());
+    EXPECT_THROW(proxy.Sessions().ScalesOf(2), OutOfBoundsException);
+    EXPECT_THROW(proxy.Sessions().Session(-1), OutOfBoundsException);
     // Pressing a row does not make its session current.
-    proxy.DataViewCanvas1CurrentRowChanged(1);
-    EXPECT_EQ(proxy.GetCurrentRow(), 0);
+    proxy.Table().CurrentRowChanged(1);
+    EXPECT_EQ(proxy.Sessions().CurrentIndex(), 0);
 }
 
 TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWhenShorter) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     QImage full(300, 40, QImage::Format_RGB32);
     full.fill(Qt::red);
-    const std::optional<QImage> table = proxy.DataViewCanvas1ClipPict(full, 500, 30);
+    const std::optional<QImage> table = SessionTable::ClipPict(full, 500, 30);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->size(), QSize(500, 30));
     EXPECT_EQ(table->pixelColor(10, 10), QColor(Qt::red));
-    EXPECT_FALSE(proxy.GCircleCanvas1ClipPict(full, 10, 40));
-    const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 0);
+    EXPECT_FALSE(ChartPanel::PlotClip(full, 40));
+    const std::optional<QImage> circle = ChartPanel::PlotClip(full, 0);
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->size(), QSize(300, 1));
 }
 
 TEST_F(DisplayWindowPlayback, ClippedPicturesKeepTheDensityOfAHiDpiScreen) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     // A cached picture of a 300 x 40 control on a screen of two device pixels to one.
     QImage full(600, 80, QImage::Format_RGB32);
     full.setDevicePixelRatio(2);
     full.fill(Qt::red);
-    const std::optional<QImage> table = proxy.DataViewCanvas1ClipPict(full, 200, 30);
+    const std::optional<QImage> table = SessionTable::ClipPict(full, 200, 30);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->devicePixelRatio(), 2);
     EXPECT_EQ(table->size(), QSize(400, 60));
     EXPECT_EQ(table->pixelColor(399, 59), QColor(Qt::red));
-    EXPECT_FALSE(proxy.GCircleCanvas1ClipPict(full, 10, 40));
-    const std::optional<QImage> circle = proxy.GCircleCanvas1ClipPict(full, 10, 20);
+    EXPECT_FALSE(ChartPanel::PlotClip(full, 40));
+    const std::optional<QImage> circle = ChartPanel::PlotClip(full, 20);
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->devicePixelRatio(), 2);
     EXPECT_EQ(circle->size(), QSize(600, 40));

@@ -3,8 +3,8 @@
 #include "analysis/SessionEntry.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
-#include "charts/DblBfrCanvas.h"
 #include "charts/StripCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "window/EditStartEnd.h"
 
 #include "support/ScriptedPrompter.h"

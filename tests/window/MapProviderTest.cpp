@@ -1,15 +1,17 @@
 #include "WindowTestEnvironment.h"
 
-#include "charts/DblBfrCanvas.h"
 #include "charts/PlayController.h"
 #include "core/InfoPoint.h"
 #include "core/NotificationCenter.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 #include "map/SessionFileMover.h"
 #include "table/DataViewCanvas.h"
 #include "table/DataViewColumnCodes.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionMaps.h"
+#include "window/SessionSet.h"
 
 #include "support/GTestPrinters.h"
 #include "support/GeneratedTracks.h"
@@ -34,8 +36,8 @@ protected:
         window = new DisplayWindow(makeTrack({.samples = 600, .latG = 0.6, .title = "Lap", .straights = 4}),
                                    FolderItem());
         settle();
-        map = window->GetProxy().Sessions()[0].mMap;
-        entry = window->GetProxy().Sessions()[0].mSessionEntry;
+        map = window->GetProxy().Sessions().Pairs()[0].mMap;
+        entry = window->GetProxy().Sessions().Pairs()[0].mSessionEntry;
     }
     ~MapProviderTest() override { closeAllWindows(); }
 
@@ -45,7 +47,7 @@ protected:
     std::unique_ptr<RecordingDevice> embellish() {
         auto device = std::make_unique<RecordingDevice>();
         QPainter g(device.get());
-        proxy().MapProviderEmbellishSession(*map, g, entry, 0, 0);
+        proxy().Maps().MapProviderEmbellishSession(*map, g, entry, 0, 0);
         return device;
     }
     std::vector<DataPoint> segmentAt(double t) { return entry->FindSegmentBoundaryEntries(t); }
@@ -72,7 +74,7 @@ TEST_F(MapProviderTest, HighlightIsRenderedOncePerSegmentAndDroppedWithTheMapsCa
     const auto c = embellish();
     EXPECT_NE(c->images.at(0).key, a->images[0].key) << "next segment: a new picture";
     EXPECT_EQ(embellish()->images.at(0).key, c->images[0].key);
-    proxy().MapProviderClearCacheData(*map, entry);
+    proxy().Maps().MapProviderClearCacheData(*map, entry);
     EXPECT_NE(embellish()->images.at(0).key, c->images[0].key);
 }
 
@@ -83,13 +85,13 @@ TEST_F(MapProviderTest, OnePointSegmentHasNothingToDraw) {
     single->UpdateBeacons();
     proxy().AddData(single, FolderItem());
     settle();
-    MapCanvas* still = proxy().Sessions()[1].mMap;
-    const std::shared_ptr<SessionEntry> stillEntry = proxy().Sessions()[1].mSessionEntry;
+    MapCanvas* still = proxy().Sessions().Pairs()[1].mMap;
+    const std::shared_ptr<SessionEntry> stillEntry = proxy().Sessions().Pairs()[1].mSessionEntry;
     ASSERT_EQ(stillEntry->GetPoints()->size(), 1u);
     for (int paint = 0; paint < 2; ++paint) {
         RecordingDevice device;
         QPainter g(&device);
-        proxy().MapProviderEmbellishSession(*still, g, stillEntry, 0, 0);
+        proxy().Maps().MapProviderEmbellishSession(*still, g, stillEntry, 0, 0);
         g.end();
         EXPECT_TRUE(device.images.empty());
         for (const RecordingDevice::Polygon& p : device.polygons) {
@@ -154,7 +156,7 @@ TEST_F(MapProviderTest, RenamedFileRetitlesItsSessionRowMapAndALoneSessionsWindo
     };
     rename(*map, QStringLiteral("/tmp/Best lap.grr"));
     EXPECT_EQ(entry->Title(), QStringLiteral("Best lap.grr"));
-    EXPECT_EQ(proxy().Sessions()[0].mFolderItem, FolderItem("/tmp/Best lap.grr"));
+    EXPECT_EQ(proxy().Sessions().Pairs()[0].mFolderItem, FolderItem("/tmp/Best lap.grr"));
     EXPECT_EQ(window->DataViewCanvas1()->CellText(0, DataViewColumnCodes::kName),
               QStringLiteral("Best lap.grr"));
     EXPECT_EQ(map->DrawArea()->toolTip(),
@@ -163,7 +165,7 @@ TEST_F(MapProviderTest, RenamedFileRetitlesItsSessionRowMapAndALoneSessionsWindo
 
     proxy().AddData(makeTrack({.title = "Second"}), FolderItem());
     settle();
-    MapCanvas* second = proxy().Sessions()[1].mMap;
+    MapCanvas* second = proxy().Sessions().Pairs()[1].mMap;
     rename(*second, QStringLiteral("/tmp/Other.grr"));
     EXPECT_EQ(window->DataViewCanvas1()->CellText(1, DataViewColumnCodes::kName),
               QStringLiteral("Other.grr"));
@@ -173,7 +175,7 @@ TEST_F(MapProviderTest, RenamedFileRetitlesItsSessionRowMapAndALoneSessionsWindo
     // A map of no window of this program changes nothing.
     MapCanvas stranger;
     rename(stranger, QStringLiteral("/tmp/Nobody.grr"));
-    EXPECT_EQ(proxy().Sessions()[1].mSessionEntry->Title(), QStringLiteral("Other.grr"));
+    EXPECT_EQ(proxy().Sessions().Pairs()[1].mSessionEntry->Title(), QStringLiteral("Other.grr"));
 }
 
 } // namespace

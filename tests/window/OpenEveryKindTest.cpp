@@ -8,6 +8,7 @@
 #include "table/DataViewColumnCodes.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionSet.h"
 
 #include "fixtures/GrrFixture.h"
 #include "fixtures/TextFixtures.h"
@@ -123,7 +124,7 @@ TEST(OpenEveryKind, EachFileWeReadOpensFromTheFileMenuInASessionWindow) {
         EXPECT_TRUE(appProxy().MenuHandlerFileOpenSessionItem());
         ASSERT_EQ(openWindows().size(), 1u) << kind << ": " << prompter.messages().join(" / ").toStdString();
         DisplayWindow& window = lastWindow();
-        const std::shared_ptr<SessionEntry> session = window.GetProxy().GetSessionEntry(0);
+        const std::shared_ptr<SessionEntry> session = window.GetProxy().Sessions().Session(0);
         DataViewCanvas* table = window.DataViewCanvas1();
         EXPECT_EQ(table->CountRows(), 1) << kind;
         EXPECT_EQ(table->CellText(0, Codes::kName), session->Title()) << kind;
@@ -156,7 +157,7 @@ TEST(OpenEveryKind, ACsvOpensThroughTheColumnMappingDialogInASessionWindow) {
     EXPECT_EQ(importer.runs(), 1);
     ASSERT_EQ(openWindows().size(), 1u) << prompter.messages().join(" / ").toStdString();
     DisplayWindow& window = lastWindow();
-    const std::shared_ptr<SessionEntry> session = window.GetProxy().GetSessionEntry(0);
+    const std::shared_ptr<SessionEntry> session = window.GetProxy().Sessions().Session(0);
     EXPECT_EQ(session->RawSampleCount(), 600);
     EXPECT_EQ(session->SamplesPerSecond(), 25);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("drive.csv"));

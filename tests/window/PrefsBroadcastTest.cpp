@@ -9,9 +9,11 @@
 #include "prefs/ApplicationPrefsPane.h"
 #include "prefs/PrefsWindow.h"
 #include "table/DataViewCanvas.h"
+#include "window/ChartPanel.h"
 #include "window/DisclosureTriangle.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
+#include "window/SessionSet.h"
 
 #include "support/ScriptedPrompter.h"
 
@@ -88,10 +90,10 @@ TEST(PrefsBroadcast, ASavedShapeRedrawsTheOpenSessionWindowAtOnce) {
     const DictionaryPtr before = store.GetPrefsFor(QStringLiteral("Application"), true);
     DisplayWindow& window = openTutorial();
     window.DiscloseAddlInfo()->click(); // the panel with the strip chart and the g-g plot
-    while (!window.GetProxy().PlannedSteps().empty()) {
-        window.GetProxy().AnimationTimerAction();
+    while (!window.GetProxy().Charts().PlannedSteps().empty()) {
+        window.GetProxy().Charts().AnimationTimerAction();
     }
-    MapCanvas& map = *window.GetProxy().Sessions()[0].mMap;
+    MapCanvas& map = *window.GetProxy().Sessions().Pairs()[0].mMap;
     PrefsWindow prefs(PrefsWindow::ProgramServices());
     prefs.show();
     ApplicationPrefsPane& pane = *prefs.ContentArea();

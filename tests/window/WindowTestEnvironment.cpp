@@ -1,4 +1,6 @@
 #include "WindowTestEnvironment.h"
+#include "app/BundleResources.h"
+#include "charts/SliderThumbs.h"
 
 #include "app/App.h"
 #include "app/AppProxy.h"
@@ -47,6 +49,7 @@ public:
             std::make_unique<AppProxy>(*gEnvironment->app, gEnvironment->app->SharedMenus(),
                                        gEnvironment->app->SharedMenuBar(), std::move(services));
         gEnvironment->app->Register();
+        SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
     }
     void TearDown() override {
         WindowTest::closeAllWindows();

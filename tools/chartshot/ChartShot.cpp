@@ -1,11 +1,13 @@
 // Renders the chart views of the session window for one or more session files into PNG pictures:
 //     chart_shot <output folder> <session file>...
-// Each file gives "<name>.png" (and "<name>-chooser.png" with the pointer on a strip label): the playback bar, the three-strip chart and the g-g plot at the playback
-// time (a third of the way in), and the zoom slider under them, as the session window lays them out. Run it
-// with QT_SCALE_FACTOR=2 for the pictures at 200 %. The first session found is the current one of a
-// combined picture "compare.png" of all files.
+// Each file gives "<name>.png" (and "<name>-chooser.png" with the pointer on a strip label): the playback
+// bar, the three-strip chart and the g-g plot at the playback time (a third of the way in), and the zoom
+// slider under them, as the session window lays them out. Run it with QT_SCALE_FACTOR=2 for the pictures at
+// 200 %. The first session found is the current one of a combined picture "compare.png" of all files.
 
 #include "SessionChartOwner.h"
+#include "app/BundleResources.h"
+#include "charts/SliderThumbs.h"
 
 #include "analysis/SessionEntry.h"
 #include "app/ReaderRegistry.h"
@@ -28,8 +30,8 @@ namespace {
 
 std::shared_ptr<SessionEntry> readSession(const QString& path) {
     bool cancelled = false;
-    std::unique_ptr<AccelData> data =
-        ReaderRegistry::Standard().GetFileAccelDataObject(FolderItem(QFileInfo(path).absoluteFilePath()), cancelled);
+    std::unique_ptr<AccelData> data = ReaderRegistry::Standard().GetFileAccelDataObject(
+        FolderItem(QFileInfo(path).absoluteFilePath()), cancelled);
     if (!data) {
         return nullptr;
     }
@@ -56,7 +58,7 @@ public:
         owner.attach(*mPlot);
         mStrip->CacheImage = true;
         mStrip->Open();
-        mBar->SetEndTime(owner.endTime());
+        mBar->SetEndTime(owner.EndTime());
         mBar->SetCurTime(owner.time);
         mZoom->SetMinimum(100);
         mZoom->SetMaximum(800);
@@ -78,7 +80,7 @@ private:
 
 // The panel, and the panel with the chooser shown as "<target>-chooser.png".
 bool renderPanel(SessionChartOwner& owner, const QString& target) {
-    owner.time = std::round(owner.endTime() / 3 * 20) / 20;
+    owner.time = std::round(owner.EndTime() / 3 * 20) / 20;
     ChartPanel panel(owner);
     panel.show();
     QApplication::processEvents();
@@ -94,6 +96,7 @@ bool renderPanel(SessionChartOwner& owner, const QString& target) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
     QTextStream err(stderr);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

@@ -1,4 +1,4 @@
-#include "charts/DblBfrCanvas.h"
+#include "core/widgets/DblBfrCanvas.h"
 
 #include "platform/QtBoundary.h"
 
@@ -102,8 +102,9 @@ void DblBfrCanvas::paintLocked(QPainter& g) {
     if ((w != mCachedImageWidth || h != mCachedImageHeight || !mCachedFullImage) && w >= 1 && h >= 1) {
         rebuildFullImage(g, w, h);
     }
-    if (mCachedFullImage && (width() != mCachedClipWidth || height() != mCachedClipHeight || !mCachedClipImage) &&
-        width() >= 1 && height() >= 1) {
+    if (mCachedFullImage &&
+        (width() != mCachedClipWidth || height() != mCachedClipHeight || !mCachedClipImage) && width() >= 1 &&
+        height() >= 1) {
         std::optional<QImage> clip = ClipPict(*mCachedFullImage, width(), height());
         mCachedClipImage = clip ? std::move(clip) : mCachedFullImage;
         mCachedClipWidth = width();
@@ -122,7 +123,8 @@ void DblBfrCanvas::rebuildFullImage(QPainter& g, int w, int h) {
     // The picture dropped by the last clearing is taken again when it has the size: a repaint after every
     // playback step allocates nothing.
     mCachedClipImage.reset();
-    QImage picture = mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
+    QImage picture =
+        mSpareImage.size() == pixels ? std::move(mSpareImage) : QImage(pixels, QImage::Format_RGB32);
     mSpareImage = QImage();
     if (picture.isNull()) {
         // Too large to make: an earlier clip picture is still shown, or the owner draws on the screen.
