@@ -7,6 +7,7 @@
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
 #include "core/widgets/ControlLocks.h"
+#include "core/widgets/WindowExt.h"
 #include "platform/QtBoundary.h"
 #include "table/DataViewCanvas.h"
 #include "window/ChartPanel.h"
@@ -15,6 +16,7 @@
 #include "window/EditStartEnd.h"
 #include "window/MapAreaLayout.h"
 #include "window/PlainCanvas.h"
+#include "window/ScreenGeometry.h"
 #include "window/SessionTable.h"
 #include "window/SessionWindowCommands.h"
 #include "window/WindowHelp.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
@@ -280,7 +283,25 @@ void DisplayWindow::changeEvent(QEvent* event) {
                 mDisplayWindowProxy->HandleRestore();
             }
         });
+        if (old.testFlag(Qt::WindowMaximized) && !now.testFlag(Qt::WindowMaximized)) {
+            QueueFitIntoScreen();
+        }
     }
+}
+
+void DisplayWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        QueueFitIntoScreen();
+    }
+}
+
+void DisplayWindow::QueueFitIntoScreen() {
+    // Queued: the window system gives a restored window its size after the state change. The 800 x 500
+    // content and the menu bar are taller than a small screen at a large scale.
+    QTimer::singleShot(0, this, QtBoundary::Slot([this] {
+                           WindowExt::FitIntoArea(this, ScreenGeometry::current().AvailableAreas());
+                       }));
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {

@@ -378,6 +378,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
     EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
     EXPECT_EQ(request.filters.value(7), "All files (*)");
+    EXPECT_EQ(request.selectedFilter, "All files (*)"); // logs named ".nmea" or ".log" show at once
     EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
               FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.
@@ -497,7 +498,8 @@ TEST_F(AppProxyTest, WrongTypedPreferencesFallBackToTheirDefaultsAndAreRepairedA
          [&](AppProxy&) {
              prompter.answerOpenFile({});
              EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
-             EXPECT_EQ(prompter.fileRequests().back().startFolder, FolderLoc::Documents(false).AbsolutePath());
+             EXPECT_EQ(prompter.fileRequests().back().startFolder,
+                       FolderLoc::Documents(false).AbsolutePath());
          }},
         {"Velmora", "TemporaryFileURLs", aFolder, [](AppProxy& p) { p.EventOpen(); }},
         {"NMEA", "Port", aSection, [&](AppProxy&) { EXPECT_TRUE(menus->mReadDataNMEA->Event_Action()); }},
