@@ -172,12 +172,15 @@ void DisplayWindow::CreateControls() {
     auto* rule = new PlainCanvas(mEraseBackgroundCanvas, true);
     mScrollBarBottomLine = place(rule, 0, 55 - eraseTop, 800, 1, Left | Top | Right);
     rule->SetPaint([](QPainter& g) { g.drawLine(0, 0, g.device()->width(), 0); });
+    // The zoom row ends on the content's last pixel row; the enclosure reaches one row further, where a row
+    // of the knob and icons would be cut off.
+    constexpr int zoomTop = 484;
     auto* small = new PlainCanvas(mDisplayEnclosure, true);
-    mZoomSmallImage = place(small, 0, 485 - enclosureTop, 16, 16, Left | Bottom);
+    mZoomSmallImage = place(small, 0, zoomTop - enclosureTop, 16, 16, Left | Bottom);
     small->SetPaint([](QPainter& g) { ZoomIcons::DrawSmall(g, g.device()->width(), g.device()->height()); });
-    mZoomSlider = place(new MiniSlider(mDisplayEnclosure), 17, 485 - enclosureTop, 80, 16, Left | Bottom);
+    mZoomSlider = place(new MiniSlider(mDisplayEnclosure), 17, zoomTop - enclosureTop, 80, 16, Left | Bottom);
     auto* large = new PlainCanvas(mDisplayEnclosure, true);
-    mZoomLargeImage = place(large, 98, 485 - enclosureTop, 16, 16, Left | Bottom);
+    mZoomLargeImage = place(large, 98, zoomTop - enclosureTop, 16, 16, Left | Bottom);
     large->SetPaint([](QPainter& g) { ZoomIcons::DrawLarge(g, g.device()->width(), g.device()->height()); });
     mAnimationTimer = new QTimer(this);
     mAnimationTimer->setInterval(3);

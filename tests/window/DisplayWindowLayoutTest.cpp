@@ -136,6 +136,21 @@ TEST_F(DisplayWindowLayout, ARestoredWindowFitsTheScreensAvailableArea) {
     EXPECT_EQ(window.frameGeometry().bottom(), area.bottom());
 }
 
+// The zoom row stands wholly within the content, normal and maximized: its last row is the content's last.
+TEST_F(DisplayWindowLayout, TheZoomRowIsNotCutAtTheBottom) {
+    DisplayWindow& window = normalWindow();
+    for (const bool maximized : {false, true}) {
+        if (maximized) {
+            window.setWindowState(Qt::WindowMaximized);
+            settle();
+        }
+        for (QWidget* control :
+             {window.ZoomSmallImage(), static_cast<QWidget*>(window.ZoomSlider()), window.ZoomLargeImage()}) {
+            EXPECT_EQ(window.WindowTop(control) + control->height(), window.ContentHeight()) << maximized;
+        }
+    }
+}
+
 TEST_F(DisplayWindowLayout, ReopeningDuringAClosingStillFillsThePanel) {
     DisplayWindow& window = normalWindow();
     window.DiscloseAddlInfo()->click();
