@@ -45,13 +45,14 @@ public:
     void HandleMinimize();
     void HandleRestore();
     void HandleResized();
+    void HandleResizing() { HandleResized(); }
     void PrefsStateChanged(QObject* sender) override;
 
     // Adds a session while the window shows fewer than three; a null session, or one without samples, is
     // ignored.
     void AddData(std::shared_ptr<AccelData> data, const FolderItem& file);
     // Closes the current session (Close Session), keeping its view settings.
-    void RemoveCurrentSession();
+    void RemoveData();
 
     // Playback: every new position of the playback bar reaches all views.
     void PositionControllerValueChanged();
@@ -74,7 +75,7 @@ public:
 
 private:
     void ConnectParts();
-    void CurrentChanged(int previous, int current);
+    void CurrentEntryChanged(int previous, int current);
     void Retitle(int index, const QString& title);
     DisplayWindow& window() const;
 

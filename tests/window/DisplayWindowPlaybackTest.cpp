@@ -114,7 +114,7 @@ TEST_F(DisplayWindowPlayback, TheOpenStripChartKeepsItsCursorInTheMiddle) {
     DisplayWindow& window = openTutorial();
     window.DiscloseAddlInfo()->click();
     while (!window.GetProxy().Charts().PlannedSteps().empty()) {
-        window.GetProxy().Charts().AnimationStep();
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     StripCanvas* strip = window.StripCanvas1();
     ASSERT_TRUE(strip->isVisible());
@@ -178,8 +178,6 @@ TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
 }
 
 TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWhenShorter) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     QImage full(300, 40, QImage::Format_RGB32);
     full.fill(Qt::red);
     const std::optional<QImage> table = SessionTable::ClipPict(full, 500, 30);
@@ -193,8 +191,6 @@ TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWh
 }
 
 TEST_F(DisplayWindowPlayback, ClippedPicturesKeepTheDensityOfAHiDpiScreen) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     // A cached picture of a 300 x 40 control on a screen of two device pixels to one.
     QImage full(600, 80, QImage::Format_RGB32);
     full.setDevicePixelRatio(2);
