@@ -249,6 +249,7 @@ bool AppProxy::MenuHandlerFileOpenSessionItem() {
     request.title = QStringLiteral("Open Session");
     request.prompt = QStringLiteral("Select a session to open:");
     request.filters = GetFileOpenTypes();
+    request.selectedFilter = FileTypes::kAllFilesFilter;
     const FolderItem documentFolder = PrefsStore::FolderValue(*product, kDocumentFolder);
     request.startFolder =
         documentFolder.IsNull() ? FolderLoc::Documents(true).AbsolutePath() : documentFolder.AbsolutePath();

@@ -61,8 +61,7 @@ QStringList GetFileOpenTypes(const std::vector<FileType>& types) {
     for (const FileType& type : types) {
         filters.append(filterText(type.Name, patternsOf(type)));
     }
-    // The reader search, not the name, decides what a file is: NMEA logs come as ".nmea", ".log" and more.
-    filters.append(QStringLiteral("All files (*)"));
+    filters.append(kAllFilesFilter);
     return filters;
 }
 

@@ -132,6 +132,11 @@ void PrefsStore::PrefsChangeHandlerRemove(PrefsChangeHandler* handler) {
     }
 }
 
+bool PrefsStore::PrefsChangeHandlerRegistered(const PrefsChangeHandler* handler) const {
+    return std::find(mPrefsChangeHandlers.begin(), mPrefsChangeHandlers.end(), handler) !=
+           mPrefsChangeHandlers.end();
+}
+
 void PrefsStore::PrefsChangeHandlerNotify(QObject* sender) {
     // By position over the live list, re-reading its length before each call.
     for (size_t position = 0; position < mPrefsChangeHandlers.size(); ++position) {

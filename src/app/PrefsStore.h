@@ -87,6 +87,9 @@ public:
     // Registers an observer once (by identity); removing one that is not registered does nothing.
     void PrefsChangeHandlerAdd(PrefsChangeHandler* handler);
     void PrefsChangeHandlerRemove(PrefsChangeHandler* handler);
+    // Whether handler would be told now; an observer that outlives its registration is a call into freed
+    // memory.
+    bool PrefsChangeHandlerRegistered(const PrefsChangeHandler* handler) const;
     // Tells every observer, in registration order, over the live list: one registered during the broadcast
     // is told too, and one that removes itself lets the next one move into its place unannounced. Then runs
     // the after-broadcast step (the controller moves the Read Data shortcut there).

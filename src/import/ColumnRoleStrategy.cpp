@@ -19,12 +19,28 @@ ColumnRoleStrategy::ColumnRoleStrategy(RoleTable table)
     : mTable(std::move(table)), mColumns(static_cast<size_t>(mTable.keys.size()), -1) {}
 
 bool ColumnRoleStrategy::IsOKEnabled() const {
-    return std::all_of(
-        mTable.okGroups.begin(), mTable.okGroups.end(), [this](const std::vector<int32_t>& group) {
-            return std::any_of(mPopupIndexes.begin(), mPopupIndexes.end(), [&group](int32_t role) {
-                return std::find(group.begin(), group.end(), role) != group.end();
-            });
-        });
+    return std::all_of(mTable.okGroups.begin(), mTable.okGroups.end(),
+                       [this](const std::vector<int32_t>& group) { return Holds(group); });
+}
+
+QStringList ColumnRoleStrategy::MissingRoles() const {
+    QStringList missing;
+    for (const std::vector<int32_t>& group : mTable.okGroups) {
+        if (!Holds(group)) {
+            QStringList names;
+            for (const int32_t role : group) {
+                names.append(mTable.entries.value(role));
+            }
+            missing.append(names.join(QStringLiteral(" or ")));
+        }
+    }
+    return missing;
+}
+
+bool ColumnRoleStrategy::Holds(const std::vector<int32_t>& group) const {
+    return std::any_of(mPopupIndexes.begin(), mPopupIndexes.end(), [&group](int32_t role) {
+        return std::find(group.begin(), group.end(), role) != group.end();
+    });
 }
 
 void ColumnRoleStrategy::SetNumColumns(int32_t columns) {

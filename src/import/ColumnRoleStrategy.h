@@ -26,9 +26,13 @@ public:
     static constexpr double kLargestMeasurement = 1e6;
 
     bool IsOKEnabled() const final;
+    QStringList MissingRoles() const final;
     void LoadPrefs(const DictionaryPtr& section, ColumnPopups& popups, int32_t firstShownColumn) final;
     QString Name() const final { return mTable.name; }
     int32_t NumColumns() const final { return static_cast<int32_t>(mPopupIndexes.size()); }
+    int32_t ColumnRole(int32_t column) const final {
+        return column >= 0 && column < NumColumns() ? mPopupIndexes[static_cast<size_t>(column)] : 0;
+    }
     void SetNumColumns(int32_t columns) final;
     QStringList PopupEntries() const final { return mTable.entries; }
     void PopupSelected(int32_t popup, ColumnPopups& popups, int32_t firstShownColumn, int32_t entry) final;
@@ -41,6 +45,9 @@ protected:
     static constexpr int32_t kTimeRole = 1;
 
     explicit ColumnRoleStrategy(RoleTable table);
+
+    // Whether a column holds one of the group's roles.
+    bool Holds(const std::vector<int32_t>& group) const;
 
     // The file column of a role as last loaded or saved, -1 for none.
     int32_t Column(int32_t role) const { return mColumns[static_cast<size_t>(role - 1)]; }

@@ -19,11 +19,16 @@ public:
 
     // Whether the columns hold every role the import needs.
     virtual bool IsOKEnabled() const = 0;
+    // The roles OK still waits for, one text per need ("Speed (mph) or Speed (ft/s)"); empty when OK is
+    // enabled.
+    virtual QStringList MissingRoles() const = 0;
     // Restores the roles from the section and shows them in the pop-ups.
     virtual void LoadPrefs(const DictionaryPtr& section, ColumnPopups& popups, int32_t firstShownColumn) = 0;
     // The entry of the data-type pop-up.
     virtual QString Name() const = 0;
     virtual int32_t NumColumns() const = 0;
+    // The role (pop-up entry) a file column holds; 0 for none or a column outside the file.
+    virtual int32_t ColumnRole(int32_t column) const = 0;
     // The file's column count; forgets every role.
     virtual void SetNumColumns(int32_t columns) = 0;
     // The entries of every column pop-up; entry 0 is empty and means no role.

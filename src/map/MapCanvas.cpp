@@ -323,6 +323,18 @@ void MapCanvas::Close() {
 
 // ---- Painting -----------------------------------------------------------------------
 
+qreal MapCanvas::PictureRatio(QSize trackSize, qreal screenRatio) {
+    constexpr qint64 kBytesPerPixel = 2; // RGB16
+    const qint64 pixels = qint64(std::max(0, trackSize.width())) * std::max(0, trackSize.height());
+    if (screenRatio <= 1.0 || pixels == 0 ||
+        pixels * kBytesPerPixel * screenRatio * screenRatio <= kMostPictureBytes) {
+        return std::max<qreal>(screenRatio, 1.0);
+    }
+    // A deep zoom of a long track: 800 % is about 29 MB at 1x and would be four times that at 2x.
+    const qreal fitting = std::sqrt(double(kMostPictureBytes) / double(pixels * kBytesPerPixel));
+    return std::clamp<qreal>(std::floor(fitting * 4) / 4, 1.0, screenRatio);
+}
+
 void MapCanvas::DrawArea_Paint(QPainter& g) {
     const TrackDrawing::Options options = TrackDrawing::Options::FromPrefs();
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
@@ -336,7 +348,7 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     const RealRect area = entry->Area();
     // The picture has the screen's pixel density, so the track stays sharp on a scaled
     // screen; source rectangles are in its own pixels.
-    const qreal ratio = mDrawArea->devicePixelRatioF();
+    const qreal ratio = PictureRatio(QSize(area.iWidth(), area.iHeight()), mDrawArea->devicePixelRatioF());
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.

@@ -111,6 +111,11 @@ public:
     // The readout text of one point: six lines of time, speed, lateral and longitudinal
     // g, total g and RPM.
     static QString ReadoutTextFor(const DataPoint& point);
+    // The pixel density of the map picture of a track of the given size (in view pixels) on a screen of
+    // screenRatio: the screen's, unless that picture would pass kMostPictureBytes; then the largest density
+    // that stays within it, and never below 1.
+    static qreal PictureRatio(QSize trackSize, qreal screenRatio);
+    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
     // The cached map picture: nothing when the next paint draws it; a null image when it
     // could not be allocated.
     const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }

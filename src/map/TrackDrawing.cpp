@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
@@ -109,6 +110,25 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     }
 }
 
+// The one-second ticks of a long drive seen whole would fall on every few pixels and hide the track: a tick
+// closer than this to the last one drawn is left out (the clock still counts it).
+constexpr int32_t kMinTickSpacing = 5;
+
+class TickSpacing {
+public:
+    // True when a tick at pixel may be drawn; it then becomes the last one drawn.
+    bool Take(const QPoint& pixel) {
+        if (mLast && std::hypot(pixel.x() - mLast->x(), pixel.y() - mLast->y()) < kMinTickSpacing) {
+            return false;
+        }
+        mLast = pixel;
+        return true;
+    }
+
+private:
+    std::optional<QPoint> mLast;
+};
+
 void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
     g.drawLine(IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h),
                IFloor(p.Y + d.dy - v));
@@ -175,6 +195,7 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
     PainterStateGuard guard(g);
     g.setPen(linePen(kPathColor, 2));
     double tickTime = points[0].time;
+    TickSpacing ticks;
     QPoint previous(IFloor(points[0].X - h), IFloor(points[0].Y - v));
     for (const DataPoint& p : points) {
         const QPoint pixel(IFloor(p.X - h), IFloor(p.Y - v));
@@ -182,8 +203,10 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
             g.drawLine(previous, pixel);
         }
         if (secondTicks && p.time - tickTime >= 1.0) {
-            const Cross d = tableCross(p, kTickLength);
-            g.drawLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy);
+            if (ticks.Take(pixel)) {
+                const Cross d = tableCross(p, kTickLength);
+                g.drawLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy);
+            }
             tickTime += 1.0;
         }
         previous = pixel;
@@ -244,6 +267,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
         });
         g.setPen(linePen(kPathColor, 2));
         double markTime = std::floor(fromTime);
+        TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
             const DataPoint& p = part[i];
             if (i > 0) {
@@ -251,7 +275,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
                 g.drawLine(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
             }
             if (p.time - markTime >= 1.0) {
-                if (options.secondTicks) {
+                if (options.secondTicks && ticks.Take(QPoint(IFloor(p.X - h), IFloor(p.Y - v)))) {
                     drawMark(g, p, exactCross(p.angle(), kTickLength), h, v);
                 }
                 markTime += 1.0;

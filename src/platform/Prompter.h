@@ -32,11 +32,12 @@ struct PromptQuestion {
 
 struct PromptFileRequest {
     QString title;
-    QString startFolder;   // absolute path; empty for the platform's choice
-    QString suggestedName; // save dialog only
-    QStringList filters;   // "GTechPro RR Datafile (*.grr)"; the first is selected
-    QString prompt;        // open and save dialogs: the label of the name field; the platform's when empty
-    QString actionButton;  // open and save dialogs: the accepting button's caption; the platform's when empty
+    QString startFolder;    // absolute path; empty for the platform's choice
+    QString suggestedName;  // save dialog only
+    QStringList filters;    // "GTechPro RR Datafile (*.grr)"
+    QString selectedFilter; // the filter the dialog opens on; the first when empty
+    QString prompt;         // open and save dialogs: the label of the name field; the platform's when empty
+    QString actionButton; // open and save dialogs: the accepting button's caption; the platform's when empty
 };
 
 class Prompter {

@@ -163,8 +163,7 @@ void ApplicationPrefsPane::reportChange() const {
 }
 
 void ApplicationPrefsPane::AutocropSensitivitySlider_ValueChanged() {
-    mAutocropSensitivityField->setText(QStringLiteral("0.") +
-                                       FormatNumber(mAutocropSensitivitySlider->value(), u"000"));
+    showSliderValueInField();
     reportChange();
 }
 
@@ -177,6 +176,14 @@ bool ApplicationPrefsPane::AutocropSensitivityField_KeyDown(char16_t key) {
 void ApplicationPrefsPane::AutocropSensitivityField_LostFocus() {
     mAutocropSensitivitySlider->setValue(
         IntegerMath::ITrunc(NumberFieldKeyFilter::FieldValue(mAutocropSensitivityField->text()) * 1000.0));
+    // A typed value below the slider's range leaves the slider at its end without a change signal: the field
+    // shows what the slider holds, which is what is saved.
+    showSliderValueInField();
+}
+
+void ApplicationPrefsPane::showSliderValueInField() {
+    mAutocropSensitivityField->setText(QStringLiteral("0.") +
+                                       FormatNumber(mAutocropSensitivitySlider->value(), u"000"));
 }
 
 bool ApplicationPrefsPane::RunoutDistInInches_KeyDown(char16_t key) {

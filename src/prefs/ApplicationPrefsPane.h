@@ -68,6 +68,7 @@ private:
     void AutocropSensitivityField_LostFocus();
     bool RunoutDistInInches_KeyDown(char16_t key);
     void reportChange() const;
+    void showSliderValueInField();
 
     QGroupBox* mDataPointShapeBox = nullptr;
     QRadioButton* mTrapezoidShapeButton = nullptr;

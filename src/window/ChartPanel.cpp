@@ -160,15 +160,18 @@ void ChartPanel::AnimationTimerAction() {
         growBy(strip, delta);
     }
     const int32_t oldHeight = mapArea->height();
+    const int32_t marginBelow = mWindow.ContentHeight() - (mapArea->y() + oldHeight);
     mapArea->move(mapArea->x(), step.newTop);
-    if (step.newWindowHeight == mWindow.ContentHeight()) {
-        mapArea->resize(mapArea->width(), step.newHeight);
-    } else {
+    if (step.newWindowHeight != mWindow.ContentHeight()) {
         const bool lockBottom = mWindow.LockBottom(mapArea);
         mWindow.SetLockBottom(mapArea, false);
         mWindow.SetContentHeight(step.newWindowHeight);
         mWindow.SetLockBottom(mapArea, lockBottom);
     }
+    // The window may not take the planned height (its minimum size, a window restored after the panel opened
+    // maximized): the map area takes what the window kept, so its bottom keeps its margin and no band stays
+    // blank.
+    mapArea->resize(mapArea->width(), mWindow.ContentHeight() - marginBelow - step.newTop);
     if (mapArea->height() != oldHeight) {
         mMapArea.ResizeMaps();
     }

@@ -7,6 +7,7 @@
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
 #include "core/widgets/ControlLocks.h"
+#include "core/widgets/WindowExt.h"
 #include "platform/QtBoundary.h"
 #include "table/DataViewCanvas.h"
 #include "window/ChartPanel.h"
@@ -15,6 +16,7 @@
 #include "window/EditStartEnd.h"
 #include "window/MapAreaLayout.h"
 #include "window/PlainCanvas.h"
+#include "window/ScreenGeometry.h"
 #include "window/SessionTable.h"
 #include "window/SessionWindowCommands.h"
 #include "window/WindowHelp.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
@@ -169,12 +172,15 @@ void DisplayWindow::CreateControls() {
     auto* rule = new PlainCanvas(mEraseBackgroundCanvas, true);
     mScrollBarBottomLine = place(rule, 0, 55 - eraseTop, 800, 1, Left | Top | Right);
     rule->SetPaint([](QPainter& g) { g.drawLine(0, 0, g.device()->width(), 0); });
+    // The zoom row ends on the content's last pixel row; the enclosure reaches one row further, where a row
+    // of the knob and icons would be cut off.
+    constexpr int zoomTop = 484;
     auto* small = new PlainCanvas(mDisplayEnclosure, true);
-    mZoomSmallImage = place(small, 0, 485 - enclosureTop, 16, 16, Left | Bottom);
+    mZoomSmallImage = place(small, 0, zoomTop - enclosureTop, 16, 16, Left | Bottom);
     small->SetPaint([](QPainter& g) { ZoomIcons::DrawSmall(g, g.device()->width(), g.device()->height()); });
-    mZoomSlider = place(new MiniSlider(mDisplayEnclosure), 17, 485 - enclosureTop, 80, 16, Left | Bottom);
+    mZoomSlider = place(new MiniSlider(mDisplayEnclosure), 17, zoomTop - enclosureTop, 80, 16, Left | Bottom);
     auto* large = new PlainCanvas(mDisplayEnclosure, true);
-    mZoomLargeImage = place(large, 98, 485 - enclosureTop, 16, 16, Left | Bottom);
+    mZoomLargeImage = place(large, 98, zoomTop - enclosureTop, 16, 16, Left | Bottom);
     large->SetPaint([](QPainter& g) { ZoomIcons::DrawLarge(g, g.device()->width(), g.device()->height()); });
     mAnimationTimer = new QTimer(this);
     mAnimationTimer->setInterval(3);
@@ -280,7 +286,25 @@ void DisplayWindow::changeEvent(QEvent* event) {
                 mDisplayWindowProxy->HandleRestore();
             }
         });
+        if (old.testFlag(Qt::WindowMaximized) && !now.testFlag(Qt::WindowMaximized)) {
+            QueueFitIntoScreen();
+        }
     }
+}
+
+void DisplayWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        QueueFitIntoScreen();
+    }
+}
+
+void DisplayWindow::QueueFitIntoScreen() {
+    // Queued: the window system gives a restored window its size after the state change. The 800 x 500
+    // content and the menu bar are taller than a small screen at a large scale.
+    QTimer::singleShot(0, this, QtBoundary::Slot([this] {
+                           WindowExt::FitIntoArea(this, ScreenGeometry::current().AvailableAreas());
+                       }));
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {

@@ -83,6 +83,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // The table's scroll bar: the wheel scrolls it sideways only, and is always taken.
@@ -90,6 +91,8 @@ protected:
 
 private:
     void CreateControls();
+    // Moves the window, and shrinks it where it must, into its screen's available area.
+    void QueueFitIntoScreen();
     void BindEvents();
     static PlayController::Clock& playbackClock();
     // Runs a controller operation at Qt's edge; nothing once the window has closed.

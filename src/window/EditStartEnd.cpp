@@ -8,6 +8,7 @@
 #include "core/IntegerMath.h"
 #include "core/widgets/DblBfrCanvas.h"
 #include "core/widgets/LayoutCanvas.h"
+#include "core/widgets/WindowExt.h"
 #include "platform/QtBoundary.h"
 #include "window/WindowHelp.h"
 
@@ -31,11 +32,11 @@ double EditedSession::EndTime() const {
 }
 
 EditStartEnd::EditStartEnd(std::shared_ptr<SessionEntry> session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mSessionEntry(std::move(session)) {
+    : QDialog(parent), mSessionEntry(std::move(session)) {
     setWindowTitle(QStringLiteral("Edit Start and End Times"));
-    setModal(true);
-    setFixedSize(672, 391);
+    resize(672, 391);
+    // Every way out but OK restores the range, so the frame offers no close button either.
+    WindowExt::MakeModalWindow(this, false);
     CreateControls();
     // Qt raises no Open event for the chart: it opens here, with its zoom at 100, as it would have before.
     mStripCanvas1->Open();
@@ -152,13 +153,17 @@ void EditStartEnd::PaintFlagBar(QPainter& g) {
     const int height = mStartEndSelCanvas->height();
     g.fillRect(0, 0, mStartEndSelCanvas->width(), height, kBarBackground);
     BundleResources& resources = BundleResources::Shared();
-    const auto drawFlag = [&](const BundleResources::Picture& flag, int left) {
+    const auto drawFlag = [&](const BundleResources::Picture& flag, int left, bool mirrored) {
         if (flag && !flag->isNull()) {
-            g.drawImage(QRect(left, 0, StartEndFlags::kFlagWidth, height), *flag);
+            g.drawImage(QRect(left, 0, StartEndFlags::kFlagWidth, height),
+                        mirrored ? flag->mirrored(true, false) : *flag);
         }
     };
-    drawFlag(resources.StartFlag(), mFlags.startFlagLeft);
-    drawFlag(resources.EndFlag(), mFlags.endFlagLeft);
+    // Both pictures have their pole at the left. The end flag lies left of the kept range's end, so it is
+    // drawn mirrored: its pole stands at the end, where the grey begins, as the start flag's stands at the
+    // start.
+    drawFlag(resources.StartFlag(), mFlags.startFlagLeft, false);
+    drawFlag(resources.EndFlag(), mFlags.endFlagLeft, true);
 }
 
 void EditStartEnd::StripCanvas1_Underpaint(QPainter& g) {

@@ -86,6 +86,7 @@ bool SessionWindowCommands::MenuHandleFileAddSessionItem() {
     request.title = QStringLiteral("Add Session");
     request.prompt = QStringLiteral("Select a session to add:");
     request.filters = app.GetFileOpenTypes();
+    request.selectedFilter = FileTypes::kAllFilesFilter;
     request.startFolder = product->HasKey(kDocumentFolder)
                               ? product->Value(kDocumentFolder).toFolderItem().AbsolutePath()
                               : FolderLoc::Documents(true).AbsolutePath();

@@ -398,6 +398,7 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     EXPECT_EQ(request.startFolder, FolderLoc::Documents(false).AbsolutePath());
     EXPECT_EQ(request.filters.value(0), "GTechPro RR Datafile (*.grr)");
     EXPECT_EQ(request.filters.value(7), "All files (*)");
+    EXPECT_EQ(request.selectedFilter, "All files (*)"); // logs named ".nmea" or ".log" show at once
     EXPECT_EQ(proxy.GetAppPrefs()->Value("DocumentFolder").toFolderItem(),
               FolderItem(home.path() + "/Downloads"));
     // A file dropped on the home window.

@@ -81,6 +81,9 @@ TEST(WidgetPrompter, FileDialogsShowTheirPromptAndActionAndAnswerTheChosenFile) 
     open.title = QStringLiteral("Add Session");
     open.startFolder = folder.path();
     open.prompt = QStringLiteral("Select a session to add:");
+    open.filters =
+        QStringList{QStringLiteral("GTechPro RR Datafile (*.grr)"), QStringLiteral("All files (*)")};
+    open.selectedFilter = QStringLiteral("All files (*)");
     const struct {
         const PromptFileRequest& request;
         QString chosen;
@@ -100,6 +103,9 @@ TEST(WidgetPrompter, FileDialogsShowTheirPromptAndActionAndAnswerTheChosenFile) 
                     EXPECT_EQ(dialog->labelText(QFileDialog::FileName), c.request.prompt);
                     if (!c.request.actionButton.isEmpty()) {
                         EXPECT_EQ(dialog->labelText(QFileDialog::Accept), c.request.actionButton);
+                    }
+                    if (!c.request.selectedFilter.isEmpty()) {
+                        EXPECT_EQ(dialog->selectedNameFilter(), c.request.selectedFilter);
                     }
                     if (accept) {
                         dialog->selectFile(c.chosen);

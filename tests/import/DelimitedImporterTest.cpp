@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -74,6 +75,21 @@ TEST_F(DelimitedImporterTest, FirstOpenStartsEmpty) {
     EXPECT_TRUE(dialog->OKButton()->isEnabled());
 }
 
+// A greyed OK says which roles no column holds yet.
+TEST_F(DelimitedImporterTest, AGreyedOkNamesTheMissingRoles) {
+    section()->SetValue("ImportType", 1);
+    const auto dialog = open(wideFile(4, 5));
+    QLabel* missing = dialog->MissingRolesLabel();
+    EXPECT_EQ(missing->text(), "Needs a column for Time, MPH or Ft. per Sec., Heading.");
+    ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
+    ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
+    EXPECT_EQ(missing->text(), "Needs a column for Heading.");
+    ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
+    EXPECT_TRUE(dialog->OKButton()->isEnabled());
+    EXPECT_EQ(missing->text(), "");
+}
+
 TEST_F(DelimitedImporterTest, PopupsStandAboveTheColumnsThatFitAndFollowAScroll) {
     const auto dialog = open(wideFile(12, 30));
     const std::vector<QComboBox*>& popups = dialog->ColumnPopupMenus();
@@ -96,6 +112,52 @@ TEST_F(DelimitedImporterTest, PopupsStandAboveTheColumnsThatFitAndFollowAScroll)
     // The scroll changed selections without being taken as choices: column 1 still holds Time.
     dialog->Grid()->HScroll()->setValue(0);
     EXPECT_EQ(popups[1]->currentIndex(), Accel::Time);
+}
+
+// Roles remembered from another file: every column that holds one shows it in a pop-up, also a column cut by
+// the grid's edge or right of the pop-ups; a role past the new file's last column is dropped; the remembered
+// first line is scrolled into view.
+TEST_F(DelimitedImporterTest, RememberedRolesAndTheFirstLineAreShownWhenTheDialogOpens) {
+    const auto rememberRoles = [this](int lat, int longitudinal) {
+        const DictionaryPtr columns = Dictionary::Create();
+        columns->SetValue("TimeColumn", 0);
+        columns->SetValue("LatAccelColumn", lat);
+        columns->SetValue("LongAccelColumn", longitudinal);
+        section()->SetValue("AccelerationPrefs", columns);
+        section()->SetValue("ImportType", 0);
+        section()->SetValue("FirstImportRow", 60);
+    };
+    // Wide cells: the fourth column is cut by the grid's edge, yet gets its pop-up with its role.
+    QByteArray wide;
+    for (int row = 0; row < 100; ++row) {
+        wide += "0.000000000000,1.00000000000000,2.00000000000000,3.000000000000,4.0000000000000\n";
+    }
+    rememberRoles(3, 1);
+    {
+        const auto dialog = open(wide);
+        const std::vector<QComboBox*>& popups = dialog->ColumnPopupMenus();
+        ASSERT_GE(popups.size(), 4u);
+        EXPECT_EQ(dialog->Grid()->HScroll()->value(), 0);
+        EXPECT_TRUE(popups[3]->isVisibleTo(dialog.get()));
+        EXPECT_EQ(popups[3]->currentIndex(), Accel::LatAccel);
+        EXPECT_LE(popups[3]->geometry().right(), 63 + 514 - 16);
+        EXPECT_TRUE(dialog->OKButton()->isEnabled());
+        // The first line to import, row 60, is marked within the rows shown.
+        const int marker = dialog->StartRowSlider()->value();
+        EXPECT_GT(marker, dialog->StartRowSlider()->minimum());
+        EXPECT_LT(marker, dialog->StartRowSlider()->maximum());
+        EXPECT_EQ(dialog->FirstImportRow(), 60);
+    }
+    // A file of three columns cannot hold a role remembered on the fourth: it is dropped and OK waits for it.
+    rememberRoles(3, 1);
+    {
+        const auto dialog = open(wideFile(3, 100));
+        EXPECT_FALSE(dialog->OKButton()->isEnabled());
+        EXPECT_EQ(dialog->MissingRolesLabel()->text(), "Needs a column for Lat. Accel.");
+        ScriptedImportPrompter::Map(*dialog, 2, Accel::LatAccel);
+        dialog->OKButton()->click();
+        EXPECT_EQ(section()->Value("AccelerationPrefs").toDictionary()->Value("LatAccelColumn").toInt32(), 2);
+    }
 }
 
 TEST_F(DelimitedImporterTest, SliderMarksTheFirstLineWhileRowsScroll) {
@@ -183,18 +245,34 @@ TEST_F(DelimitedImporterTest, OKStoresTheChoicesAndHandsOverTheRows) {
     EXPECT_FALSE(section()->Value("DoFiltering").toBoolean());
 }
 
+// A turning drive whose clock steps back at the end: the import refuses it later and says why, so the dialog
+// hands the g values over exactly as the rows give them, as if smoothing were off.
 TEST_F(DelimitedImporterTest, SmoothingLeavesSeriesThatCannotBeImportedAlone) {
-    section()->SetValue("ImportType", 1);
-    section()->SetValue("DoFiltering", true);
-    const auto dialog = open("t,mph,h\n0,10,0\n2,10,0\n1,10,0\n,,\n");
-    ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
-    ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
-    ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
-    dialog->OKButton()->click();
-    ASSERT_TRUE(handler.imported);
-    // The rows with a time, as read: the time that runs backwards is left for the refusal to name.
-    EXPECT_EQ(handler.imported->times, (std::vector<double>{0, 2, 1}));
-    EXPECT_EQ(handler.imported->lateral.size(), 3u);
+    const QByteArray rows =
+        "t,mph,h\n" +
+        ImportFixtures::Rows(
+            40, 10,
+            [](double t) { return "55," + QByteArray::number(std::fmod(t * t * 0.3, 6.28), 'g', 10); }) +
+        "1.0,55,0\n";
+    const auto importWithSmoothing = [&](bool smooth) {
+        section()->SetValue("ImportType", 1);
+        section()->SetValue("DoFiltering", smooth);
+        const auto dialog = open(rows);
+        ScriptedImportPrompter::Map(*dialog, 0, Speed::Time);
+        ScriptedImportPrompter::Map(*dialog, 1, Speed::MPH);
+        ScriptedImportPrompter::Map(*dialog, 2, Speed::Heading);
+        dialog->SetFirstImportRow(1);
+        EXPECT_EQ(dialog->SmoothCheckBox()->isChecked(), smooth);
+        dialog->OKButton()->click();
+        EXPECT_TRUE(handler.imported);
+        return handler.imported.value_or(ImportSeries{});
+    };
+    const ImportSeries asRead = importWithSmoothing(false);
+    const ImportSeries smoothed = importWithSmoothing(true);
+    ASSERT_EQ(asRead.times.size(), 41u);
+    EXPECT_EQ(smoothed.times, asRead.times);
+    EXPECT_EQ(smoothed.lateral, asRead.lateral);
+    EXPECT_EQ(smoothed.longitudinal, asRead.longitudinal);
 }
 
 TEST_F(DelimitedImporterTest, CancelStoresNothing) {

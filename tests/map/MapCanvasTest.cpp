@@ -365,3 +365,24 @@ TEST_F(MapCanvasTest, SessionWithoutPointsOrProviderDrawsNothingAndFailsNothing)
 }
 
 } // namespace
+
+// The map picture follows the screen's density, except where that would take a deep zoom's picture past the
+// bound: 5000 x 2900 view pixels are 29 MB at 1x and would be 116 MB at 2x.
+TEST(MapCanvasPictureRatio, FollowsTheScreenWithinTheMemoryBound) {
+    struct Case {
+        QSize track;
+        qreal screen;
+        qreal ratio;
+    };
+    const Case cases[] = {
+        {QSize(800, 600), 2.0, 2.0}, // 1.9 MB at 2x
+        {QSize(800, 600), 1.0, 1.0},     {QSize(800, 600), 1.5, 1.5}, {QSize(5000, 2900), 1.0, 1.0},
+        {QSize(5000, 2900), 2.0, 1.5},   // 65 MB at 1.5x, within 64 MiB; 1.75x would pass it
+        {QSize(40000, 40000), 2.0, 1.0}, // too large even at 1x: never below 1
+        {QSize(0, 0), 2.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapCanvas::PictureRatio(c.track, c.screen), c.ratio)
+            << c.track.width() << " at " << c.screen;
+    }
+}

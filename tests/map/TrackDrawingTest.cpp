@@ -108,6 +108,47 @@ TEST(TrackDrawingTest, WholeTrackTicksCountWholeSecondsFromTheFirstPointAndCatch
     }
 }
 
+// A long 1 Hz drive seen whole: every point is a second on, 2 px from the last. A tick closer than 5 px to
+// the last one drawn is left out, so the ticks stand every third point and the track between them stays
+// visible.
+TEST(TrackDrawingTest, TicksCloserThanFivePixelsToTheLastDrawnAreLeftOut) {
+    std::vector<DataPoint> points;
+    for (int i = 0; i < 31; ++i) {
+        points.push_back(pointAt(100.0 + 2.0 * i, 100.0, i, 90));
+    }
+    RecordingDevice whole;
+    {
+        QPainter g(&whole);
+        TrackDrawing::DrawPath(points, g, 0, 0, true);
+    }
+    std::vector<qreal> tickColumns;
+    for (const QLineF& line : whole.linesOf(kBlack)) {
+        if (line.x1() == line.x2()) {
+            tickColumns.push_back(line.x1());
+        }
+    }
+    std::vector<qreal> expected;
+    for (qreal x = 102; x <= 160; x += 6) { // the first tick a second in, then every third point
+        expected.push_back(x);
+    }
+    EXPECT_EQ(tickColumns, expected);
+
+    RecordingDevice part;
+    {
+        QPainter g(&part);
+        TrackDrawing::Options options;
+        options.secondTicks = true;
+        TrackDrawing::DrawPart(points, 1.0, std::nullopt, g, 0, 0, 0.0, 30.0, options);
+    }
+    std::vector<qreal> partColumns;
+    for (const QLineF& line : part.linesOf(kBlack)) {
+        if (line.x1() == line.x2()) {
+            partColumns.push_back(line.x1());
+        }
+    }
+    EXPECT_EQ(partColumns, expected);
+}
+
 TEST(TrackDrawingTest, PathSkipsStepsThatStayOnOnePixelButRibbonKeepsOnePiecePerPoint) {
     const std::vector<DataPoint> points{pointAt(10.2, 10.0, 0.0, 90), pointAt(10.7, 10.4, 0.1, 90),
                                         pointAt(14.0, 10.0, 0.2, 90)};

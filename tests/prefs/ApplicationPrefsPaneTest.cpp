@@ -118,6 +118,21 @@ TEST_F(ApplicationPrefsPaneTest, SliderAndAutocropFieldFollowEachOther) {
     EXPECT_EQ(slider->value(), 300);
 }
 
+// A value typed below the slider's range ends at the range's start in the field, the slider and the save.
+TEST_F(ApplicationPrefsPaneTest, AutocropFieldBelowTheRangeAgreesWithTheSliderWhenLeft) {
+    open();
+    NumberField* field = pane().AutocropSensitivityField();
+    field->selectAll();
+    QTest::keyClicks(field, "0.1");
+    QFocusEvent lost(QEvent::FocusOut);
+    QCoreApplication::sendEvent(field, &lost);
+    EXPECT_EQ(pane().AutocropSensitivitySlider()->value(), 150);
+    EXPECT_EQ(field->text(), "0.150");
+    clickSave(*window);
+    EXPECT_EQ(application()->Value("AutocropThreshold").toDouble(), 0.15);
+    EXPECT_EQ(field->text(), "0.150");
+}
+
 // The run-out field inserts accepted keys itself and refuses the rest with the alert.
 TEST_F(ApplicationPrefsPaneTest, RunoutFieldTakesNumbersBelowAHundred) {
     AlertCounter alerts;

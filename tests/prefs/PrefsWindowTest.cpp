@@ -296,13 +296,17 @@ TEST_F(PrefsWindowTest, ShowsEachTabsHelpOnceAndServesTheSharedMenusWhileActive)
 TEST_F(PrefsWindowTest, BroadcastReachesRegisteredHandlersAfterTheSave) {
     RecordingPrefsHandler sessionWindow;
     store.PrefsChangeHandlerAdd(&sessionWindow);
+    const PrefsChangeHandler* closedWindow = nullptr; // compared, never called
     {
         auto window = openWithPanes({"A"});
+        closedWindow = window.get();
+        EXPECT_TRUE(store.PrefsChangeHandlerRegistered(closedWindow));
         pane(0).edit("new");
         sessionWindow.check = [&] { EXPECT_EQ(stored("A"), "new"); };
         clickSave(*window);
         EXPECT_EQ(sessionWindow.senders, std::vector<QObject*>{window.get()});
     }
+    EXPECT_FALSE(store.PrefsChangeHandlerRegistered(closedWindow));
     store.PrefsChangeHandlerNotify(nullptr); // the closed window is no longer called
     EXPECT_EQ(sessionWindow.senders.size(), 2u);
     store.PrefsChangeHandlerRemove(&sessionWindow);

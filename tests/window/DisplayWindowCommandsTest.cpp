@@ -6,6 +6,7 @@
 #include "charts/PlayController.h"
 #include "charts/StripCanvas.h"
 #include "core/Debugging.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 #include "table/DataViewCanvas.h"
 #include "table/DataViewColumnCodes.h"
@@ -21,6 +22,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,7 @@ TEST_F(DisplayWindowCommands, CompareWithSessionAddsTheFileAsTheCurrentSession) 
     ASSERT_EQ(prompter.fileRequests().size(), 1u);
     EXPECT_EQ(prompter.fileRequests()[0].title, QStringLiteral("Add Session"));
     EXPECT_EQ(prompter.fileRequests()[0].prompt, QStringLiteral("Select a session to add:"));
+    EXPECT_EQ(prompter.fileRequests()[0].selectedFilter, QStringLiteral("All files (*)"));
     DisplayWindowProxy& proxy = window.GetProxy();
     ASSERT_EQ(proxy.Sessions().Count(), 2);
     EXPECT_EQ(proxy.Sessions().CurrentIndex(), 1);
@@ -198,7 +202,19 @@ TEST_F(DisplayWindowCommands, RetimingASessionOfAnotherWindowAssertsAndChangesNo
 TEST_F(DisplayWindowCommands, APreferenceChangeFromElsewhereRedrawsAndOneFromItselfDoesNot) {
     DisplayWindow& window = openTutorial();
     DisplayWindowProxy& proxy = window.GetProxy();
-    proxy.PrefsStateChanged(&proxy); // nothing, not even a failure
+    MapCanvas& map = *proxy.Sessions().Pairs()[0].mMap;
+    const auto drawMap = [&map] {
+        QImage screen(map.DrawArea()->size(), QImage::Format_RGB32);
+        QPainter g(&screen);
+        map.DrawArea()->PaintInto(g);
+    };
+    drawMap();
+    ASSERT_TRUE(map.MapPicture().has_value());
+    proxy.PrefsStateChanged(&proxy); // its own change: the map keeps its picture
+    EXPECT_TRUE(map.MapPicture().has_value());
+    proxy.PrefsStateChanged(
+        nullptr); // the preferences window's: the map is drawn afresh (the ticks may be off)
+    EXPECT_FALSE(map.MapPicture().has_value());
     appProxy().Prefs().SetStripTop(QStringLiteral("Speed"));
     EXPECT_EQ(window.StripCanvas1()->owner().GetStripNames().value(0), QStringLiteral("Speed"));
     emit window.StripCanvas1()->StripChosen(0, QStringLiteral("RPM"));

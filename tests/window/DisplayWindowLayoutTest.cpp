@@ -103,6 +103,54 @@ TEST_F(DisplayWindowLayout, OpeningAndClosingThePanelMovesTheMapAreaAndTheWindow
     EXPECT_FALSE(window.GCircleCanvas1()->isVisible());
 }
 
+// A window at its minimum size cannot shrink by the panel: the map area grows into the space instead.
+TEST_F(DisplayWindowLayout, ClosingThePanelInAWindowThatCannotShrinkLeavesNoBlankBand) {
+    DisplayWindow& window = normalWindow();
+    QWidget* mapArea = window.MapArea();
+    const int top = mapArea->y();
+    const int marginBelow = window.ContentHeight() - (top + mapArea->height());
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    window.setMinimumHeight(window.height());
+    const int contentHeight = window.ContentHeight();
+    window.DiscloseAddlInfo()->click();
+    finishAnimation(window);
+    EXPECT_EQ(window.ContentHeight(), contentHeight);
+    EXPECT_EQ(mapArea->y(), top);
+    EXPECT_EQ(mapArea->y() + mapArea->height(), contentHeight - marginBelow);
+}
+
+// A 1600 x 1000 screen at twice the scale holds less than the window's designed height with its menu bar.
+TEST_F(DisplayWindowLayout, ARestoredWindowFitsTheScreensAvailableArea) {
+    const QRect area(0, 20, 800, 460);
+    DisplayWindow& window = normalWindow();
+    window.move(100, 100);
+    screens.areas = {QRect(-5000, -5000, 1000, 1000), area};
+    window.setWindowState(Qt::WindowMaximized);
+    settle();
+    window.setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_EQ(window.frameGeometry().bottom(), area.bottom());
+}
+
+// The zoom row stands wholly within the content, normal and maximized: its last row is the content's last.
+TEST_F(DisplayWindowLayout, TheZoomRowIsNotCutAtTheBottom) {
+    DisplayWindow& window = normalWindow();
+    for (const bool maximized : {false, true}) {
+        if (maximized) {
+            window.setWindowState(Qt::WindowMaximized);
+            settle();
+        }
+        for (QWidget* control :
+             {window.ZoomSmallImage(), static_cast<QWidget*>(window.ZoomSlider()), window.ZoomLargeImage()}) {
+            EXPECT_EQ(window.WindowTop(control) + control->height(), window.ContentHeight()) << maximized;
+        }
+    }
+}
+
 TEST_F(DisplayWindowLayout, ReopeningDuringAClosingStillFillsThePanel) {
     DisplayWindow& window = normalWindow();
     window.DiscloseAddlInfo()->click();

@@ -26,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace WindowTest;
@@ -182,6 +184,15 @@ TEST_F(DisplayWindowLifecycle, KeysStepThePlaybackAndOthersGoOn) {
     EXPECT_TRUE(proxy.HandleKeyDown("["));
     EXPECT_DOUBLE_EQ(bar->CurTime(), 0.05);
     EXPECT_FALSE(proxy.HandleKeyDown("a"));
+
+    // The keys the user types reach the controller through the window.
+    QTest::keyClick(&lastWindow(), Qt::Key_BracketRight);
+    EXPECT_DOUBLE_EQ(bar->CurTime(), 0.1);
+    QTest::keyClick(&lastWindow(), Qt::Key_BracketLeft);
+    QTest::keyClick(&lastWindow(), Qt::Key_BracketLeft);
+    EXPECT_DOUBLE_EQ(bar->CurTime(), 0.0);
+    QTest::keyClick(&lastWindow(), Qt::Key_A);
+    EXPECT_DOUBLE_EQ(bar->CurTime(), 0.0);
 }
 
 TEST_F(DisplayWindowLifecycle, MaximizeMinimizeAndRestoreAreNoted) {

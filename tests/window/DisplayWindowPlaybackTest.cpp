@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace WindowTest;
 namespace Codes = DataViewColumnCodes;
 
@@ -61,15 +63,22 @@ TEST_F(DisplayWindowPlayback, EachPositionFillsEveryRowFromItsSessionsPoint) {
         EXPECT_EQ(cell(window, row, Codes::kSegmentTime),
                   QString::number(segment[1].time - segment[0].time, 'f', 2));
     }
-    // One of the two leads and shows no Behind time; the other trails by what the estimates say.
-    std::vector<double> times;
-    const double reference = proxy.CalcBeaconTimes(12.5, times);
-    ASSERT_EQ(times.size(), 2u);
+    // Worked from the sessions' own points: each session's estimate is its time still to run (from 12.5 s to
+    // its last point) times the share of its whole distance covered at 12.5 s. The smaller estimate leads
+    // and shows no Behind time; the other trails by the difference.
+    std::array<double, 2> estimates{};
     for (int row = 0; row < 2; ++row) {
-        const double behind = times[row] - reference;
-        EXPECT_EQ(cell(window, row, Codes::kBehind),
-                  behind < 0.0005 ? QString() : QString::number(behind + 0.0005, 'f', 3));
+        const std::shared_ptr<SessionEntry> session = proxy.Sessions().Session(row);
+        const DataPoint now = *session->GetTimePoint(12.5);
+        const DataPoint last = *session->GetLastPoint();
+        ASSERT_LT(now.time, last.time) << "both sessions still run at 12.5 s";
+        estimates[row] = (last.time - 12.5) * now.distance / last.distance;
     }
+    const int trailing = estimates[0] > estimates[1] ? 0 : 1;
+    const double behind = estimates[trailing] - estimates[1 - trailing];
+    ASSERT_GT(behind, 0.001);
+    EXPECT_EQ(cell(window, 1 - trailing, Codes::kBehind), QString());
+    EXPECT_EQ(cell(window, trailing, Codes::kBehind), QString::number(behind + 0.0005, 'f', 3));
 }
 
 TEST_F(DisplayWindowPlayback, PastAShorterSessionsEndItsRowKeepsItsLastPoint) {

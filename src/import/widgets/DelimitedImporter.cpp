@@ -2,6 +2,7 @@
 
 #include "core/IntegerMath.h"
 #include "core/PrefsSource.h"
+#include "core/widgets/WindowExt.h"
 #include "data/AccelDataBase.h"
 #include "import/AccelDelimitedImporter.h"
 #include "import/DelimitedImportHandler.h"
@@ -36,6 +37,8 @@ constexpr int32_t kGridWidth = 514;
 constexpr int32_t kGridHeight = 230;
 constexpr int32_t kScrollBarSize = 16;
 constexpr int32_t kGridMinRowHeight = 16;
+// The narrowest pop-up over a column cut by the grid's edge: its arrow and the start of its role.
+constexpr int32_t kMinPopupWidth = 40;
 
 QFont popupFont() {
     QFont font = QApplication::font();
@@ -59,19 +62,18 @@ template <class Handler> void DelimitedImporter::Guarded(Handler&& handler) {
 
 DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHandler& handler,
                                      QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mDelimitedImportHandler(handler),
+    : QDialog(parent), mDelimitedImportHandler(handler),
       mLabel1(new QLabel(QStringLiteral("Specify the columns to import into which data field with the popups "
                                         "above the columns, and the first line of data with the slider."),
                          this)),
       mLabel2(new QLabel(QStringLiteral("Data type:"), this)), mCSVDataTypePopup(new QComboBox(this)),
       mStartLineLabel(new VerticalCaption(QStringLiteral("First Line to Import"), 12, this)),
       mStartRow(new QSlider(Qt::Vertical, this)), mColRowDisplay(new ColumnRowSelection(this)),
-      mFilterCBox(new QCheckBox(QStringLiteral("Smooth data"), this)),
+      mFilterCBox(new QCheckBox(QStringLiteral("Smooth data"), this)), mMissingRoles(new QLabel(this)),
       mCancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
       mOKButton(new QPushButton(QStringLiteral("OK"), this)) {
-    setModal(true);
-    setFixedSize(600, 400);
+    resize(600, 400);
+    WindowExt::MakeModalWindow(this, false);
     mLabel1->setWordWrap(true);
     mLabel1->setGeometry(20, 14, 557, 40);
     mLabel2->setGeometry(20, 66, 72, 22);
@@ -80,6 +82,9 @@ DelimitedImporter::DelimitedImporter(const QString& delimiter, DelimitedImportHa
     mColRowDisplay->setGeometry(kGridLeft, kGridTop, kGridWidth, kGridHeight);
     mColRowDisplay->SetDelimiter(delimiter);
     mFilterCBox->setGeometry(18, 360, 140, 22);
+    mMissingRoles->setGeometry(162, 357, 235, 26);
+    mMissingRoles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mMissingRoles->setWordWrap(true);
     mCancelButton->setGeometry(405, 357, 80, 26);
     mOKButton->setGeometry(497, 357, 80, 26);
     mOKButton->setDefault(true);
@@ -152,6 +157,27 @@ void DelimitedImporter::SetInputFile(const FolderItem& file) {
     if (mDelimitedImporterObj) {
         mDelimitedImporterObj->LoadPrefs(section, *this, FirstShownColumn());
     }
+    ScrollToRolesAndFirstLine();
+}
+
+void DelimitedImporter::ScrollToRolesAndFirstLine() {
+    // Remembered roles may lie right of the columns that have pop-ups: the grid scrolls so that the rightmost
+    // role, and as many before it as there are pop-ups, show theirs; OK is never enabled by a hidden role.
+    if (mDelimitedImporterObj) {
+        int32_t lastRole = mDelimitedImporterObj->NumColumns() - 1;
+        while (lastRole >= 0 && mDelimitedImporterObj->ColumnRole(lastRole) == 0) {
+            --lastRole;
+        }
+        const int32_t shown = static_cast<int32_t>(mPopups.size());
+        if (lastRole >= FirstShownColumn() + shown) {
+            mColRowDisplay->HScroll()->setValue(lastRole - shown + 1);
+        }
+    }
+    // The first line to import is marked where the user sees it.
+    const int32_t marker = mFirstImportRow - FirstShownRow();
+    if (marker < 0 || marker >= mStartRow->maximum()) {
+        mColRowDisplay->VScroll()->setValue(mFirstImportRow);
+    }
 }
 
 void DelimitedImporter::PlaceStartRowSlider(int32_t rows) {
@@ -199,6 +225,11 @@ void DelimitedImporter::UpdateOKButton() {
     if (mOKButton->isEnabled() != enabled) {
         mOKButton->setEnabled(enabled);
     }
+    // A greyed OK says why: which roles no column holds yet.
+    const QStringList missing = mDelimitedImporterObj ? mDelimitedImporterObj->MissingRoles() : QStringList();
+    mMissingRoles->setText(missing.isEmpty() ? QString()
+                                             : QStringLiteral("Needs a column for ") +
+                                                   missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
 void DelimitedImporter::ChangeImporterType(DelimitedImporterIntf* strategy, bool force) {
@@ -229,13 +260,14 @@ void DelimitedImporter::ChangeImporterType(DelimitedImporterIntf* strategy, bool
         strategy->SetNumColumns(mColRowDisplay->MaxColumns());
     }
 
-    // One pop-up per further column position that fits wholly above the grid, and no more than the columns.
+    // One pop-up per further column the grid shows, and no more than the columns: a column cut by the grid's
+    // right edge gets a pop-up cut the same way, so a role it holds is never out of sight.
     const int32_t columnWidth = mColRowDisplay->ColumnWidth();
-    const int32_t positions = columnWidth > 0 ? kGridWidth / columnWidth : 0;
-    if (positions > 1) {
+    const int32_t shownWidth = kGridWidth - kScrollBarSize;
+    if (columnWidth > 0) {
         int32_t x = columnWidth;
-        for (int32_t i = 0; i < mColRowDisplay->MaxColumns() - 1 && x + popupWidth < kGridWidth; ++i) {
-            QComboBox* popup = MakeColumnPopup(first->x() + x, popupWidth);
+        for (int32_t i = 0; i < mColRowDisplay->MaxColumns() - 1 && x + kMinPopupWidth <= shownWidth; ++i) {
+            QComboBox* popup = MakeColumnPopup(first->x() + x, std::min(popupWidth, shownWidth - x));
             const QSignalBlocker quiet(popup);
             popup->addItems(entries);
             popup->setCurrentIndex(0);

@@ -52,6 +52,8 @@ public:
     QCheckBox* SmoothCheckBox() const { return mFilterCBox; }
     QPushButton* OKButton() const { return mOKButton; }
     QPushButton* CancelButton() const { return mCancelButton; }
+    // Beside OK while it is greyed: the roles the data type still needs.
+    QLabel* MissingRolesLabel() const { return mMissingRoles; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +72,7 @@ private:
     int32_t FirstShownRow() const;
     void MoveSliderTo(int32_t value);
     void UpdateOKButton();
+    void ScrollToRolesAndFirstLine();
 
     void ColRowDisplay_HScrollChanged();
     void ColRowDisplay_VScrollChanged();
@@ -100,6 +103,7 @@ private:
     QSlider* mStartRow;
     ColumnRowSelection* mColRowDisplay;
     QCheckBox* mFilterCBox;
+    QLabel* mMissingRoles;
     QPushButton* mCancelButton;
     QPushButton* mOKButton;
 };

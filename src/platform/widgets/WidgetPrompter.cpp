@@ -34,6 +34,9 @@ QString runLabelledDialog(const PromptFileRequest& request, QFileDialog::AcceptM
     QFileDialog dialog(QApplication::activeWindow(), request.title, startPath(request),
                        request.filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(mode);
+    if (!request.selectedFilter.isEmpty()) {
+        dialog.selectNameFilter(request.selectedFilter);
+    }
     if (mode == QFileDialog::AcceptOpen) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
@@ -81,8 +84,9 @@ PromptChoice WidgetPrompter::ask(const PromptQuestion& question) {
 
 QString WidgetPrompter::openFile(const PromptFileRequest& request) {
     if (request.prompt.isEmpty() && request.actionButton.isEmpty()) {
+        QString selected = request.selectedFilter;
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.startFolder,
-                                            request.filters.join(QStringLiteral(";;")));
+                                            request.filters.join(QStringLiteral(";;")), &selected);
     }
     return runLabelledDialog(request, QFileDialog::AcceptOpen);
 }
