@@ -1,7 +1,8 @@
 // A session window comparing three sessions of one hour at 100 Hz (360,000 samples each) with the chart panel
 // open and the strip chart at its maximum zoom: the cost of one replay step (the playback position moves by
 // 0.05 s and every view is brought up to date and painted) and of one live-resize step, each against a
-// 16.7 ms frame, the refit once a resize settles, and the process's peak memory. Runs offscreen in a temporary home.
+// 16.7 ms frame, the refit once a resize settles, and the process's peak memory. Runs offscreen in a
+// temporary home.
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"

@@ -4,6 +4,7 @@
 #include "analysis/CacheUpdateHandshake.h"
 #include "analysis/DataPoint.h"
 #include "analysis/LargeArrayAllocator.h"
+#include "analysis/SessionSource.h"
 #include "core/RealRect.h"
 #include "platform/Dictionary.h"
 #include "platform/Value.h"
@@ -32,7 +33,7 @@ class InfoPoint;
 // and read the arrays of one completed build; GetSamplesNoWait, GetMPHEntries and
 // GetGearChanges never wait and may be called from any thread. The destructor cancels
 // and joins a running build.
-class SessionEntry {
+class SessionEntry : public SessionSource {
 public:
     using PointArray = std::vector<DataPoint, LargeArrayAllocator<DataPoint>>;
     using SampleArray = std::vector<BareDataPoint, LargeArrayAllocator<BareDataPoint>>;
@@ -42,7 +43,6 @@ public:
     // A gear change: time and gear. Nothing creates one yet.
     using GearChange = std::pair<double, int32_t>;
     using GearChangeArrayPtr = std::shared_ptr<const std::vector<GearChange>>;
-    using InfoPointPtr = std::shared_ptr<const InfoPoint>;
 
     // For the session window: computed points for the data, not prepared, no build.
     explicit SessionEntry(std::shared_ptr<AccelData> data);
@@ -105,26 +105,6 @@ public:
     SpeedArrayPtr GetMPHEntries() const;
     GearChangeArrayPtr GetGearChanges() const;
 
-    // Readouts of the session data source.
-    const std::shared_ptr<AccelData>& GetAccelData() const { return mAccelData; }
-    int32_t GetMaxRPM() const;
-    InfoPointPtr GetMaxSpeed() const;
-    bool HasLocationData() const;
-    bool HasRPMData() const;
-    InfoPointPtr MaxAccel() const;
-    InfoPointPtr MaxBraking() const;
-    InfoPointPtr MaxLeft() const;
-    InfoPointPtr MaxRight() const;
-    InfoPointPtr MaxRPM() const;
-    InfoPointPtr MaxVertical() const;
-    int32_t RawSampleCount() const;
-    int32_t RawSampleEnd() const;
-    int32_t RawSampleStart() const;
-    int32_t SampleCount() const;
-    double SamplesPerSecond() const;
-    QString Title() const;
-    void SetTitle(const QString& title);
-
     // State of the background build, for diagnostics and tests.
     CacheUpdateHandshake::State CacheState() const { return mHandshake.state(); }
     uint64_t CacheBuildsStarted() const { return mHandshake.buildsStarted(); }
@@ -175,7 +155,6 @@ private:
     static PointArray FinePlotPoints(const BuildInputs& inputs, std::stop_token stop);
     BuildInputs SnapshotBuildInputs() const;
     void RefillSpeeds();
-    AccelData& data() const;
     std::shared_ptr<const DisplayCaches> WaitForCaches();
     std::optional<DataPoint> FindTimePoint(double wanted, bool byDistance, int32_t step);
 
@@ -187,7 +166,6 @@ private:
     void UpdateAngle();
     void UpdateAreaFromPoints();
 
-    std::shared_ptr<AccelData> mAccelData;
     bool mAutocropped = true;
     bool mPrepared = true;
     bool mUseLocationData = false;

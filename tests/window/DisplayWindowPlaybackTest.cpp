@@ -169,8 +169,6 @@ TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
 }
 
 TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWhenShorter) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     QImage full(300, 40, QImage::Format_RGB32);
     full.fill(Qt::red);
     const std::optional<QImage> table = SessionTable::ClipPict(full, 500, 30);
@@ -184,8 +182,6 @@ TEST_F(DisplayWindowPlayback, ClipRulesCutTheTableToTheControlAndTheGgPlotOnlyWh
 }
 
 TEST_F(DisplayWindowPlayback, ClippedPicturesKeepTheDensityOfAHiDpiScreen) {
-    DisplayWindow& window = openTutorial();
-    DisplayWindowProxy& proxy = window.GetProxy();
     // A cached picture of a 300 x 40 control on a screen of two device pixels to one.
     QImage full(600, 80, QImage::Format_RGB32);
     full.setDevicePixelRatio(2);
