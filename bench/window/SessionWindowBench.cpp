@@ -77,7 +77,7 @@ struct Fixture {
         window->show();
         window->DiscloseAddlInfo()->click();
         while (!window->GetProxy().Charts().PlannedSteps().empty()) {
-            window->GetProxy().Charts().AnimationStep();
+            window->GetProxy().Charts().AnimationTimerAction();
         }
         window->StripCanvas1()->StripSlider()->SetValue(window->StripCanvas1()->StripSlider()->Maximum());
         QApplication::processEvents();

@@ -101,8 +101,8 @@ QRect bandBox(SessionEntry& entry, const DataPoint& start, const DataPoint& end,
 
 // Fills the band from S to E with the painter's brush, one quadrilateral per step, each far edge across its
 // own point's heading.
-void drawBand(QPainter& g, SessionEntry& entry, const DataPoint& start, const DataPoint& end, int32_t x0,
-              int32_t y0) {
+void DrawSegmentHilite(QPainter& g, SessionEntry& entry, const DataPoint& start, const DataPoint& end,
+                       int32_t x0, int32_t y0) {
     QPoint d = bandOffset(start);
     QPoint a(IRound(start.X + d.x() - x0), IRound(start.Y + d.y() - y0));
     QPoint b(IRound(start.X - d.x() - x0), IRound(start.Y - d.y() - y0));
@@ -165,7 +165,7 @@ SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& e
             QPainter pg(&picture);
             pg.setPen(Qt::NoPen);
             pg.setBrush(kHighlight);
-            drawBand(pg, entry, start, end, box.left(), box.top());
+            DrawSegmentHilite(pg, entry, start, end, box.left(), box.top());
             // The track shows only where the band is.
             pg.setCompositionMode(QPainter::CompositionMode_SourceAtop);
             map.DrawSessionPart(entry, pg, box.left(), box.top(), start.time, end.time);
@@ -180,7 +180,7 @@ SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& e
     g.save();
     g.setPen(Qt::NoPen);
     g.setBrush(kHighlight);
-    drawBand(g, entry, start, end, h, v);
+    DrawSegmentHilite(g, entry, start, end, h, v);
     map.DrawSessionPart(entry, g, h, v, start.time, end.time);
     g.restore();
     return nullptr;

@@ -81,7 +81,7 @@ std::optional<QImage> ChartPanel::PlotClip(const QImage& full, int32_t height) {
     return SessionTable::TopLeftPart(full, fullSize.width(), rows);
 }
 
-void ChartPanel::Redraw() {
+void ChartPanel::RedrawCharts() {
     mWindow.StripCanvas1()->ClearCache();
     mWindow.StripCanvas1()->RefreshNow();
     mWindow.GCircleCanvas1()->ClearCache();
@@ -114,7 +114,7 @@ void ChartPanel::FollowPlayback(double time) {
     }
 }
 
-void ChartPanel::Disclose(bool maximized) {
+void ChartPanel::DiscloseAddlInfoAction(bool maximized) {
     mWindow.AnimationTimer()->stop();
     QWidget* circle = mWindow.GCircleCanvas1();
     QWidget* strip = mWindow.StripCanvas1();
@@ -138,14 +138,14 @@ void ChartPanel::Disclose(bool maximized) {
     input.availableAreas = ScreenGeometry::current().AvailableAreas();
     mResizeEntries = DisclosurePlan::Make(input);
     if (mResizeEntries.size() == 1) {
-        AnimationStep();
+        AnimationTimerAction();
     } else {
         mWindow.AnimationTimer()->setInterval(50 / static_cast<int>(mResizeEntries.size()));
         mWindow.AnimationTimer()->start();
     }
 }
 
-void ChartPanel::AnimationStep() {
+void ChartPanel::AnimationTimerAction() {
     if (mResizeEntries.empty()) {
         return;
     }

@@ -22,7 +22,7 @@ public:
     ChartPanel(DisplayWindow& window, const SessionSet& sessions, MapAreaLayout& mapArea);
 
     // Both charts draw every session again.
-    void Redraw();
+    void RedrawCharts();
     // A new playback position: the plot repaints, the strip chart scrolls its cursor to the middle.
     void FollowPlayback(double time);
     // The views of a window that opens start closed.
@@ -30,9 +30,9 @@ public:
 
     // The triangle was clicked: plans the steps towards its new state and takes the first (all at once when
     // there is only one).
-    void Disclose(bool maximized);
+    void DiscloseAddlInfoAction(bool maximized);
     // One step of the plan; the last one hides the views of a closed panel.
-    void AnimationStep();
+    void AnimationTimerAction();
     const std::vector<ResizeEntry>& PlannedSteps() const { return mResizeEntries; }
 
     // The height the charts are laid out for: the panel's when open.

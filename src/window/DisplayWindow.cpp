@@ -103,7 +103,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
     BindEvents();
     // Qt raises no Open events for controls: the zoom slider's and the strip chart's come first, then the
     // window's, as the framework would raise them, and only then does the first session arrive.
-    mDisplayWindowProxy->MapArea().OpenZoomSlider();
+    mDisplayWindowProxy->MapArea().ZoomSliderOpen();
     mStripCanvas1->Open();
     mDisplayWindowProxy->HandleOpen();
     try {
@@ -120,7 +120,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
     // followed; the first session's layout measured them as built.
     for (QWidget* resized : {centralWidget(), mMapArea}) {
         static_cast<PlainCanvas*>(resized)->SetResized(
-            [this] { forward([this] { mDisplayWindowProxy->HandleResizeStep(); }); });
+            [this] { forward([this] { mDisplayWindowProxy->HandleResizing(); }); });
     }
 }
 
@@ -187,19 +187,19 @@ void DisplayWindow::BindEvents() {
         return SessionTable::ClipPict(full, width, height);
     };
     static_cast<PlainCanvas*>(mMapArea)->SetPaint(
-        [this, proxy](QPainter& g) { forward([&] { proxy->MapArea().Paint(g); }); });
+        [this, proxy](QPainter& g) { forward([&] { proxy->MapArea().MapAreaPaint(g); }); });
     mDataViewScroll->installEventFilter(this);
     connect(mDataViewScroll, &QScrollBar::valueChanged, this,
             [this] { forward([this] { mDataViewCanvas1->RefreshNow(true); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
-            [this, proxy] { forward([&] { proxy->Charts().Disclose(proxy->Maximized()); }); });
+            [this, proxy] { forward([&] { proxy->Charts().DiscloseAddlInfoAction(proxy->Maximized()); }); });
     connect(mAnimationTimer, &QTimer::timeout, this,
-            [this, proxy] { forward([&] { proxy->Charts().AnimationStep(); }); });
+            [this, proxy] { forward([&] { proxy->Charts().AnimationTimerAction(); }); });
     mPositionController->owner().ValueChanged = [this, proxy] {
         forward([&] { proxy->PositionControllerValueChanged(); });
     };
     mZoomSlider->owner().ValueChanged = [this, proxy] {
-        forward([&] { proxy->MapArea().ChangeZoom(false); });
+        forward([&] { proxy->MapArea().ZoomSliderChange(); });
     };
 }
 

@@ -33,11 +33,11 @@
 namespace {
 
 // The map's car hooks; the context is the map's session.
-std::shared_ptr<CarGearingInfo> currentCar(const MapCanvas::CarContext& context) {
+std::shared_ptr<CarGearingInfo> GetCurrentCar(const MapCanvas::CarContext& context) {
     return context.session->GetCarEntry();
 }
 
-void changeCar(const MapCanvas::CarContext& context, std::shared_ptr<CarGearingInfo> car) {
+void ChangeCurrentCar(const MapCanvas::CarContext& context, std::shared_ptr<CarGearingInfo> car) {
     context.session->SetCarEntry(std::move(car));
 }
 
@@ -64,9 +64,9 @@ DisplayWindowProxy::~DisplayWindowProxy() {
 
 void DisplayWindowProxy::ConnectParts() {
     connect(mSessions.get(), &SessionSet::SessionsChanged, this,
-            QtBoundary::Slot([this] { mCharts->Redraw(); }));
+            QtBoundary::Slot([this] { mCharts->RedrawCharts(); }));
     connect(mSessions.get(), &SessionSet::CurrentChanged, this,
-            QtBoundary::Slot([this](int previous, int current) { CurrentChanged(previous, current); }));
+            QtBoundary::Slot([this](int previous, int current) { CurrentEntryChanged(previous, current); }));
     connect(mSessions.get(), &SessionSet::SessionRetitled, this,
             QtBoundary::Slot([this](int index, const QString& title) { Retitle(index, title); }));
     connect(mTable.get(), &SessionTable::StartAngleTurned, this,
@@ -142,7 +142,7 @@ void DisplayWindowProxy::HandleResized() {
     RefitToSize();
 }
 
-void DisplayWindowProxy::HandleResizeStep() {
+void DisplayWindowProxy::HandleResizing() {
     if (!mResizeSettle) {
         mResizeSettle = new QTimer(&window());
         mResizeSettle->setSingleShot(true);
@@ -170,7 +170,7 @@ void DisplayWindowProxy::RefitToSize() {
     mMapArea->FitToWindow();
     mTable->UpdateScrollRange();
     if (w.ContentWidth() != mOldWindowWidth) {
-        mCharts->Redraw();
+        mCharts->RedrawCharts();
         w.DataViewCanvas1()->RefreshNow(true);
         mOldWindowWidth = w.ContentWidth();
     }
@@ -203,8 +203,8 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
 
     auto entry = std::make_shared<SessionEntry>(data);
     auto* map = new MapCanvas(w.MapArea());
-    map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&currentCar), {entry});
-    map->SetChangeCurrentCarDelegate(MapCanvas::ChangeCurrentCarDelegate(&changeCar), {entry});
+    map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&GetCurrentCar), {entry});
+    map->SetChangeCurrentCarDelegate(MapCanvas::ChangeCurrentCarDelegate(&ChangeCurrentCar), {entry});
     SessionSet::RestoreSettings(file, *entry, firstSession, zoom, car);
     entry->SetCarEntry(car);
     zoom = std::min(800.0, std::max(100.0, zoom));
@@ -230,8 +230,8 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
     w.PositionController()->SetEndTime(
         std::max(w.PositionController()->EndTime(), SessionSet::Duration(*entry)));
     mMapArea->ResizeMaps();
-    mSessions->SetCurrent(std::max(0, mSessions->CurrentIndex()));
-    mCharts->Redraw();
+    mSessions->SetCurrentEntry(std::max(0, mSessions->CurrentIndex()));
+    mCharts->RedrawCharts();
     w.DataViewCanvas1()->RefreshNow(true);
     map->show();
     w.PositionController()->DoValueChanged();
@@ -240,7 +240,7 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
     }
 }
 
-void DisplayWindowProxy::RemoveCurrentSession() {
+void DisplayWindowProxy::RemoveData() {
     DisplayWindow& w = window();
     const int32_t removed = mSessions->CurrentIndex();
     mSessions->SaveSettings(removed);
@@ -259,14 +259,14 @@ void DisplayWindowProxy::RemoveCurrentSession() {
     w.PositionController()->DoValueChanged();
 }
 
-void DisplayWindowProxy::CurrentChanged(int previous, int current) {
+void DisplayWindowProxy::CurrentEntryChanged(int previous, int current) {
     for (const int index : {previous, current}) {
         if (index >= 0 && index < mSessions->Count()) {
             mSessions->At(index).mMap->DrawArea()->RefreshNow(true);
         }
     }
     window().DataViewCanvas1()->RefreshColumn(DataViewColumnCodes::kMark);
-    mCharts->Redraw();
+    mCharts->RedrawCharts();
 }
 
 void DisplayWindowProxy::Retitle(int index, const QString& title) {
@@ -303,8 +303,8 @@ void DisplayWindowProxy::PositionControllerValueChanged() {
         // A session without computed points keeps its row as it was.
         if (const auto readout =
                 PlaybackReadout::RowAt(entry, time, PlaybackReadout::PastTheEnd::HoldLastPoint)) {
-            mTable->WriteReadout(i, *readout, times[static_cast<size_t>(i)] - reference,
-                                 PlaybackReadout::SegmentTime(entry, time));
+            mTable->SetColumnText(i, *readout, times[static_cast<size_t>(i)] - reference,
+                                  PlaybackReadout::SegmentTime(entry, time));
         }
     }
     mCharts->FollowPlayback(time);
@@ -324,5 +324,5 @@ void DisplayWindowProxy::MenuHandleSessionTimeChange(const std::shared_ptr<Sessi
     }
     mTable->RefillRow(index, *entry, w.PositionController()->CurTime());
     mMapArea->Refit(index);
-    mCharts->Redraw();
+    mCharts->RedrawCharts();
 }

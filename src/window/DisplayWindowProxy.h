@@ -50,7 +50,7 @@ public:
     // A resize of the window: the first refits at once; the steps of a live resize that follow within
     // kResizeSettleMs show the pictures already made (clipped), and the maps and charts are refitted once,
     // when the size settles.
-    void HandleResizeStep();
+    void HandleResizing();
     static constexpr int kResizeSettleMs = 150;
     void PrefsStateChanged(QObject* sender) override;
 
@@ -58,7 +58,7 @@ public:
     // ignored.
     void AddData(std::shared_ptr<AccelData> data, const FolderItem& file);
     // Closes the current session (Close Session), keeping its view settings.
-    void RemoveCurrentSession();
+    void RemoveData();
 
     // Playback: every new position of the playback bar reaches all views.
     void PositionControllerValueChanged();
@@ -81,7 +81,7 @@ public:
 
 private:
     void ConnectParts();
-    void CurrentChanged(int previous, int current);
+    void CurrentEntryChanged(int previous, int current);
     void Retitle(int index, const QString& title);
     DisplayWindow& window() const;
     void RefitToSize();

@@ -30,7 +30,7 @@ void MapAreaLayout::MeasureBottomMargin() {
     mMapAreaBottomDiff = mWindow.ContentHeight() - (mWindow.WindowTop(mapArea) + mapArea->height());
 }
 
-void MapAreaLayout::OpenZoomSlider() {
+void MapAreaLayout::ZoomSliderOpen() {
     MiniSlider* slider = mWindow.ZoomSlider();
     mOldZoom = IntegerMath::ITrunc(slider->Value());
     slider->SetMinimum(kLeastZoom);
@@ -132,6 +132,6 @@ void MapAreaLayout::Refit(int32_t index) {
     mSessions.At(index).mMap->FillVisibleArea();
 }
 
-void MapAreaLayout::Paint(QPainter& g) {
+void MapAreaLayout::MapAreaPaint(QPainter& g) {
     g.drawLine(0, 0, mWindow.MapArea()->width() - 1, 0);
 }

@@ -21,9 +21,10 @@ public:
     // The distance from the map area's bottom to the content's, measured once as built.
     void MeasureBottomMargin();
     // The zoom slider opens: its range, and the zoom it starts from.
-    void OpenZoomSlider();
+    void ZoomSliderOpen();
     // The slider moved: every map takes the zoom (brought into range) once it differs, or always with force.
     void ChangeZoom(bool force);
+    void ZoomSliderChange() { ChangeZoom(false); }
     double Zoom() const;
     int32_t OldZoom() const { return mOldZoom; }
     // Sizes the map area to the window's height and tiles the maps when the layout key changed.
@@ -39,7 +40,7 @@ public:
     // The session's plot changed (a new range): its highlight goes and its map is fitted again.
     void Refit(int32_t index);
     // The rule along the area's top.
-    void Paint(QPainter& g);
+    void MapAreaPaint(QPainter& g);
     MapCache& Cache() { return mMapCache; }
 
 private:

@@ -23,7 +23,8 @@ double value(const AccelData::InfoPointPtr& point) {
 } // namespace
 
 SessionSet::SessionSet(const PlayController& playback) : mPlayback(playback) {
-    NotificationCenter::Common().Add(NotificationCenter::Handler(this, &SessionSet::FileMoved), kFileMoved);
+    NotificationCenter::Common().Add(
+        NotificationCenter::Handler(this, &SessionSet::MapProviderSetSessionFile), kFileMoved);
 }
 
 SessionSet::~SessionSet() {
@@ -32,8 +33,8 @@ SessionSet::~SessionSet() {
 
 void SessionSet::StopFollowingRenames() {
     if (mFollowingRenames) {
-        NotificationCenter::Common().Remove(NotificationCenter::Handler(this, &SessionSet::FileMoved),
-                                            kFileMoved);
+        NotificationCenter::Common().Remove(
+            NotificationCenter::Handler(this, &SessionSet::MapProviderSetSessionFile), kFileMoved);
         mFollowingRenames = false;
     }
 }
@@ -117,7 +118,7 @@ MapSessionEntryPair SessionSet::Remove(int32_t index) {
     return pair;
 }
 
-void SessionSet::SetCurrent(int32_t index) {
+void SessionSet::SetCurrentEntry(int32_t index) {
     if (index != mCurrent && index >= 0 && index < Count()) {
         const int32_t previous = mCurrent;
         mCurrent = index;
@@ -149,7 +150,7 @@ void SessionSet::SaveAllSettings() const {
     }
 }
 
-void SessionSet::FileMoved(const QString&, const Value&, const DictionaryPtr& info) {
+void SessionSet::MapProviderSetSessionFile(const QString&, const Value&, const DictionaryPtr& info) {
     const MapCanvas* map = SessionFileMover::MovedMap(info);
     const int32_t index = map ? IndexOfMap(*map) : -1;
     if (index < 0) {

@@ -44,7 +44,7 @@ public:
     int32_t IndexOfSession(const std::shared_ptr<SessionEntry>& entry) const;
     bool Full() const { return Count() >= kMostSessions; }
     // The largest peak g of all sessions as read.
-    double MaxGLoad() const { return mMaxGLoad; }
+    double GetMaxGLoad() const { return mMaxGLoad; }
     // The length of the longest session, seconds: the playback range.
     double LongestDuration() const;
 
@@ -53,7 +53,7 @@ public:
     // Takes the session at index out; a current index past the new end moves back one.
     MapSessionEntryPair Remove(int32_t index);
     // Makes the session at index current; nothing for the current one or an index not shown.
-    void SetCurrent(int32_t index);
+    void SetCurrentEntry(int32_t index);
 
     // Per-file view settings: what was kept for a file is applied to a new session (the zoom only for the
     // window's first, the car when found); a session's settings are kept for its file (none for a tutorial).
@@ -78,7 +78,7 @@ signals:
 
 private:
     // "FileMovedNotification": the session shown by the renamed file's map takes the new file and title.
-    void FileMoved(const QString& name, const Value& userData, const DictionaryPtr& info);
+    void MapProviderSetSessionFile(const QString& name, const Value& userData, const DictionaryPtr& info);
     void UpdateMaxGLoad();
 
     const PlayController& mPlayback;

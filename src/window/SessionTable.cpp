@@ -63,7 +63,7 @@ void SessionTable::SetTitle(int32_t row, const QString& title) {
 void SessionTable::FillRow(int32_t row, SessionEntry& entry, double time, double behind) {
     WriteSixtyFoot(row, entry);
     if (const auto readout = PlaybackReadout::RowAt(entry, time, PlaybackReadout::PastTheEnd::NoPoint)) {
-        WriteReadout(row, *readout, behind, PlaybackReadout::SegmentTime(entry, time));
+        SetColumnText(row, *readout, behind, PlaybackReadout::SegmentTime(entry, time));
     }
     WriteMaximums(row, entry);
 }
@@ -77,8 +77,8 @@ void SessionTable::RefillRow(int32_t row, SessionEntry& entry, double time) {
     WriteMaximums(row, entry);
 }
 
-void SessionTable::WriteReadout(int32_t row, const PlaybackReadout::Row& readout, double behind,
-                                double segmentTime) {
+void SessionTable::SetColumnText(int32_t row, const PlaybackReadout::Row& readout, double behind,
+                                 double segmentTime) {
     WriteCells(row, readout);
     DataViewCanvas* table = mWindow.DataViewCanvas1();
     table->SetBehind(row, behind);

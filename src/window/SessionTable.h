@@ -29,7 +29,7 @@ public:
     // its end), the maxima.
     void FillRow(int32_t row, SessionEntry& entry, double time, double behind);
     void RefillRow(int32_t row, SessionEntry& entry, double time);
-    void WriteReadout(int32_t row, const PlaybackReadout::Row& readout, double behind, double segmentTime);
+    void SetColumnText(int32_t row, const PlaybackReadout::Row& readout, double behind, double segmentTime);
     // The scroll bar's range after the table's or the window's width changed.
     void UpdateScrollRange();
     // How far the rows after the first have pushed the controls under the table down.

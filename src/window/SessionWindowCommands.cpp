@@ -99,7 +99,7 @@ bool SessionWindowCommands::MenuHandleFileAddSessionItem() {
     std::unique_ptr<AccelData> session = app.GetFileAccelDataObject(file, cancelled);
     if (session) {
         mController.AddData(std::move(session), file);
-        mController.Sessions().SetCurrent(mController.Sessions().Count() - 1);
+        mController.Sessions().SetCurrentEntry(mController.Sessions().Count() - 1);
         WindowHelp::DoFirstHelp(QStringLiteral("comparing_runs"));
     } else if (!cancelled) {
         Prompter::current().message(QStringLiteral("This was not a file that Velmora supports!"));
@@ -116,7 +116,7 @@ bool SessionWindowCommands::MenuHandleFileCloseItem() {
 bool SessionWindowCommands::MenuHandleFileCloseSessionItem() {
     if (mController.Sessions().Count() >= 2) {
         mWindow.PositionController()->StopPlaying();
-        mController.RemoveCurrentSession();
+        mController.RemoveData();
         Menus::Shared().mFileCloseSessionItem->SetEnabled(mController.Sessions().Count() >= 2);
     }
     return true;

@@ -153,7 +153,7 @@ TEST_F(DisplayWindowCommands, ClosingTheComparisonRemovesTheCurrentSessionAndShr
     EXPECT_FALSE(menus().mFileCloseSessionItem->Enabled());
     EXPECT_NEAR(window.PositionController()->EndTime(), third->SampleCount() / third->SamplesPerSecond(),
                 0.025);
-    EXPECT_DOUBLE_EQ(proxy.Sessions().MaxGLoad(),
+    EXPECT_DOUBLE_EQ(proxy.Sessions().GetMaxGLoad(),
                      std::max({third->MaxAccel()->data, third->MaxBraking()->data, third->MaxLeft()->data,
                                third->MaxRight()->data}));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Comparison Session 1")); // the title stays

@@ -53,7 +53,7 @@ protected:
     }
     static void finishAnimation(DisplayWindow& window) {
         while (!window.GetProxy().Charts().PlannedSteps().empty()) {
-            window.GetProxy().Charts().AnimationStep();
+            window.GetProxy().Charts().AnimationTimerAction();
         }
     }
     static std::vector<int32_t> plannedTops(DisplayWindow& window) {
@@ -110,7 +110,7 @@ TEST_F(DisplayWindowLayout, ReopeningDuringAClosingStillFillsThePanel) {
     finishAnimation(window);
     window.DiscloseAddlInfo()->click();
     for (int step = 0; step < 4; ++step) {
-        window.GetProxy().Charts().AnimationStep();
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     window.DiscloseAddlInfo()->click();
     finishAnimation(window);

@@ -160,11 +160,11 @@ TEST_F(DisplayWindowLifecycle, AThirdAddedSessionIsTheLastAndAFourthIsIgnored) {
     proxy.AddData(appProxy().GetFileAccelDataObject(QStringLiteral("Third"), bytes), FolderItem());
     ASSERT_EQ(proxy.Sessions().Count(), 3);
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 3);
-    const double gLoad = proxy.Sessions().MaxGLoad();
+    const double gLoad = proxy.Sessions().GetMaxGLoad();
     proxy.AddData(appProxy().GetFileAccelDataObject(QStringLiteral("Fourth"), bytes), FolderItem());
     EXPECT_EQ(proxy.Sessions().Count(), 3);
     EXPECT_EQ(window.DataViewCanvas1()->CountRows(), 3);
-    EXPECT_DOUBLE_EQ(proxy.Sessions().MaxGLoad(), gLoad);
+    EXPECT_DOUBLE_EQ(proxy.Sessions().GetMaxGLoad(), gLoad);
     const int width = window.MapArea()->width();
     EXPECT_EQ(proxy.Sessions().Pairs()[2].mMap->geometry().right(), width - 1);
     EXPECT_EQ(proxy.Table().ExtraRowsOffset(), Point2D(0, 2 * window.DataViewCanvas1()->RowHeight()));

@@ -105,7 +105,7 @@ TEST_F(DisplayWindowPlayback, TheOpenStripChartKeepsItsCursorInTheMiddle) {
     DisplayWindow& window = openTutorial();
     window.DiscloseAddlInfo()->click();
     while (!window.GetProxy().Charts().PlannedSteps().empty()) {
-        window.GetProxy().Charts().AnimationStep();
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     StripCanvas* strip = window.StripCanvas1();
     ASSERT_TRUE(strip->isVisible());

@@ -91,7 +91,7 @@ TEST(PrefsBroadcast, ASavedShapeRedrawsTheOpenSessionWindowAtOnce) {
     DisplayWindow& window = openTutorial();
     window.DiscloseAddlInfo()->click(); // the panel with the strip chart and the g-g plot
     while (!window.GetProxy().Charts().PlannedSteps().empty()) {
-        window.GetProxy().Charts().AnimationStep();
+        window.GetProxy().Charts().AnimationTimerAction();
     }
     MapCanvas& map = *window.GetProxy().Sessions().Pairs()[0].mMap;
     PrefsWindow prefs(PrefsWindow::ProgramServices());
