@@ -1,7 +1,8 @@
 // A session window comparing three sessions of one hour at 100 Hz (360,000 samples each) with the chart panel
 // open and the strip chart at its maximum zoom: the cost of one replay step (the playback position moves by
 // 0.05 s and every view is brought up to date and painted) and of one live-resize step, each against a
-// 16.7 ms frame, and the process's peak memory. Runs offscreen in a temporary home.
+// 16.7 ms frame, the refit once a resize settles, and the process's peak memory. Runs offscreen in a
+// temporary home.
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
@@ -122,14 +123,32 @@ void ReplayStep(benchmark::State& state) {
 }
 BENCHMARK(ReplayStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A step of a drag already under way: the first step of a resize refits at once (timed below), those that
+// follow within the settle time show the pictures already made.
 void LiveResizeStep(benchmark::State& state) {
     DisplayWindow* window = fixture().window;
     int grow = 0;
-    frames(state, [&] {
+    const auto step = [&] {
         grow = (grow + 1) % 20;
         window->resize(1280 - grow, 900 - grow);
-    });
+    };
+    step(); // the drag starts, untimed
+    QApplication::processEvents();
+    frames(state, step);
 }
 BENCHMARK(LiveResizeStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The refit once the edge stops: a resize after a pause, with its maps and charts painted from new caches
+// (built off the main thread; the paint waits for them).
+void ResizeRefit(benchmark::State& state) {
+    DisplayWindow* window = fixture().window;
+    bool wide = false;
+    frames(state, [&] {
+        wide = !wide;
+        window->resize(wide ? 1300 : 1280, 900);
+        window->GetProxy().HandleResized(); // what the settle timer runs
+    });
+}
+BENCHMARK(ResizeRefit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

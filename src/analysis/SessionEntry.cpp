@@ -58,6 +58,7 @@ SessionEntry::SessionEntry(const SessionEntry& other)
         std::scoped_lock lock(mCacheCriticalSection, other.mCacheCriticalSection);
         mCachedFullDataPoints = other.mCachedFullDataPoints;
     }
+    mFullBounds = other.mFullBounds;
     change.End();
 }
 

@@ -138,6 +138,11 @@ public:
     // inches ("12.00" is 12, "12.5" is 12) over 12; 1 foot when absent.
     static double RolloutFeet(const Value& runoutInches);
 
+    // The extent of computed positions.
+    struct PositionBounds {
+        double minX, minY, maxX, maxY;
+    };
+
 private:
     class CacheChange;
     struct DisplayCaches;
@@ -178,6 +183,8 @@ private:
     // Guards what the worker reads at its start and the results it installs.
     mutable std::mutex mCacheCriticalSection;
     PointArrayPtr mCachedFullDataPoints;
+    // The box of mCachedFullDataPoints' positions; written with them, read by the changing thread.
+    std::optional<PositionBounds> mFullBounds;
     std::shared_ptr<const DisplayCaches> mCaches;
     SpeedArrayPtr mCachedSpeeds;
     SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from

@@ -17,26 +17,35 @@ using namespace SessionEntryDetail;
 
 namespace {
 
-struct Box {
-    double minX, minY, maxX, maxY;
-};
+using Box = SessionEntry::PositionBounds;
 
-// The bounding box of the points' positions multiplied by factor, exactly as a scaled
-// copy of the points would have them; none for no points.
-std::optional<Box> scaledBox(const SessionEntry::PointArray& points, double factor) {
+// The bounding box of the points' positions; none for no points.
+std::optional<Box> boundsOf(const SessionEntry::PointArray& points) {
     if (points.empty()) {
         return std::nullopt;
     }
-    Box box{factor * points[0].X, factor * points[0].Y, factor * points[0].X, factor * points[0].Y};
+    Box box{points[0].X, points[0].Y, points[0].X, points[0].Y};
     for (const DataPoint& point : points) {
-        const double x = factor * point.X;
-        const double y = factor * point.Y;
-        box.minX = std::min(box.minX, x);
-        box.maxX = std::max(box.maxX, x);
-        box.minY = std::min(box.minY, y);
-        box.maxY = std::max(box.maxY, y);
+        box.minX = std::min(box.minX, point.X);
+        box.maxX = std::max(box.maxX, point.X);
+        box.minY = std::min(box.minY, point.Y);
+        box.maxY = std::max(box.maxY, point.Y);
     }
     return box;
+}
+
+// The box of the positions multiplied by factor, exactly as the bounds of a scaled copy
+// of the points would be: rounding keeps the order of products with one factor, and a
+// negative factor swaps the ends.
+std::optional<Box> scaledBox(const std::optional<Box>& bounds, double factor) {
+    if (!bounds) {
+        return std::nullopt;
+    }
+    const Box& b = *bounds;
+    if (factor < 0.0) {
+        return Box{factor * b.maxX, factor * b.maxY, factor * b.minX, factor * b.minY};
+    }
+    return Box{factor * b.minX, factor * b.minY, factor * b.maxX, factor * b.maxY};
 }
 
 // Plot units per track unit that fit `extent` into `room`; none when the track has no
@@ -56,6 +65,8 @@ std::optional<double> axisFitScale(double room, double extent) {
 void SessionEntry::RecalcFullDataPoints() {
     auto points = std::make_shared<const PointArray>(
         CalcFullDataPoints(mAccelData.get(), mUseLocationData, mStartAngle, kComputedScale));
+    // Measured once per data change: every fit and scale change reads the box.
+    mFullBounds = boundsOf(*points);
     std::lock_guard lock(mCacheCriticalSection);
     mCachedFullDataPoints = std::move(points);
 }
@@ -63,7 +74,7 @@ void SessionEntry::RecalcFullDataPoints() {
 // Only the thread that changes the entry writes the computed points, so it reads them
 // without the lock.
 void SessionEntry::UpdateRange() {
-    const std::optional<Box> box = scaledBox(*mCachedFullDataPoints, (1.0 * 100 / 100.0) / kComputedScale);
+    const std::optional<Box> box = scaledBox(mFullBounds, (1.0 * 100 / 100.0) / kComputedScale);
     mSavedRangeX = box ? box->maxX - box->minX : 0.0;
     mSavedRangeY = box ? box->maxY - box->minY : 0.0;
 }
@@ -85,7 +96,7 @@ void SessionEntry::UpdateScale(double width, double height) {
 
 void SessionEntry::UpdateAreaFromPoints() {
     const double factor = (mFullScale * mScaleMultiplier / 100.0) / kComputedScale;
-    if (const std::optional<Box> box = scaledBox(*mCachedFullDataPoints, factor)) {
+    if (const std::optional<Box> box = scaledBox(mFullBounds, factor)) {
         UpdateArea(box->minX, box->minY, box->maxX, box->maxY);
     }
 }

@@ -6,7 +6,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 using IntegerMath::IRound;
 using namespace ChartGraphics;
@@ -31,13 +34,50 @@ double maxData(const SessionEntry::InfoPointPtr& point) {
     return point ? point->data : 0.0;
 }
 
+// Which segments between neighbouring pixels of a size x size trace were drawn already. An hour's trace
+// passes the same pixels again and again; an opaque line drawn without antialiasing leaves the same pixels
+// each time, so each such segment is drawn once and the cost follows the picture's size.
+class NeighbourSegments {
+public:
+    explicit NeighbourSegments(int size)
+        : mSize(std::max(size, 0)), mSeen(static_cast<size_t>(mSize) * mSize * 9) {}
+
+    // True the first time a segment is met, and always for a segment longer than one pixel step or reaching
+    // outside the picture.
+    bool firstTime(QPoint from, QPoint to) {
+        const int dx = to.x() - from.x();
+        const int dy = to.y() - from.y();
+        if (std::abs(dx) > 1 || std::abs(dy) > 1 || !inside(from) || !inside(to)) {
+            return true;
+        }
+        const size_t slot = (static_cast<size_t>(from.y()) * mSize + from.x()) * 9 + (dy + 1) * 3 + (dx + 1);
+        if (mSeen[slot]) {
+            return false;
+        }
+        mSeen[slot] = true;
+        return true;
+    }
+
+private:
+    bool inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < mSize && p.y() < mSize; }
+
+    int mSize;
+    std::vector<bool> mSeen;
+};
+
 void drawTrace(QPainter& g, const SessionEntry::SampleArray& samples, int centre, double oneG) {
+    // A blended line darkens where it is drawn again: only aliased opaque lines are drawn once.
+    const bool once = !g.renderHints().testFlag(QPainter::Antialiasing) && g.pen().color().alpha() == 255 &&
+                      g.compositionMode() == QPainter::CompositionMode_SourceOver;
+    NeighbourSegments drawn(once ? 2 * centre + 1 : 0);
     QPoint last(centre, centre);
     std::vector<QLine> segments;
     for (const BareDataPoint& sample : samples) {
         const QPoint p = pointOf(sample, centre, oneG);
         if (p != last) {
-            segments.emplace_back(last, p);
+            if (drawn.firstTime(last, p)) {
+                segments.emplace_back(last, p);
+            }
             last = p;
         }
     }

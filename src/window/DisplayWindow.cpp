@@ -123,7 +123,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
     // followed; the first session's layout measured them as built.
     for (QWidget* resized : {centralWidget(), mMapArea}) {
         static_cast<PlainCanvas*>(resized)->SetResized(
-            [this] { forward([this] { mDisplayWindowProxy->HandleResized(); }); });
+            [this] { forward([this] { mDisplayWindowProxy->HandleResizing(); }); });
     }
 }
 

@@ -26,6 +26,7 @@
 #include "window/WindowHelp.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -135,6 +136,36 @@ void DisplayWindowProxy::HandleClose() {
 }
 
 void DisplayWindowProxy::HandleResized() {
+    if (mResizeSettle) {
+        mResizeSettle->stop();
+    }
+    RefitToSize();
+}
+
+void DisplayWindowProxy::HandleResizing() {
+    if (!mResizeSettle) {
+        mResizeSettle = new QTimer(&window());
+        mResizeSettle->setSingleShot(true);
+        mResizeSettle->setInterval(kResizeSettleMs);
+        connect(mResizeSettle, &QTimer::timeout, this, QtBoundary::Slot([this] { ResizeSettled(); }));
+    }
+    // Refitting three hour-long sessions costs several frames: a live resize keeps the pictures it has.
+    if (mResizeSettle->isActive()) {
+        mRefitPending = true;
+    } else {
+        RefitToSize();
+    }
+    mResizeSettle->start();
+}
+
+void DisplayWindowProxy::ResizeSettled() {
+    if (mDisplayWindow && mRefitPending) {
+        RefitToSize();
+    }
+}
+
+void DisplayWindowProxy::RefitToSize() {
+    mRefitPending = false;
     DisplayWindow& w = window();
     mMapArea->FitToWindow();
     mTable->UpdateScrollRange();

@@ -18,6 +18,7 @@ class SessionSet;
 class SessionTable;
 class SessionWindowCommands;
 class ShownSessions;
+class QTimer;
 
 // The controller of one session window: a thin owner of the window's parts, which it connects and drives from
 // the window's events.
@@ -44,8 +45,13 @@ public:
     void HandleMaximize();
     void HandleMinimize();
     void HandleRestore();
+    // Refits the maps and charts to the window's size now.
     void HandleResized();
-    void HandleResizing() { HandleResized(); }
+    // A resize of the window: the first refits at once; the steps of a live resize that follow within
+    // kResizeSettleMs show the pictures already made (clipped), and the maps and charts are refitted once,
+    // when the size settles.
+    void HandleResizing();
+    static constexpr int kResizeSettleMs = 150;
     void PrefsStateChanged(QObject* sender) override;
 
     // Adds a session while the window shows fewer than three; a null session, or one without samples, is
@@ -78,6 +84,8 @@ private:
     void CurrentEntryChanged(int previous, int current);
     void Retitle(int index, const QString& title);
     DisplayWindow& window() const;
+    void RefitToSize();
+    void ResizeSettled();
 
     DisplayWindow* mDisplayWindow = nullptr;
     std::unique_ptr<SessionSet> mSessions;
@@ -89,4 +97,6 @@ private:
     bool mMaximized = false;
     bool mMinimized = false;
     int32_t mOldWindowWidth = 0;
+    QTimer* mResizeSettle = nullptr; // runs while a live resize goes on
+    bool mRefitPending = false;      // a resize step came after the last refit
 };

@@ -77,6 +77,17 @@ TEST(TrackGeometry, ResizeKeepsTheZoom) {
     expectRect(entry.Area(), 0, 0, 1540, 640);
 }
 
+// Narrower than the fit margin, the fit scale turns negative and mirrors the track: the area
+// is still the extent of the mirrored points (500 x 200 track units at -0.04 per unit).
+TEST(TrackGeometry, FitNarrowerThanTheMarginMirrorsTheTrack) {
+    SessionEntry entry(wideTrack());
+    entry.SetUseLocationData(true, 540, 440);
+    entry.Resize(20, 440);
+    expectRect(entry.Area(), 0, 0, 20 + 40, 8 + 40);
+    entry.Resize(540, 440);
+    expectRect(entry.Area(), 0, 0, 540, 240);
+}
+
 TEST(TrackGeometry, UnfittedEntryAndThresholds) {
     SessionEntry entry(makeSession(drive(50)));
     expectRect(entry.Area(), 0, 0, 40, 40);

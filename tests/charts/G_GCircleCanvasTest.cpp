@@ -216,6 +216,48 @@ TEST_F(G_GCircleCanvasTest, SessionWithoutSamplesYetShowsNoTrailOrMarker) {
     EXPECT_NE(rgbAt(shot, 112, 112), 0xFFFF40u);
 }
 
+// Five laps of one loop in the g-g plane, its points mostly one pixel apart: the plot must equal every
+// segment drawn one by one, however many times the laps retrace them.
+TEST_F(G_GCircleCanvasTest, RetracedTraceIsTheSameAsEverySegmentDrawn) {
+    std::vector<FakeSample> lap(5 * 800 + 1);
+    for (size_t i = 1; i < lap.size(); ++i) {
+        const double a = 2 * M_PI * static_cast<double>(i) / 800;
+        lap[i].longG = 0.3 * std::sin(a) + 0.05 * std::sin(7 * a);
+        lap[i].latG = 0.3 * (1 - std::cos(a));
+    }
+    auto data = std::make_shared<FakeAccelData>();
+    data->Load(lap, {.samplesPerSecond = 100});
+    auto entry = std::make_shared<SessionEntry>(data, 400, 400, false);
+    const G_GCircleCanvas::Sessions sessions{entry};
+    constexpr int kSize = 225;
+
+    QImage drawn = whiteImage(kSize);
+    {
+        QPainter g(&drawn);
+        G_GCircleCanvas::DrawData(g, kSize, sessions, 0);
+    }
+
+    QImage expected = whiteImage(kSize);
+    {
+        const double maxG = G_GCircleCanvas::CalcMaxGLoad(*entry);
+        const int oneG = G_GCircleCanvas::CalcOneGRadius(kSize, maxG);
+        const int centre = kSize / 2;
+        QPainter g(&expected);
+        G_GCircleCanvas::DrawBackground(g, 0, 0, kSize, maxG);
+        g.setPen(QColor::fromRgb(0xC48700));
+        QPoint last(centre, centre);
+        for (const BareDataPoint& sample : *entry->GetSamples()) {
+            const QPoint p(centre + IntegerMath::IRound(sample.cornering * oneG),
+                           centre - IntegerMath::IRound(sample.acceleration * oneG));
+            if (p != last) {
+                g.drawLine(last, p);
+                last = p;
+            }
+        }
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
 TEST_F(G_GCircleCanvasTest, TracesAreCachedAcrossHeightChangesUntilCleared) {
     Plot plot;
     plot.sessions = {sessionFromLatG(std::vector<double>(20, 0.5))};

@@ -18,6 +18,7 @@
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,23 @@ TEST_F(DisplayWindowLayout, ResizingRetilesTheMapsAndKeepsTheMapAreaAboveTheBott
     EXPECT_EQ(pairs[1].mMap->geometry(), QRect(500, 1, 501, mapArea->height()));
     EXPECT_GE(window.centralWidget()->minimumWidth(), 600);
     EXPECT_GE(window.centralWidget()->minimumHeight(), 400);
+}
+
+// The first step of a resize retiles at once; the steps that follow keep the maps as they are until the size
+// settles, and are then retiled as a single resize would have been.
+TEST_F(DisplayWindowLayout, LiveResizeRetilesTheMapsOnceTheSizeSettles) {
+    DisplayWindow& window = normalWindow(true);
+    const std::vector<MapSessionEntryPair>& pairs = window.GetProxy().Sessions().Pairs();
+    window.resize(900, window.height());
+    EXPECT_EQ(pairs[1].mMap->geometry().topLeft(), QPoint(450, 1));
+    window.resize(1001, window.height() + 100);
+    settle();
+    EXPECT_EQ(pairs[1].mMap->geometry().topLeft(), QPoint(450, 1));
+    QTest::qWait(DisplayWindowProxy::kResizeSettleMs + 100);
+    QWidget* mapArea = window.MapArea();
+    EXPECT_EQ(window.WindowTop(mapArea) + mapArea->height(), window.ContentHeight() - 1);
+    EXPECT_EQ(pairs[0].mMap->geometry(), QRect(0, 1, 500, mapArea->height()));
+    EXPECT_EQ(pairs[1].mMap->geometry(), QRect(500, 1, 501, mapArea->height()));
 }
 
 TEST_F(DisplayWindowLayout, TheZoomSliderAppliesWholePercentagesWithinItsRange) {
