@@ -38,17 +38,21 @@ public:
         });
     }
 
-    int32_t Count() const override { return mTable.CountRows(); }
+    int32_t Count() const override { return sessions < 0 ? mTable.CountRows() : sessions; }
     int32_t CurrentIndex() const override { return currentRow; }
     std::shared_ptr<SessionEntry> Session(int32_t) const override { return nullptr; }
     double PlaybackTime() const override { return 0.0; }
     double EndTime() const override { return 0.0; }
     double StartAngle(int32_t row) const override {
+        if (row >= Count()) {
+            throw OutOfBoundsException(QStringLiteral("No session %1").arg(row));
+        }
         const auto angle = startAngles.find(row);
         return angle == startAngles.end() ? 0.0 : angle->second;
     }
 
     int32_t currentRow = 0;
+    int32_t sessions = -1; // as many as the table has rows
     std::vector<int32_t> rowsAtContentSizeChange;
     std::vector<int32_t> currentRowChanges;
     std::vector<std::pair<int32_t, double>> angleChanges;
@@ -296,4 +300,25 @@ TEST_F(DataViewCanvasTest, WheelGoesToTheOwnerInPixels) {
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&table, &right);
     EXPECT_EQ(owner.wheel, std::make_pair(7, 0));
+}
+
+TEST(DataViewCanvas, WithoutSessionsOrReceiversTheTableTakesItsDefaults) {
+    DataViewCanvas table;
+    table.AddRow(QStringLiteral("Run"));
+    EXPECT_EQ(table.CurrentRow(), 0);
+    EXPECT_EQ(table.StartAngleOf(0), 0.0);
+    // Nobody scrolls the table: the wheel goes on to its parent.
+    QWheelEvent down(QPointF(5, 5), table.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&table, &down);
+    EXPECT_FALSE(down.isAccepted());
+}
+
+TEST_F(DataViewCanvasTest, RowNoSessionBacksShowsAnUnturnedDial) {
+    addRows(2);
+    owner.startAngles[1] = 1.5;
+    EXPECT_EQ(table.StartAngleOf(1), 1.5);
+    // The window removes a row before its session and adds one after: for a moment a row has none.
+    owner.sessions = 1;
+    EXPECT_EQ(table.StartAngleOf(1), 0.0);
 }
