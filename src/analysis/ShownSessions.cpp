@@ -20,6 +20,10 @@ ShownSessions::Scales ShownSessions::ScalesOf(int32_t index) const {
     return ScalesOf(*Session(index));
 }
 
+double ShownSessions::StartAngle(int32_t index) const {
+    return Session(index)->StartAngle();
+}
+
 ShownSessions::Scales ShownSessions::ScalesOf(const SessionEntry& entry) {
     Scales scales;
     scales.redline = entry.GetMaxRPM();

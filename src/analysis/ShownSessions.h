@@ -33,6 +33,9 @@ public:
     // (a chart's test feeds its own).
     virtual SessionEntry::SampleArrayPtr Samples(int32_t index) const;
     virtual Scales ScalesOf(int32_t index) const;
+    // The start angle the map of the session at index is turned by, radians; read from the session unless a
+    // source knows better.
+    virtual double StartAngle(int32_t index) const;
 
     // The scales of one session as read.
     static Scales ScalesOf(const SessionEntry& entry);

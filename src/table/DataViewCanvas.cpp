@@ -1,11 +1,12 @@
 #include "table/DataViewCanvas.h"
 
+#include "analysis/ShownSessions.h"
 #include "core/IntegerMath.h"
 #include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
-#include "table/DataViewCanvasEvents.h"
 #include "table/DataViewColumnCodes.h"
 
+#include <QMetaMethod>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -36,8 +37,26 @@ DataViewCanvas::DataViewCanvas(const std::vector<int32_t>& codes, QWidget* paren
 
 DataViewCanvas::~DataViewCanvas() = default;
 
-void DataViewCanvas::SetEvents(DataViewCanvasEvents* events) {
-    mEvents = events;
+void DataViewCanvas::SetSessions(const ShownSessions* sessions) {
+    mSessions = sessions;
+}
+
+void DataViewCanvas::SetScrollOffset(int32_t offset) {
+    mScrollOffset = offset;
+    RefreshNow(true);
+}
+
+Point2D DataViewCanvas::ContentPoint(const Point2D& point) const {
+    return Point2D(point.X + mScrollOffset, point.Y);
+}
+
+int32_t DataViewCanvas::CurrentRow() const {
+    return mSessions ? mSessions->CurrentIndex() : 0;
+}
+
+double DataViewCanvas::StartAngleOf(int32_t row) const {
+    // A row is added after its session is shown and removed before it goes, so a row may briefly outlive it.
+    return mSessions && row >= 0 && row < mSessions->Count() ? mSessions->StartAngle(row) : 0.0;
 }
 
 int DataViewCanvas::GetImageWidth() {
@@ -62,8 +81,8 @@ void DataViewCanvas::SetFontSize(float size) {
 
 void DataViewCanvas::AddRow(const QString& title) {
     // The owner learns of the wider table while the new row is not yet in it.
-    if (CountRows() == 1 && mDataViewColumns.InsertColumn(kSixtyFoot, kBehind) && mEvents) {
-        mEvents->ContentSizeChanged();
+    if (CountRows() == 1 && mDataViewColumns.InsertColumn(kSixtyFoot, kBehind)) {
+        emit ContentSizeChanged();
     }
     mDataViewEntries.emplace_back(title);
     RefreshNow(true);
@@ -72,8 +91,8 @@ void DataViewCanvas::AddRow(const QString& title) {
 void DataViewCanvas::RemoveRow(int32_t row) {
     CheckRow(row);
     mDataViewEntries.erase(mDataViewEntries.begin() + row);
-    if (CountRows() == 1 && mDataViewColumns.RemoveColumn(kBehind) && mEvents) {
-        mEvents->ContentSizeChanged();
+    if (CountRows() == 1 && mDataViewColumns.RemoveColumn(kBehind)) {
+        emit ContentSizeChanged();
     }
     RefreshNow(true);
 }
@@ -152,17 +171,13 @@ void DataViewCanvas::SetMaximums(int32_t row, const InfoPoint& maxAccel, const I
     }
 }
 
-int32_t DataViewCanvas::DrawOffset() const {
-    return mEvents ? mEvents->GetDrawOffset() : 0;
-}
-
 void DataViewCanvas::RefreshColumn(int32_t code) {
-    RefreshRectNow(mDataViewColumns.ColumnLeft(code) - DrawOffset(), TitleHeight(),
+    RefreshRectNow(mDataViewColumns.ColumnLeft(code) - mScrollOffset, TitleHeight(),
                    mDataViewColumns.ColumnWidth(code), height() - TitleHeight(), true);
 }
 
 void DataViewCanvas::RefreshCell(int32_t code, int32_t row) {
-    RefreshRectNow(mDataViewColumns.ColumnLeft(code) - DrawOffset(), TitleHeight() + row * RowHeight(),
+    RefreshRectNow(mDataViewColumns.ColumnLeft(code) - mScrollOffset, TitleHeight() + row * RowHeight(),
                    mDataViewColumns.ColumnWidth(code), RowHeight(), true);
 }
 
@@ -170,21 +185,14 @@ void DataViewCanvas::Paint(QPainter& g) {
     std::vector<double> startAngles;
     startAngles.reserve(mDataViewEntries.size());
     for (int32_t row = 0; row < CountRows(); ++row) {
-        startAngles.push_back(mEvents ? mEvents->GetStartAngle(row) : 0.0);
+        startAngles.push_back(StartAngleOf(row));
     }
-    const int32_t drawOffset = DrawOffset();
-    const int32_t currentRow = mEvents ? mEvents->GetCurrentRow() : 0;
-    mDataViewColumns.DrawTo(g, mDataViewEntries, drawOffset, currentRow, startAngles, isEnabled());
+    mDataViewColumns.DrawTo(g, mDataViewEntries, mScrollOffset, CurrentRow(), startAngles, isEnabled());
 }
 
 DataViewCanvas::Hit DataViewCanvas::HitTest(int x, int y) {
     Hit hit;
-    hit.point = Point2D(x, y);
-    if (mEvents) {
-        if (const auto adjusted = mEvents->AdjustMouseForScroll(hit.point)) {
-            hit.point = *adjusted;
-        }
-    }
+    hit.point = ContentPoint(Point2D(x, y));
     const int32_t row = IntegerMath::IFloor(static_cast<double>(hit.point.Y - TitleHeight()) / RowHeight());
     hit.row = row >= 0 && row < CountRows() ? row : -1;
     const int32_t dialLeft = mDataViewColumns.ColumnLeft(kRotate);
@@ -201,8 +209,8 @@ bool DataViewCanvas::MouseDown(int x, int y) {
         // The press itself turns the dial to the pointer.
         mInRotation = hit.row;
         HandleAngleMouseEvent(hit.point, hit.row);
-    } else if (mEvents) {
-        mEvents->CurrentRowChanged(hit.row);
+    } else {
+        emit RowPressed(hit.row);
     }
     return true;
 }
@@ -212,8 +220,8 @@ void DataViewCanvas::MouseDrag(int x, int y) {
     if (mInRotation >= 0) {
         // The pressed dial keeps turning wherever the pointer goes.
         HandleAngleMouseEvent(hit.point, mInRotation);
-    } else if (hit.row >= 0 && mEvents) {
-        mEvents->CurrentRowChanged(hit.row);
+    } else if (hit.row >= 0) {
+        emit RowPressed(hit.row);
     }
 }
 
@@ -229,19 +237,15 @@ void DataViewCanvas::HandleAngleMouseEvent(const Point2D& point, int32_t row) {
     const int32_t height = RowHeight() - 2 * kDialInset;
     const int32_t dx = point.X - (left + width / 2);
     const int32_t dy = (top + height / 2) - point.Y;
-    if (mEvents) {
-        mEvents->StartAngleChanged(row, dialAngle(dx, dy));
-    }
-    RefreshRectNow(left - DrawOffset(), top, width, height, true);
+    emit StartAngleTurned(row, dialAngle(dx, dy));
+    RefreshRectNow(left - mScrollOffset, top, width, height, true);
 }
 
 void DataViewCanvas::wheelEvent(QWheelEvent* event) {
     // Pixels where the device gives them, otherwise a wheel notch (120) moves 20 pixels; Qt's signs are
-    // those of the content, the owner's those of the scroll bar.
+    // those of the content, the receiver's those of the scroll bar. Nobody listening: the parent scrolls.
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 6 : event->pixelDelta();
-    const QPoint at = event->position().toPoint();
-    bool scrolled = false;
-    QtBoundary::Run(
-        [&] { scrolled = mEvents && mEvents->MouseWheel(at.x(), at.y(), -delta.x(), -delta.y()); });
-    event->setAccepted(scrolled);
+    const bool taken = isSignalConnected(QMetaMethod::fromSignal(&DataViewCanvas::WheelTurned));
+    QtBoundary::Run([&] { emit WheelTurned(-delta.x(), -delta.y()); });
+    event->setAccepted(taken);
 }

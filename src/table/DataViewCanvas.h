@@ -11,13 +11,14 @@
 #include <cstdint>
 #include <vector>
 
-class DataViewCanvasEvents;
+class ShownSessions;
 
 // The data table at the top of the session window: a title row and one row per session, its columns named by
 // codes (DataViewColumnCodes). The owner adds and removes rows, pushes every cell's value through the
-// setters, and answers the table's events (DataViewCanvasEvents): the scroll offset, the current row, each
-// row's start angle. Pressing and dragging a row's dial reports a new start angle; the "Behind" column is
-// shown while the table holds two or more rows.
+// setters and the scroll offset through SetScrollOffset; while painting the table reads the current row and
+// each row's start angle from the shown sessions. What the user does comes out as signals: pressing and
+// dragging a row's dial turns its start angle, a press elsewhere on a row names it, the wheel asks to scroll.
+// The "Behind" column is shown while the table holds two or more rows.
 class DataViewCanvas : public DblBfrCanvas {
     Q_OBJECT
 
@@ -28,8 +29,17 @@ public:
     explicit DataViewCanvas(const std::vector<int32_t>& codes, QWidget* parent = nullptr);
     ~DataViewCanvas() override;
 
-    // Who answers the events; not owned, null for nobody (every event then takes its default answer).
-    void SetEvents(DataViewCanvasEvents* events);
+    // The sessions the rows show; not owned, null for none (no dial turned, the first row current).
+    void SetSessions(const ShownSessions* sessions);
+    // Pixels the table is scrolled to the left; repaints it.
+    void SetScrollOffset(int32_t offset);
+    int32_t ScrollOffset() const { return mScrollOffset; }
+    // A pointer position on the control in table coordinates (scrolled by the scroll offset).
+    Point2D ContentPoint(const Point2D& point) const;
+    // The row whose marker shows it as the current one (-1: none).
+    int32_t CurrentRow() const;
+    // The row's start angle in radians, shown by its dial; 0 for a row no shown session backs.
+    double StartAngleOf(int32_t row) const;
 
     // ImageWidth() (of the canvas) is the full width of all columns: the table scrolls horizontally over it.
     int32_t TitleHeight() const;
@@ -67,6 +77,19 @@ public:
     QString CellText(int32_t row, int32_t code) const;
     const DataViewColumns& Columns() const { return mDataViewColumns; }
 
+signals:
+    // The table's width changed: the "Behind" column appeared or went. Told while the row that brings the
+    // column is not yet in the table.
+    void ContentSizeChanged();
+    // A press on a row outside the dial column, or a drag over a row while no dial turns.
+    void RowPressed(int row);
+    // While a row's dial turns: its new angle in degrees, 0 up and growing clockwise, not brought into a
+    // range (-90 to 270). A receiver stores it before returning: the dial repaints at once from the sessions.
+    void StartAngleTurned(int row, double degrees);
+    // The wheel over the table, in pixels (positive: right, down). The wheel is taken while this has a
+    // receiver.
+    void WheelTurned(int deltaX, int deltaY);
+
 protected:
     int GetImageWidth() override;
     void Paint(QPainter& g) override;
@@ -91,10 +114,10 @@ private:
     // Has the setter change that row's entry, then repaints the cell.
     template <class Setter> void SetCell(int32_t row, int32_t code, Setter setter);
     void RefreshCell(int32_t code, int32_t row);
-    int32_t DrawOffset() const;
 
     DataViewColumns mDataViewColumns;
     std::vector<DataViewEntry> mDataViewEntries;
     int32_t mInRotation = -1; // the row whose dial is being turned
-    DataViewCanvasEvents* mEvents = nullptr;
+    const ShownSessions* mSessions = nullptr;
+    int32_t mScrollOffset = 0;
 };

@@ -134,7 +134,7 @@ DisplayWindow::~DisplayWindow() {
     }
     mClosed = true;
     // The views and maps go while their owner and provider still exist; they may ask it as they go.
-    mDataViewCanvas1->SetEvents(nullptr);
+    mDataViewCanvas1->SetSessions(nullptr);
     delete takeCentralWidget();
 }
 
@@ -188,15 +188,12 @@ void DisplayWindow::CreateControls() {
 
 void DisplayWindow::BindEvents() {
     DisplayWindowProxy* proxy = mDisplayWindowProxy.get();
-    mDataViewCanvas1->SetEvents(&proxy->Table());
     mDataViewCanvas1->events().ClipPict = [](const QImage& full, int width, int height) {
         return SessionTable::ClipPict(full, width, height);
     };
     static_cast<PlainCanvas*>(mMapArea)->SetPaint(
         [this, proxy](QPainter& g) { forward([&] { proxy->MapArea().MapAreaPaint(g); }); });
     mDataViewScroll->installEventFilter(this);
-    connect(mDataViewScroll, &QScrollBar::valueChanged, this,
-            [this] { forward([this] { mDataViewCanvas1->RefreshNow(true); }); });
     connect(mDiscloseAddlInfo, &QAbstractButton::clicked, this,
             [this, proxy] { forward([&] { proxy->Charts().DiscloseAddlInfoAction(proxy->Maximized()); }); });
     connect(mAnimationTimer, &QTimer::timeout, this,

@@ -17,17 +17,30 @@ SessionTable::SessionTable(DisplayWindow& window, const SessionSet& sessions)
     // The table shows its title row and exactly one session row; everything below moves up under it.
     DataViewCanvas* table = window.DataViewCanvas1();
     GrowBy(table->TitleHeight() + table->RowHeight() - table->height());
+    table->SetSessions(&sessions);
+    Connect();
 }
 
-// The table asks while painting and reports from Qt's input events: every answer runs at Qt's edge, and a
-// closed window answers as nobody would.
-template <class R, class Body> R SessionTable::answer(Body&& body, R fallback) {
-    if (mWindow.IsClosed()) {
-        return fallback;
-    }
-    R result = fallback;
-    QtBoundary::Run([&] { result = body(); });
-    return result;
+// A slot at Qt's edge that does nothing once the window has closed.
+template <class Body> auto SessionTable::whileOpen(Body&& body) {
+    return QtBoundary::Slot([this, body = std::forward<Body>(body)](auto... args) {
+        if (!mWindow.IsClosed()) {
+            body(args...);
+        }
+    });
+}
+
+void SessionTable::Connect() {
+    DataViewCanvas* table = mWindow.DataViewCanvas1();
+    connect(table, &DataViewCanvas::ContentSizeChanged, this, whileOpen([this] {
+                UpdateScrollRange();
+                mWindow.DataViewCanvas1()->RefreshNow(true);
+            }));
+    connect(table, &DataViewCanvas::StartAngleTurned, this,
+            whileOpen([this](int row, double degrees) { emit StartAngleTurned(row, degrees); }));
+    connect(table, &DataViewCanvas::WheelTurned, this, whileOpen([this](int deltaX, int) { Wheel(deltaX); }));
+    connect(mWindow.DataViewScroll(), &QScrollBar::valueChanged, this,
+            whileOpen([this](int value) { mWindow.DataViewCanvas1()->SetScrollOffset(value); }));
 }
 
 void SessionTable::GrowBy(int32_t delta) {
@@ -144,45 +157,4 @@ std::optional<QImage> SessionTable::TopLeftPart(const QImage& full, int32_t widt
     QPainter g(&part);
     g.drawImage(QPoint(0, 0), full);
     return part;
-}
-
-std::optional<Point2D> SessionTable::AdjustMouseForScroll(const Point2D& point) {
-    return answer<std::optional<Point2D>>(
-        [&] { return std::optional<Point2D>(Point2D(point.X + mWindow.DataViewScroll()->value(), point.Y)); },
-        std::nullopt);
-}
-
-void SessionTable::ContentSizeChanged() {
-    answer<bool>(
-        [&] {
-            UpdateScrollRange();
-            mWindow.DataViewCanvas1()->RefreshNow(true);
-            return true;
-        },
-        false);
-}
-
-int32_t SessionTable::GetCurrentRow() {
-    return answer<int32_t>([&] { return mSessions.CurrentIndex(); }, -1);
-}
-
-int32_t SessionTable::GetDrawOffset() {
-    return answer<int32_t>([&] { return mWindow.DataViewScroll()->value(); }, 0);
-}
-
-double SessionTable::GetStartAngle(int32_t row) {
-    return answer<double>([&] { return mSessions.Session(row)->StartAngle(); }, 0.0);
-}
-
-void SessionTable::StartAngleChanged(int32_t row, double degrees) {
-    answer<bool>(
-        [&] {
-            emit StartAngleTurned(row, degrees);
-            return true;
-        },
-        false);
-}
-
-bool SessionTable::MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t) {
-    return answer<bool>([&] { return Wheel(deltaX); }, false);
 }

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QObject>
 
-#include "table/DataViewCanvasEvents.h"
+#include "core/Point2D.h"
 #include "window/PlaybackReadout.h"
 
 #include <optional>
@@ -13,10 +13,11 @@ class DisplayWindow;
 class SessionEntry;
 class SessionSet;
 
-// The session window's data table: one row per shown session under the title row, its sideways scroll bar,
-// and the table's questions answered from the session set. The table grows by a row for every session and
-// the controls under it move down with it. A dial turned on a row is reported with StartAngleTurned.
-class SessionTable final : public QObject, public DataViewCanvasEvents {
+// The session window's data table: one row per shown session under the title row, and its sideways scroll
+// bar. The table reads the session set while painting; this keeps its scroll offset and scroll range and
+// takes its wheel. The table grows by a row for every session and the controls under it move down with it.
+// A dial turned on a row is reported with StartAngleTurned.
+class SessionTable final : public QObject {
     Q_OBJECT
 public:
     SessionTable(DisplayWindow& window, const SessionSet& sessions);
@@ -42,15 +43,6 @@ public:
     // be made.
     static std::optional<QImage> TopLeftPart(const QImage& full, int32_t width, int32_t height);
 
-    // The table's questions.
-    std::optional<Point2D> AdjustMouseForScroll(const Point2D& point) override;
-    void ContentSizeChanged() override;
-    int32_t GetCurrentRow() override;
-    int32_t GetDrawOffset() override;
-    double GetStartAngle(int32_t row) override;
-    void StartAngleChanged(int32_t row, double degrees) override;
-    bool MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY) override;
-
 signals:
     void StartAngleTurned(int row, double degrees);
 
@@ -60,7 +52,9 @@ private:
     void WriteMaximums(int32_t row, const SessionEntry& entry);
     // Moves the controls under the table down by delta (up when negative) as the table grows.
     void GrowBy(int32_t delta);
-    template <class R, class Body> R answer(Body&& body, R fallback);
+    // Connects the table's reports and the scroll bar; a closed window takes none of them.
+    void Connect();
+    template <class Body> auto whileOpen(Body&& body);
 
     DisplayWindow& mWindow;
     const SessionSet& mSessions;

@@ -1,7 +1,7 @@
 #include "table/DataViewCanvas.h"
-#include "table/DataViewCanvasEvents.h"
 #include "table/DataViewColumnCodes.h"
 
+#include "analysis/ShownSessions.h"
 #include "platform/RuntimeException.h"
 #include "support/GTestPrinters.h"
 
@@ -20,30 +20,39 @@ using namespace DataViewColumnCodes;
 
 namespace {
 
-// Answers the table as the session window does, recording what the table tells it.
-class RecordingOwner : public DataViewCanvasEvents {
+// The sessions the table reads, answered as the session window does, and a record of what the table tells.
+class RecordingOwner : public ShownSessions {
 public:
-    explicit RecordingOwner(DataViewCanvas& table) : mTable(table) { table.SetEvents(this); }
-
-    std::optional<Point2D> AdjustMouseForScroll(const Point2D& point) override {
-        return Point2D(point.X + scroll, point.Y);
-    }
-    void ContentSizeChanged() override { rowsAtContentSizeChange.push_back(mTable.CountRows()); }
-    void CurrentRowChanged(int32_t row) override { currentRowChanges.push_back(row); }
-    int32_t GetCurrentRow() override { return currentRow; }
-    int32_t GetDrawOffset() override { return scroll; }
-    double GetStartAngle(int32_t row) override { return startAngles[row]; }
-    void StartAngleChanged(int32_t row, double degrees) override {
-        angleChanges.emplace_back(row, degrees);
-        startAngles[row] = degrees * 0.017453292519943;
-    }
-    bool MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY) override {
-        wheel = {deltaX, deltaY};
-        return true;
+    explicit RecordingOwner(DataViewCanvas& table) : mTable(table) {
+        table.SetSessions(this);
+        QObject::connect(&table, &DataViewCanvas::ContentSizeChanged,
+                         [this] { rowsAtContentSizeChange.push_back(mTable.CountRows()); });
+        QObject::connect(&table, &DataViewCanvas::RowPressed,
+                         [this](int row) { currentRowChanges.push_back(row); });
+        QObject::connect(&table, &DataViewCanvas::StartAngleTurned, [this](int row, double degrees) {
+            angleChanges.emplace_back(row, degrees);
+            startAngles[row] = degrees * 0.017453292519943;
+        });
+        QObject::connect(&table, &DataViewCanvas::WheelTurned, [this](int deltaX, int deltaY) {
+            wheel = {deltaX, deltaY};
+        });
     }
 
-    int32_t scroll = 0;
+    int32_t Count() const override { return sessions < 0 ? mTable.CountRows() : sessions; }
+    int32_t CurrentIndex() const override { return currentRow; }
+    std::shared_ptr<SessionEntry> Session(int32_t) const override { return nullptr; }
+    double PlaybackTime() const override { return 0.0; }
+    double EndTime() const override { return 0.0; }
+    double StartAngle(int32_t row) const override {
+        if (row >= Count()) {
+            throw OutOfBoundsException(QStringLiteral("No session %1").arg(row));
+        }
+        const auto angle = startAngles.find(row);
+        return angle == startAngles.end() ? 0.0 : angle->second;
+    }
+
     int32_t currentRow = 0;
+    int32_t sessions = -1; // as many as the table has rows
     std::vector<int32_t> rowsAtContentSizeChange;
     std::vector<int32_t> currentRowChanges;
     std::vector<std::pair<int32_t, double>> angleChanges;
@@ -207,7 +216,7 @@ TEST(DataViewCanvas, TableWithoutDialColumnReportsEveryPressOnARow) {
 
 TEST_F(DataViewCanvasTest, ScrolledTableTakesPointerAndRepaintsInScrolledPlaces) {
     addRows(2);
-    owner.scroll = 100;
+    table.SetScrollOffset(100);
     showPainted();
     PaintRecorder recorder(table);
     const int32_t th = table.TitleHeight();
@@ -225,7 +234,7 @@ TEST_F(DataViewCanvasTest, ScrolledTableTakesPointerAndRepaintsInScrolledPlaces)
     EXPECT_EQ(recorder.painted, QRegion(columns.ColumnLeft(kSixtyFoot) - 100, th,
                                         columns.ColumnWidth(kSixtyFoot), table.height() - th));
 
-    // The owner turns the pointer into table coordinates: the dial shows 100 pixels left of its place.
+    // The pointer is taken in table coordinates: the dial shows 100 pixels left of its place.
     recorder.painted = QRegion();
     press(table, dialCentre(1) - QPoint(100, 0) + QPoint(4, 0));
     QApplication::processEvents();
@@ -291,4 +300,25 @@ TEST_F(DataViewCanvasTest, WheelGoesToTheOwnerInPixels) {
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&table, &right);
     EXPECT_EQ(owner.wheel, std::make_pair(7, 0));
+}
+
+TEST(DataViewCanvas, WithoutSessionsOrReceiversTheTableTakesItsDefaults) {
+    DataViewCanvas table;
+    table.AddRow(QStringLiteral("Run"));
+    EXPECT_EQ(table.CurrentRow(), 0);
+    EXPECT_EQ(table.StartAngleOf(0), 0.0);
+    // Nobody scrolls the table: the wheel goes on to its parent.
+    QWheelEvent down(QPointF(5, 5), table.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&table, &down);
+    EXPECT_FALSE(down.isAccepted());
+}
+
+TEST_F(DataViewCanvasTest, RowNoSessionBacksShowsAnUnturnedDial) {
+    addRows(2);
+    owner.startAngles[1] = 1.5;
+    EXPECT_EQ(table.StartAngleOf(1), 1.5);
+    // The window removes a row before its session and adds one after: for a moment a row has none.
+    owner.sessions = 1;
+    EXPECT_EQ(table.StartAngleOf(1), 0.0);
 }

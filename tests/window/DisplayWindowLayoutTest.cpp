@@ -236,8 +236,8 @@ TEST_F(DisplayWindowLayout, TheZoomSliderAppliesWholePercentagesWithinItsRange) 
         EXPECT_DOUBLE_EQ(pair.mSessionEntry->Zoom(), 150.0);
     }
     EXPECT_DOUBLE_EQ(proxy.Maps().MapProviderGetZoom(), 150.7);
-    proxy.Table().StartAngleChanged(1, 180.0);
+    emit window.DataViewCanvas1()->StartAngleTurned(1, 180.0);
     EXPECT_DOUBLE_EQ(proxy.Sessions().Session(1)->StartAngle(), 3.1415926535897403);
-    EXPECT_DOUBLE_EQ(proxy.Table().GetStartAngle(1), 3.1415926535897403);
+    EXPECT_DOUBLE_EQ(window.DataViewCanvas1()->StartAngleOf(1), 3.1415926535897403);
     EXPECT_DOUBLE_EQ(proxy.Sessions().Session(0)->StartAngle(), 0.0);
 }

@@ -109,7 +109,7 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
         DisplayWindowProxy& proxy = window.GetProxy();
         std::shared_ptr<SessionEntry> session = proxy.Sessions().Session(0);
         session->RawSampleSetStartEnd(10, 400);
-        proxy.Table().StartAngleChanged(0, 90.0);
+        emit window.DataViewCanvas1()->StartAngleTurned(0, 90.0);
         window.ZoomSlider()->SetValue(250.0);
         EXPECT_EQ(proxy.MapArea().OldZoom(), 250);
         EXPECT_DOUBLE_EQ(session->StartAngle(), 90 * 0.017453292519943);
@@ -134,7 +134,7 @@ TEST_F(DisplayWindowLifecycle, ClosingKeepsTheViewSettingsAndReopeningRestoresTh
 
     // Put back to its automatic range, unturned and unzoomed, the session leaves no entry behind.
     session->AutoCrop(true);
-    reopened.GetProxy().Table().StartAngleChanged(0, 0.0);
+    emit reopened.DataViewCanvas1()->StartAngleTurned(0, 0.0);
     reopened.ZoomSlider()->SetValue(100.0);
     reopened.close();
     settle();

@@ -133,13 +133,14 @@ TEST_F(DisplayWindowPlayback, TheTablesWheelAndScrollBarAnswers) {
     DisplayWindowProxy& proxy = window.GetProxy();
     QScrollBar* scroll = window.DataViewScroll();
     ASSERT_GT(scroll->maximum(), 0) << "the table is wider than the window";
-    EXPECT_TRUE(proxy.Table().MouseWheel(0, 0, 0, 40));
+    DataViewCanvas* table = window.DataViewCanvas1();
+    emit table->WheelTurned(0, 40);
     EXPECT_EQ(scroll->value(), 0);
     EXPECT_TRUE(proxy.Table().Wheel(30));
     EXPECT_EQ(scroll->value(), 30);
-    EXPECT_EQ(proxy.Table().GetDrawOffset(), 30);
-    EXPECT_EQ(proxy.Table().AdjustMouseForScroll(Point2D(5, 7)), Point2D(35, 7));
-    EXPECT_TRUE(proxy.Table().MouseWheel(0, 0, 100000, 0));
+    EXPECT_EQ(table->ScrollOffset(), 30);
+    EXPECT_EQ(table->ContentPoint(Point2D(5, 7)), Point2D(35, 7));
+    emit table->WheelTurned(100000, 0);
     EXPECT_EQ(scroll->value(), scroll->maximum());
     EXPECT_EQ(scroll->pageStep(), window.DataViewCanvas1()->width() - 20);
 
@@ -173,7 +174,7 @@ TEST_F(DisplayWindowPlayback, TheViewsAreAnsweredFromTheSessions) {
     EXPECT_THROW(proxy.Sessions().ScalesOf(2), OutOfBoundsException);
     EXPECT_THROW(proxy.Sessions().Session(-1), OutOfBoundsException);
     // Pressing a row does not make its session current.
-    proxy.Table().CurrentRowChanged(1);
+    emit window.DataViewCanvas1()->RowPressed(1);
     EXPECT_EQ(proxy.Sessions().CurrentIndex(), 0);
 }
 

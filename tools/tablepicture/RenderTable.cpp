@@ -1,8 +1,8 @@
 // Draws the session window's data table with three compared sessions, the second one current, and saves it as
 // a PNG at the screen's scale.
+#include "analysis/ShownSessions.h"
 #include "core/InfoPoint.h"
 #include "table/DataViewCanvas.h"
-#include "table/DataViewCanvasEvents.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -12,10 +12,15 @@
 
 namespace {
 
-class Owner : public DataViewCanvasEvents {
+// The three sessions as the table reads them: the second current, each map turned its own way.
+class Shown : public ShownSessions {
 public:
-    int32_t GetCurrentRow() override { return 1; }
-    double GetStartAngle(int32_t row) override { return row * 1.2 - 0.6; }
+    int32_t Count() const override { return 3; }
+    int32_t CurrentIndex() const override { return 1; }
+    std::shared_ptr<SessionEntry> Session(int32_t) const override { return nullptr; }
+    double PlaybackTime() const override { return 0.0; }
+    double EndTime() const override { return 0.0; }
+    double StartAngle(int32_t row) const override { return row * 1.2 - 0.6; }
 };
 
 struct Session {
@@ -33,8 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     DataViewCanvas table;
-    Owner owner;
-    table.SetEvents(&owner);
+    Shown shown;
+    table.SetSessions(&shown);
     const Session sessions[] = {
         {"Quarter mile, Saturday run 1", 7.25, 61.384, 0.412, -0.083, 0.0, 2.104, 38.25, 5820},
         {"Quarter mile, Saturday run 2", 7.25, 58.902, -0.215, 0.0, 0.1874, 2.216, 36.9, 5410},
