@@ -62,8 +62,7 @@ SendReportWindow::SendReportWindow(const QStringList& lines, const QString& subj
 }
 
 SendReportWindow::SendReportWindow(Services services, QWidget* parent)
-    : QDialog(parent),
-      mServices(std::move(services)) {
+    : QDialog(parent), mServices(std::move(services)) {
     build();
 }
 

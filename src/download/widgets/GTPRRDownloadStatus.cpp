@@ -56,8 +56,7 @@ void GTPRRDownloadStatus::Run(Services services) {
 }
 
 GTPRRDownloadStatus::GTPRRDownloadStatus(Services services, QWidget* parent)
-    : QDialog(parent),
-      mServices(std::move(services)), mFileSaver(std::make_unique<GTPRRDatafile>()),
+    : QDialog(parent), mServices(std::move(services)), mFileSaver(std::make_unique<GTPRRDatafile>()),
       mExchange(*this, *mFileSaver), mDownloadPort(mServices.makeLink()) {
     setWindowTitle(QStringLiteral("GTechPro RR"));
     resize(480, 128);

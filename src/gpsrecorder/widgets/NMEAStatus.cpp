@@ -86,8 +86,8 @@ private:
 };
 
 NMEAStatus::NMEAStatus(const GPSPortSettings& settings, Services services, QWidget* parent)
-    : QDialog(parent), mSettings(settings),
-      mClock(std::move(services.clock)), mUtcClock(std::move(services.utcClock)),
+    : QDialog(parent), mSettings(settings), mClock(std::move(services.clock)),
+      mUtcClock(std::move(services.utcClock)),
       mGPSPort(std::make_unique<DelegateSerial>(std::move(services.link))),
       mRecorder(std::move(services.localNow)) {
     setWindowTitle(QStringLiteral("GPS Status"));

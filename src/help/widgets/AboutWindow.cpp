@@ -24,8 +24,7 @@ QPushButton* makeOKButton(QDialog& dialog) {
 } // namespace
 
 AboutWindow::AboutWindow(const BuildInfo& info, BundleResources& resources)
-    : QDialog(nullptr),
-      mOKButton(makeOKButton(*this)), mPanel(*this, kSize.height(), info, resources) {
+    : QDialog(nullptr), mOKButton(makeOKButton(*this)), mPanel(*this, kSize.height(), info, resources) {
     setWindowTitle(QStringLiteral("About Velmora"));
     resize(kSize);
     WindowExt::MakeModalWindow(this, false);

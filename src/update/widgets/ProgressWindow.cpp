@@ -11,9 +11,8 @@
 #include <QScreen>
 
 ProgressWindow::ProgressWindow(QWidget* parent)
-    : QDialog(parent),
-      mProgressStatus(new QProgressBar(this)), mCancelButton(new QPushButton(tr("&Cancel"), this)),
-      mMessageText(new QLabel(this)) {
+    : QDialog(parent), mProgressStatus(new QProgressBar(this)),
+      mCancelButton(new QPushButton(tr("&Cancel"), this)), mMessageText(new QLabel(this)) {
     setWindowTitle(tr("Progress"));
     resize(440, 120);
     WindowExt::MakeModalWindow(this, false);
