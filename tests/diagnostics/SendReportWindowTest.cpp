@@ -9,6 +9,7 @@
 #include "platform/PluginLoader.h"
 
 #include "support/GTestPrinters.h"
+#include "support/ModalFrame.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempHome.h"
 #include "support/http/LoopbackHttpServer.h"
@@ -149,6 +150,7 @@ TEST_F(SendReportWindowTest, StoredReportsSplitIntoSubjectAndMessage) {
 
 TEST_F(SendReportWindowTest, AWindowWithoutReportsHidesAtOnce) {
     SendReportWindow window(services());
+    ExpectModalFrame(window, false); // Cancel ends it
     ASSERT_TRUE(run(window));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(store.Snapshot());

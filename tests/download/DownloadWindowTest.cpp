@@ -3,6 +3,7 @@
 #include "fixtures/GrrFixture.h"
 #include "prefs/PrefsTestSupport.h"
 #include "support/GTestPrinters.h"
+#include "support/ModalFrame.h"
 #include "support/ScopedPrefs.h"
 #include "support/ScriptedPrompter.h"
 
@@ -244,6 +245,8 @@ TEST_F(DownloadWindowTest, EscapeCancelsLikeTheButton) {
     configure(false);
     open();
     ASSERT_TRUE(window->CanShow());
+    ExpectModalFrame(*window, false); // no close button: Cancel and Escape end it
+    EXPECT_EQ(window->size(), QSize(480, 128));
     window->reject();
     EXPECT_TRUE(window->HasFinished());
 }

@@ -3,6 +3,7 @@
 #include "gpsrecorder/NMEAData.h"
 #include "support/FakeSerialLink.h"
 #include "support/GTestPrinters.h"
+#include "support/ModalFrame.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QImage>
@@ -82,6 +83,12 @@ TEST(NMEAStatus, ShowsTheFixSpeedHeadingAndSatellites) {
 }
 
 // At a steady speed and course the texts hardly change, but every fix still goes to the recorder.
+TEST(NMEAStatus, IsAFixedModalWindowThatOnlyItsCloseButtonEnds) {
+    FakePortWindow f;
+    ExpectModalFrame(f.window(), false);
+    EXPECT_EQ(f.window().size(), QSize(418, 200));
+}
+
 TEST(NMEAStatus, QueuesEveryFixEvenWhenNoTextChanged) {
     FakePortWindow f;
     ASSERT_TRUE(f.driver.waitForPort());

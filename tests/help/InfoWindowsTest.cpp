@@ -3,6 +3,7 @@
 #include "help/widgets/AboutWindow.h"
 #include "help/widgets/HelpWindow.h"
 #include "help/widgets/SplashScreen.h"
+#include "support/ModalFrame.h"
 #include "support/ScopedPrefs.h"
 
 #include <QLabel>
@@ -134,6 +135,7 @@ TEST_F(InfoWindowsTest, AboutIsAModalBoxThatReturnDismisses) {
     EXPECT_EQ(about.windowTitle(), "About Velmora");
     EXPECT_EQ(about.size(), QSize(435, 308));
     EXPECT_TRUE(about.isModal());
+    ExpectModalFrame(about, false);
     EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(about.OKButton()->text(), "OK");

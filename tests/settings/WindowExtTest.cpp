@@ -1,4 +1,5 @@
 #include "core/widgets/WindowExt.h"
+#include "support/ModalFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,7 @@ TEST(WindowExt, AModalWindowHasNoMinimiseOrMaximiseButtonAndAFixedSize) {
         QWidget window(&parent);
         window.resize(320, 240);
         WindowExt::MakeModalWindow(&window, closeButton);
-        const Qt::WindowFlags flags = window.windowFlags();
-        EXPECT_EQ(window.windowType(), Qt::Dialog);
-        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)); // only the buttons asked for
-        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), closeButton);
-        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+        ExpectModalFrame(window, closeButton);
         EXPECT_EQ(window.minimumSize(), QSize(320, 240));
         EXPECT_EQ(window.maximumSize(), QSize(320, 240));
         EXPECT_EQ(window.parentWidget(), &parent); // the transient parent the window manager is given

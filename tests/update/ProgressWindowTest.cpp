@@ -3,6 +3,7 @@
 #include "UpdateTestSupport.h"
 
 #include "support/GTestPrinters.h"
+#include "support/ModalFrame.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -53,6 +54,7 @@ TEST(ProgressWindowTest, CancelEndsTheModalDisplayForGood) {
     for (const bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "Escape" : "Cancel button");
         ProgressWindow window;
+        ExpectModalFrame(window, false); // Cancel and Escape end it
         QRect cancelGeometry;
         ProgressWindowWatch watch([&](ProgressWindow& shown) {
             cancelGeometry = shown.CancelButton()->geometry();

@@ -2,6 +2,7 @@
 
 #include "app/AppProxy.h"
 #include "app/CommonConsts.h"
+#include "core/widgets/WindowExt.h"
 #include "diagnostics/widgets/DebugWindow.h"
 #include "platform/PluginLoader.h"
 #include "platform/QtBoundary.h"
@@ -61,8 +62,7 @@ SendReportWindow::SendReportWindow(const QStringList& lines, const QString& subj
 }
 
 SendReportWindow::SendReportWindow(Services services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mServices(std::move(services)) {
+    : QDialog(parent), mServices(std::move(services)) {
     build();
 }
 
@@ -70,7 +70,6 @@ SendReportWindow::~SendReportWindow() = default;
 
 void SendReportWindow::build() {
     setWindowTitle(QStringLiteral("Sending Report"));
-    setModal(true);
     auto* label = new QLabel(QStringLiteral("Sending the error report to the makers of Velmora at %1...")
                                  .arg(QUrl(mServices.serviceAddress).host()),
                              this);
@@ -94,6 +93,8 @@ void SendReportWindow::build() {
     grid->setColumnStretch(0, 1);
     setMinimumWidth(364);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    WindowExt::MakeModalWindow(this, false);
 }
 
 QString SendReportWindow::NewReportKey(const QDateTime& now) {

@@ -5,6 +5,7 @@
 #include "core/PrefsSource.h"
 #include "core/SerialPortLister.h"
 #include "core/widgets/LayoutCanvas.h"
+#include "core/widgets/WindowExt.h"
 #include "download/GTPRRSessionNaming.h"
 #include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
@@ -55,12 +56,11 @@ void GTPRRDownloadStatus::Run(Services services) {
 }
 
 GTPRRDownloadStatus::GTPRRDownloadStatus(Services services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mServices(std::move(services)), mFileSaver(std::make_unique<GTPRRDatafile>()),
+    : QDialog(parent), mServices(std::move(services)), mFileSaver(std::make_unique<GTPRRDatafile>()),
       mExchange(*this, *mFileSaver), mDownloadPort(mServices.makeLink()) {
     setWindowTitle(QStringLiteral("GTechPro RR"));
-    setModal(true);
-    setFixedSize(480, 128);
+    resize(480, 128);
+    WindowExt::MakeModalWindow(this, false);
     CreateControls();
     connect(mDownloadPort.get(), &SerialLink::dataAvailable, this,
             QtBoundary::Slot([this] { DownloadPort_DataAvailable(); }));

@@ -5,6 +5,7 @@
 #include "core/MathExtras.h"
 #include "core/NumberFormat.h"
 #include "core/PrefsSource.h"
+#include "core/widgets/WindowExt.h"
 #include "gpsrecorder/GpsRecorderThread.h"
 #include "gpsrecorder/NMEAData.h"
 #include "platform/Prompter.h"
@@ -85,12 +86,13 @@ private:
 };
 
 NMEAStatus::NMEAStatus(const GPSPortSettings& settings, Services services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mSettings(settings),
-      mClock(std::move(services.clock)), mUtcClock(std::move(services.utcClock)),
+    : QDialog(parent), mSettings(settings), mClock(std::move(services.clock)),
+      mUtcClock(std::move(services.utcClock)),
       mGPSPort(std::make_unique<DelegateSerial>(std::move(services.link))),
       mRecorder(std::move(services.localNow)) {
     setWindowTitle(QStringLiteral("GPS Status"));
-    setFixedSize(418, 200);
+    resize(418, 200);
+    WindowExt::MakeModalWindow(this, false);
     buildControls();
     mPortOpenTimer.setInterval(kPortOpenPeriodMs);
     connect(&mPortOpenTimer, &QTimer::timeout, this, QtBoundary::Slot([this] { PortOpenTimer_Action(); }));

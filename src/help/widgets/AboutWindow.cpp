@@ -1,5 +1,6 @@
 #include "help/widgets/AboutWindow.h"
 
+#include "core/widgets/WindowExt.h"
 #include "platform/QtBoundary.h"
 
 #include <QApplication>
@@ -23,11 +24,10 @@ QPushButton* makeOKButton(QDialog& dialog) {
 } // namespace
 
 AboutWindow::AboutWindow(const BuildInfo& info, BundleResources& resources)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mOKButton(makeOKButton(*this)), mPanel(*this, kSize.height(), info, resources) {
+    : QDialog(nullptr), mOKButton(makeOKButton(*this)), mPanel(*this, kSize.height(), info, resources) {
     setWindowTitle(QStringLiteral("About Velmora"));
-    setModal(true);
-    setFixedSize(kSize);
+    resize(kSize);
+    WindowExt::MakeModalWindow(this, false);
     connect(mOKButton, &QPushButton::clicked, this, QtBoundary::Slot([this] { accept(); }));
     placeOnActiveScreen();
 }

@@ -1,6 +1,7 @@
 #include "update/widgets/ProgressWindow.h"
 
 #include "core/widgets/LayoutInfo.h"
+#include "core/widgets/WindowExt.h"
 #include "platform/QtBoundary.h"
 
 #include <QGuiApplication>
@@ -10,12 +11,11 @@
 #include <QScreen>
 
 ProgressWindow::ProgressWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mProgressStatus(new QProgressBar(this)), mCancelButton(new QPushButton(tr("&Cancel"), this)),
-      mMessageText(new QLabel(this)) {
+    : QDialog(parent), mProgressStatus(new QProgressBar(this)),
+      mCancelButton(new QPushButton(tr("&Cancel"), this)), mMessageText(new QLabel(this)) {
     setWindowTitle(tr("Progress"));
-    setModal(true);
-    setFixedSize(440, 120);
+    resize(440, 120);
+    WindowExt::MakeModalWindow(this, false);
 
     mProgressStatus->setGeometry(20, 42, 400, 20);
     mProgressStatus->setRange(0, 0);
