@@ -2,6 +2,7 @@
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
 #include "app/CommandLine.h"
+#include "app/FileTypes.h"
 #include "app/HomeWindow.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
@@ -11,35 +12,17 @@
 #include "charts/SliderThumbs.h"
 #include "diagnostics/widgets/Diagnostics.h"
 #include "download/widgets/GTPRRDownload.h"
-#include "gpslog/NMEAFileType.h"
 #include "gpsrecorder/widgets/NMEAStatus.h"
 #include "help/widgets/HelpWindow.h"
 #include "help/widgets/HelpWindowsInstaller.h"
-#include "import/CSVFileType.h"
 #include "import/widgets/WidgetDelimitedImportPrompter.h"
 #include "platform/PluginLoader.h"
 #include "platform/QtBoundary.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "prefs/PrefsWindowOpener.h"
-#include "readers/DeviceFileTypes.h"
 #include "update/widgets/Updates.h"
 #include "window/SessionWindowOpener.h"
 #include "window/WindowHelp.h"
-
-namespace {
-
-// The file types exist before anything else of the program, in this order.
-void initFileTypes() {
-    GTPExportFileType::GTechProExport();
-    GTPRRFileType::GTechProRRDatafile();
-    EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
-    TraqmateFileType::TraqmateFile();
-    gtacFileType::gtacDataMessage();
-    CSVFileType::CSVFile();
-    NMEAFileType::NMEA_XMLDataFile();
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     // Options are answered before anything else, even without a display or a running instance.
@@ -80,7 +63,7 @@ int main(int argc, char* argv[]) {
                   qUtf8Printable(PluginLoader::instance().errorString()));
         }
     };
-    steps.initFileTypes = initFileTypes;
+    steps.initFileTypes = FileTypes::CreateAll;
     steps.createController = [](App& application) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);

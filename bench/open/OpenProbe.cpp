@@ -4,14 +4,12 @@
 // "painted <monotonic ns> <peak resident kB> <CPU ms>", and quits. bench_open launches it and times it.
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/FileTypes.h"
 #include "app/HomeWindow.h"
 #include "app/Startup.h"
-#include "gpslog/NMEAFileType.h"
-#include "import/CSVFileType.h"
 #include "platform/FolderItem.h"
 #include "platform/QtBoundary.h"
 #include "prefs/PrefsWindowOpener.h"
-#include "readers/DeviceFileTypes.h"
 #include "window/DisplayWindow.h"
 #include "window/SessionWindowOpener.h"
 
@@ -24,16 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-void initFileTypes() {
-    GTPExportFileType::GTechProExport();
-    GTPRRFileType::GTechProRRDatafile();
-    EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
-    TraqmateFileType::TraqmateFile();
-    gtacFileType::gtacDataMessage();
-    CSVFileType::CSVFile();
-    NMEAFileType::NMEA_XMLDataFile();
-}
 
 qint64 peakResidentKB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -90,7 +78,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     App app(qtArgc, argv);
     Startup::Steps steps;
-    steps.initFileTypes = initFileTypes;
+    steps.initFileTypes = FileTypes::CreateAll;
     steps.createController = [](App& application) {
         AppProxy::Services services;
         PrefsWindowOpener::Install(services.windows);

@@ -108,11 +108,6 @@ SessionEntry::PointArray SessionEntry::FinePlotPoints(const BuildInputs& inputs,
     return result;
 }
 
-bool SessionEntry::DisplayCaches::samePlacement(const BuildInputs& inputs) const {
-    return fullPoints == inputs.fullPoints && fullScale == inputs.fullScale &&
-           multiplier == inputs.multiplier && startX == inputs.startX && startY == inputs.startY;
-}
-
 // The worker: all points in fine plot units, then drawing points beside beacon points,
 // then chart samples beside the 60-foot point, then everything installed at once. A
 // cancelled or failed build installs nothing. What depends only on inputs that did not
@@ -121,14 +116,9 @@ bool SessionEntry::DisplayCaches::samePlacement(const BuildInputs& inputs) const
 void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) {
     const DisplayCaches& previous = *inputs.previous;
     auto caches = std::make_shared<DisplayCaches>();
-    caches->fullPoints = inputs.fullPoints;
-    caches->fullScale = inputs.fullScale;
-    caches->multiplier = inputs.multiplier;
-    caches->startX = inputs.startX;
-    caches->startY = inputs.startY;
-    caches->zoom = inputs.zoom;
-    caches->samplesPerSecond = inputs.samplesPerSecond;
-    caches->allPoints = previous.samePlacement(inputs)
+    // The results keep where this build put the points, for the next build to compare.
+    static_cast<SessionEntryDetail::Placement&>(*caches) = inputs;
+    caches->allPoints = previous.sameFinePoints(inputs)
                             ? previous.allPoints
                             : std::make_shared<const PointArray>(FinePlotPoints(inputs, stop));
     const PointArray& allPoints = *caches->allPoints;

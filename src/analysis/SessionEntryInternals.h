@@ -22,44 +22,44 @@ inline DataPoint copyShifted(const DataPoint& point, double offset) {
     return DataPoint(point, 1.0, offset, offset);
 }
 
-} // namespace SessionEntryDetail
-
-// What a build reads of its entry, taken under the lock when the build starts, so that
-// no calculation reads a field that a later change writes.
-struct SessionEntry::BuildInputs {
-    PointArrayPtr fullPoints;
+// Where a build puts the points: the geometry it reads of its entry. Its results keep it,
+// so that the next build can reuse what does not depend on what changed.
+struct Placement {
+    SessionEntry::PointArrayPtr fullPoints;
     double fullScale = 0.0;
     int32_t multiplier = 100;
     double startX = 0.0;
     double startY = 0.0;
     double zoom = 100.0;
+    double samplesPerSecond = 1.0;
+
+    // The same fine plot points: everything but the zoom and the rate.
+    bool sameFinePoints(const Placement& other) const {
+        return fullPoints == other.fullPoints && fullScale == other.fullScale &&
+               multiplier == other.multiplier && startX == other.startX && startY == other.startY;
+    }
+};
+
+} // namespace SessionEntryDetail
+
+// What a build reads of its entry, taken under the lock when the build starts, so that
+// no calculation reads a field that a later change writes.
+struct SessionEntry::BuildInputs : SessionEntryDetail::Placement {
     std::vector<int32_t> beaconIndexes;
     double rolloutFeet = SessionEntryDetail::kDefaultRolloutFeet;
-    double samplesPerSecond = 1.0;
     std::shared_ptr<const DisplayCaches> previous;
 };
 
 // The results of one completed build; replaced whole, never changed. The time points
 // (every computed point at the build's zoom) are placed from the all-points array when
 // a lookup asks for one, exactly as a stored copy would have them.
-struct SessionEntry::DisplayCaches {
-    // What the build started from, so that the next build can reuse what does not
-    // depend on what changed.
-    PointArrayPtr fullPoints;
-    double fullScale = 0.0;
-    int32_t multiplier = 100;
-    double startX = 0.0;
-    double startY = 0.0;
-    double zoom = 100.0;
-    double samplesPerSecond = 1.0;
-
+struct SessionEntry::DisplayCaches : SessionEntryDetail::Placement {
     PointArrayPtr allPoints = std::make_shared<const PointArray>(); // fine plot units
     PointArrayPtr points = std::make_shared<const PointArray>();
     PointArrayPtr beacons = std::make_shared<const PointArray>();
     SampleArrayPtr samples = std::make_shared<const SampleArray>();
     std::optional<DataPoint> sixtyFootPoint;
 
-    bool samePlacement(const BuildInputs& inputs) const;
     DataPoint timePoint(size_t index) const {
         return PlaceTimePoint((*allPoints)[index], SessionEntryDetail::kFinePlotScale, zoom);
     }

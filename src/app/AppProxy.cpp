@@ -11,7 +11,6 @@
 #include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
 #include "platform/RuntimeException.h"
-#include "platform/Yield.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +173,6 @@ void AppProxy::deleteTemporaryFiles() {
         if (!item.IsNull() && item.Exists() && isInside(item, mServices.updateDownloadFolder)) {
             RecursiveDelete(item);
         }
-        yieldToFramework();
     }
 }
 
@@ -381,7 +379,6 @@ QStringList AppProxy::GetVisibleHelpTopics() const {
         if (panel->HasHelp()) {
             topics.append(panel->GetHelpFileName());
         }
-        yieldToFramework();
     }
     return topics;
 }

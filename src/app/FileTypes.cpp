@@ -32,6 +32,16 @@ QString filterText(const QString& name, const QStringList& patterns) {
 
 namespace FileTypes {
 
+void CreateAll() {
+    GTPExportFileType::GTechProExport();
+    GTPRRFileType::GTechProRRDatafile();
+    EdelbrockQuikDataFileType::EdelbrockQuikDataExport();
+    TraqmateFileType::TraqmateFile();
+    gtacFileType::gtacDataMessage();
+    CSVFileType::CSVFile();
+    NMEAFileType::NMEA_XMLDataFile();
+}
+
 std::vector<FileType> GetAllFileTypes() {
     return {GTPRRFileType::GTechProRRDatafile(),
             GTPExportFileType::GTechProExport(),

@@ -15,6 +15,8 @@ namespace FileTypes {
 // logs come as ".nmea", ".log", ".csv" and more.
 inline const QString kAllFilesFilter = QStringLiteral("All files (*)");
 
+// Makes the seven types, in the order the program makes them first at launch, before anything else.
+void CreateAll();
 // The seven types in list order.
 std::vector<FileType> GetAllFileTypes();
 // The types with the one named by preferredName (the "DefaultFileType" preference) moved to the front,

@@ -2,7 +2,6 @@
 
 #include "data/PrefsChangeHandler.h"
 #include "platform/Dictionary.h"
-#include "platform/Yield.h"
 
 #include <algorithm>
 
@@ -110,7 +109,6 @@ bool PrefsStore::CleanDict(Dictionary& dictionary) {
         if (nested && CleanDict(*nested)) {
             emptyKeys.append(key);
         }
-        yieldToFramework();
     }
     for (const QString& key : emptyKeys) {
         dictionary.Remove(key);
@@ -141,7 +139,6 @@ void PrefsStore::PrefsChangeHandlerNotify(QObject* sender) {
     // By position over the live list, re-reading its length before each call.
     for (size_t position = 0; position < mPrefsChangeHandlers.size(); ++position) {
         mPrefsChangeHandlers[position]->PrefsStateChanged(sender);
-        yieldToFramework();
     }
     if (mAfterBroadcast) {
         mAfterBroadcast();

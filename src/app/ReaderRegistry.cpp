@@ -6,7 +6,6 @@
 #include "platform/Prompter.h"
 #include "platform/RepaintingWait.h"
 #include "platform/RuntimeException.h"
-#include "platform/Yield.h"
 #include "readers/DeviceReaders.h"
 
 #include <QFile>
@@ -81,7 +80,6 @@ std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool
     }
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
         if (!reader->IsMyFile(file, cancelled)) {
-            yieldToFramework();
             continue;
         }
         try {
@@ -104,7 +102,6 @@ std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const QString&
             reader->ReadData(name, data);
             return std::move(reader);
         }
-        yieldToFramework();
     }
     return nullptr;
 }

@@ -3,7 +3,6 @@
 #include "app/SettingsFile.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
-#include "platform/Yield.h"
 
 namespace {
 
@@ -136,7 +135,6 @@ void SessionSettings::SplashScreenClosed() const {
             } else if (entry->HasKey(kLastCheckDate)) {
                 entry->Remove(kLastCheckDate);
             }
-            yieldToFramework();
         }
         if (!missing.isEmpty()) {
             const bool remove = askToRemoveMissing();
@@ -146,7 +144,6 @@ void SessionSettings::SplashScreenClosed() const {
                 } else {
                     all->Value(key).toDictionary()->SetValue(kLastCheckDate, now);
                 }
-                yieldToFramework();
             }
         }
         save(*all);

@@ -3,7 +3,6 @@
 #include "platform/IntegerConversion.h"
 #include "platform/NumberText.h"
 #include "platform/RuntimeException.h"
-#include "platform/Yield.h"
 
 #include <QXmlStreamReader>
 
@@ -63,7 +62,6 @@ DictionaryPtr readTopic(QXmlStreamReader& xml) {
         if (token == QXmlStreamReader::StartElement) {
             const QString name = xml.name().toString();
             topic->SetValue(name, entryValue(xml));
-            yieldToFramework();
         }
     }
     return topic;
@@ -151,7 +149,6 @@ HelpArchive HelpContent::ReadDocument(const QByteArray& xml) {
         if (index >= 0 && index < count) {
             byIndex[index] = std::move(topic);
         }
-        yieldToFramework();
     }
     readToEnd(reader);
     for (auto& [index, topic] : byIndex) {

@@ -1,7 +1,5 @@
 #include "help/RtfReader.h"
 
-#include "platform/Yield.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -99,7 +97,6 @@ public:
             } else if (c != u'\r' && c != u'\n') {
                 character(c);
             }
-            yieldToFramework();
         }
         return std::move(mResult);
     }

@@ -1,7 +1,5 @@
 #include "help/StyledRunRecord.h"
 
-#include "platform/Yield.h"
-
 #include <QList>
 #include <QtEndian>
 
@@ -93,7 +91,6 @@ StyledText StyledRunRecord::Parse(const QByteArray& record) {
         run.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(remaining.constData() + next), take);
         next += take;
         result.runs.push_back(std::move(run));
-        yieldToFramework();
     }
     return result;
 }

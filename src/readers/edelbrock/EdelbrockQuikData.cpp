@@ -4,7 +4,6 @@
 #include "core/IntegerMath.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 #include "readers/edelbrock/EdelbrockQuikDataColumns.h"
 
@@ -66,12 +65,6 @@ QStringView afterFirstColon(QStringView line) {
     return colon < 0 ? QStringView() : line.mid(colon + 1).trimmed();
 }
 
-QString readLine(FileText& text) {
-    QString line = text.ReadLine();
-    yieldToFramework();
-    return line;
-}
-
 } // namespace
 
 bool EdelbrockQuikData::HasMPHData() const {
@@ -90,15 +83,15 @@ bool EdelbrockQuikData::TestFile(const FolderItem& file, bool& /*cancelled*/) {
 void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     mTitle = file.Name();
     auto text = openLinesForLoad(file);
-    const QString path = afterFirstColon(Dequote(readLine(*text))).toString();
+    const QString path = afterFirstColon(Dequote(text->ReadLine())).toString();
     mInternalTitle = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
     ReadDateAndTimeLine(*text);
     SkipLines(4, *text);
-    const QString rateLine = readLine(*text);
+    const QString rateLine = text->ReadLine();
     const QStringView rate = afterFirstColon(Dequote(rateLine));
     mSamplesPerSecond = IntegerMath::CInt(rate.left(rate.indexOf(QLatin1Char(':'))).trimmed());
     SkipLines(13, *text);
-    const QString scaleLine = readLine(*text);
+    const QString scaleLine = text->ReadLine();
     const QList<QStringView> scaleFields = Dequote(scaleLine).split(QLatin1Char('\t'));
     mMaxRPM = scaleFields.size() < 2 ? 0 : IntegerMath::IRound(leadingFiniteDouble(scaleFields[1].trimmed()));
     SkipLines(1, *text);
@@ -109,7 +102,6 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
     while (!text->IsEOF()) {
         EdelbrockQuikDataEntry entry;
         const bool took = entry.ReadDataLine(text->ReadLineBytes(), columns);
-        yieldToFramework();
         if (took) {
             mEntries.push_back(entry);
         }
@@ -119,7 +111,7 @@ void EdelbrockQuikData::LoadFile(const FolderItem& file) {
 }
 
 void EdelbrockQuikData::ReadDateAndTimeLine(FileText& text) {
-    const QString line = readLine(text);
+    const QString line = text.ReadLine();
     const QString value = afterFirstColon(Dequote(line)).toString();
     const QStringList words = value.split(QLatin1Char(' '));
     const QString what = QStringLiteral("upload date");
@@ -136,6 +128,6 @@ void EdelbrockQuikData::ReadDateAndTimeLine(FileText& text) {
 
 void EdelbrockQuikData::SkipLines(int count, FileText& text) {
     for (int i = 0; i < count; ++i) {
-        readLine(text);
+        text.ReadLine();
     }
 }

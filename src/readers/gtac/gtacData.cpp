@@ -6,7 +6,6 @@
 #include "data/DataException.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
 #include <QFile>
@@ -94,11 +93,7 @@ public:
 
     bool IsEOF() const { return mStream.AtEnd(); }
     // The next line, valid until the next call.
-    QByteArrayView ReadLine() {
-        const QByteArrayView line = mStream.ReadLine();
-        yieldToFramework();
-        return line;
-    }
+    QByteArrayView ReadLine() { return mStream.ReadLine(); }
     // A line cut at the longest line the stream keeps is no row.
     bool Cut() const { return mStream.LastLineCut(); }
 
@@ -234,7 +229,6 @@ void resampleRows(Lines& text, SampleVector<gtacDataEntry>& entries, int32_t sam
                 const double f = (grid - tp) / (t - tp);
                 entries.emplace_back(rp + f * (r - rp), lp + f * (l - lp), ap + f * (a - ap));
                 grid += step;
-                yieldToFramework();
             }
         }
         tp = t;

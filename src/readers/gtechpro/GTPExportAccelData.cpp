@@ -4,7 +4,6 @@
 #include "core/IntegerMath.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
 #include <algorithm>
@@ -15,12 +14,6 @@ namespace {
 constexpr std::array<QStringView, 3> kBanner{
     u"Telsa Electronics Inc. will not provide any technical support related to the use of exported data.",
     u"Exported by G-tech PASS Version 2.0 RR released on June 2004.", u"----------------------------"};
-
-QString readLine(FileText& text) {
-    QString line = text.ReadLine();
-    yieldToFramework();
-    return line;
-}
 
 } // namespace
 
@@ -36,15 +29,15 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     mTitle = file.Name();
     auto text = openLinesForLoad(file);
     SkipLines(3, *text);
-    mInternalTitle = headerValue(readLine(*text));
+    mInternalTitle = headerValue(text->ReadLine());
     ReadDateAndTimeLine(*text);
-    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(*text)));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(text->ReadLine()));
     SkipLines(2, *text);
-    mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(*text)));
+    mSamplesPerSecond = IntegerMath::CInt(headerValue(text->ReadLine()));
     SkipLines(3, *text);
-    mMaxRPM = IntegerMath::CInt(headerValue(readLine(*text)));
+    mMaxRPM = IntegerMath::CInt(headerValue(text->ReadLine()));
     SkipLines(8, *text);
-    while (!text->IsEOF() && !equalsIgnoringCase(readLine(*text), kBanner[2])) {
+    while (!text->IsEOF() && !equalsIgnoringCase(text->ReadLine(), kBanner[2])) {
     }
     SkipLines(1, *text);
     // Four numbers: three commas, four digits and a line end at the least.
@@ -52,7 +45,6 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
     while (!text->IsEOF()) {
         GTPExportAccelDataEntry entry;
         const bool took = entry.ReadDataLine(text->ReadLineBytes());
-        yieldToFramework();
         if (took) {
             mEntries.push_back(entry);
         }
@@ -61,7 +53,7 @@ void GTPExportAccelData::LoadFile(const FolderItem& file) {
 }
 
 void GTPExportAccelData::ReadDateAndTimeLine(FileText& text) {
-    const QString value = headerValue(readLine(text));
+    const QString value = headerValue(text.ReadLine());
     const QStringList parts = value.split(QLatin1Char(' '));
     const QString what = QStringLiteral("date");
     const QStringList clock = requiredPart(parts, 3, what, value).split(QLatin1Char(':'));
@@ -77,6 +69,6 @@ void GTPExportAccelData::ReadDateAndTimeLine(FileText& text) {
 
 void GTPExportAccelData::SkipLines(int count, FileText& text) {
     for (int i = 0; i < count; ++i) {
-        readLine(text);
+        text.ReadLine();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/IntegerMath.h"
 #include "platform/NumberText.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
 #include <array>
@@ -19,7 +18,6 @@ bool GTPExportAccelDataEntry::ReadDataLine(QByteArrayView line) {
     std::array<double, 4> values{};
     for (size_t i = 0; i < values.size(); ++i) {
         values[i] = leadingFiniteDouble(fields[qsizetype(i)]);
-        yieldToFramework();
     }
     const double rpm = values[1];
     if (std::fabs(rpm - std::round(rpm)) >= 0.0005) {

@@ -3,7 +3,6 @@
 #include "core/FolderItemUtils.h"
 #include "platform/RuntimeException.h"
 #include "platform/SafeSave.h"
-#include "platform/Yield.h"
 
 #include <QtEndian>
 
@@ -138,7 +137,6 @@ void GTPRRDatafile::FlushQueue() {
     if (mSaveStream) {
         for (const QByteArray& block : mDatablockQueue) {
             WriteDataBlockToDisk(block);
-            yieldToFramework();
         }
         mDatablockQueue.clear();
     }

@@ -7,7 +7,6 @@
 #include "core/Vector2D.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
-#include "platform/Yield.h"
 #include "readers/ReaderText.h"
 
 #include <algorithm>
@@ -26,12 +25,6 @@ constexpr std::array<QStringView, 7> kHeaderKeys{u"Track, ",          u"Vehicle,
                                                  u"Driver, ",         u"Starting Date, ",
                                                  u"Starting Time, ",  u"Sample Rate (samps/sec), ",
                                                  u"Duration (secs), "};
-
-QString readLine(FileText& text) {
-    QString line = text.ReadLine();
-    yieldToFramework();
-    return line;
-}
 
 bool headerMatches(const FolderItem& file, QStringView formatLine) {
     const auto lines = leadingLines(file, 1 + int(kHeaderKeys.size()));
@@ -85,11 +78,11 @@ void TraqmateData::ReadHeader(FileText& text) {
     SkipLines(1, text);
     QStringList names;
     for (int i = 0; i < 3; ++i) {
-        names << headerValue(readLine(text));
+        names << headerValue(text.ReadLine());
     }
     mInternalTitle = names.join(QLatin1Char(' '));
-    const QString dateText = headerValue(readLine(text));
-    const QString timeText = headerValue(readLine(text));
+    const QString dateText = headerValue(text.ReadLine());
+    const QString timeText = headerValue(text.ReadLine());
     const QStringList date = dateText.split(QLatin1Char('/'));
     const QStringList time = timeText.split(QLatin1Char(':'));
     requiredPart(date, 2, QStringLiteral("starting date"), dateText);
@@ -100,8 +93,8 @@ void TraqmateData::ReadHeader(FileText& text) {
                                                      .hour = IntegerMath::CInt(time[0]),
                                                      .minute = IntegerMath::CInt(time[1]),
                                                      .second = IntegerMath::CInt(time[2])});
-    mSamplesPerSecond = IntegerMath::CInt(headerValue(readLine(text)));
-    mDurationInSeconds = leadingFiniteDouble(headerValue(readLine(text)));
+    mSamplesPerSecond = IntegerMath::CInt(headerValue(text.ReadLine()));
+    mDurationInSeconds = leadingFiniteDouble(headerValue(text.ReadLine()));
 }
 
 void TraqmateData::CSVLoadFile(FileText& text) {
@@ -117,7 +110,6 @@ void TraqmateData::CSVLoadFile(FileText& text) {
     mEntries.reserve(linesToReserve(text, 30, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
-        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
@@ -153,7 +145,6 @@ void TraqmateData::V2LoadFile(FileText& text) {
     mEntries.reserve(linesToReserve(text, 29, mDurationInSeconds * rate));
     while (!text.IsEOF()) {
         const QByteArrayView line = text.ReadLineBytes();
-        yieldToFramework();
         if (!startsWithDigit(line)) {
             break;
         }
@@ -175,6 +166,6 @@ void TraqmateData::V2LoadFile(FileText& text) {
 
 void TraqmateData::SkipLines(int count, FileText& text) {
     for (int i = 0; i < count; ++i) {
-        readLine(text);
+        text.ReadLine();
     }
 }
