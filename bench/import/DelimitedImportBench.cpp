@@ -81,13 +81,11 @@ double lineCountSeconds() {
     return seconds;
 }
 
-// The process's resident memory and its peak since the last reset, in bytes.
+// Times the import of the long file with one kind of data, beside counting its lines, with its peak memory.
 template <class Strategy>
 void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> roles,
                   const char* prefsKey) {
     const LongFile& file = longFile();
-    DelimitedText::CharAdvances advances;
-    advances.fill(6.5f);
     const DictionaryPtr section = Dictionary::Create();
     const DictionaryPtr columns = Dictionary::Create();
     for (const auto& [key, column] : roles) {
@@ -101,14 +99,7 @@ void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const
         resetPeak();
         const long before = statusBytes("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
-        const DelimitedText text = DelimitedText::ReadFile(FolderItem(file.path), ",");
-        benchmark::DoNotOptimize(text.ColumnWidth(advances, 498, 127));
-        Strategy strategy;
-        NoPopups popups;
-        strategy.SetNumColumns(text.MaxColumns());
-        strategy.LoadPrefs(section, popups, 0);
-        ImportSeries series;
-        strategy.ReadData(text, 1, series);
+        const ImportSeries series = importAsTheDialogDoes<Strategy>(file.path, section, 1);
         benchmark::DoNotOptimize(series.times.data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peak = std::max(peak, statusBytes("VmHWM:") - before);

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "import/ColumnPopups.h"
+#include "import/DelimitedText.h"
+#include "import/ImportSeries.h"
+#include "platform/Dictionary.h"
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
@@ -33,3 +41,20 @@ public:
     void SetSelected(int32_t, int32_t) override {}
     void SetVisible(int32_t, bool) override {}
 };
+
+// What the dialog does from opening a file to OK with one kind of data: read and split it, measure the grid's
+// column width, and read the columns the section maps into the series, from `firstRow` on.
+template <class Strategy>
+ImportSeries importAsTheDialogDoes(const QString& path, const DictionaryPtr& section, int32_t firstRow) {
+    const DelimitedText text = DelimitedText::ReadFile(FolderItem(path), ",");
+    DelimitedText::CharAdvances advances;
+    advances.fill(6.5f);
+    benchmark::DoNotOptimize(text.ColumnWidth(advances, 498, 127));
+    Strategy strategy;
+    NoPopups popups;
+    strategy.SetNumColumns(text.MaxColumns());
+    strategy.LoadPrefs(section, popups, 0);
+    ImportSeries series;
+    strategy.ReadData(text, firstRow, series);
+    return series;
+}

@@ -99,10 +99,6 @@ QString writeFile(const QString& folder, Shape shape, int megabytes) {
 
 // What the dialog does from opening the file to OK: every role mapped, so all five series are filled.
 size_t importFile(const QString& path) {
-    const DelimitedText text = DelimitedText::ReadFile(FolderItem(path), ",");
-    DelimitedText::CharAdvances advances;
-    advances.fill(6.5f);
-    benchmark::DoNotOptimize(text.ColumnWidth(advances, 498, 127));
     const DictionaryPtr section = Dictionary::Create();
     const DictionaryPtr columns = Dictionary::Create();
     int column = 0;
@@ -110,12 +106,7 @@ size_t importFile(const QString& path) {
         columns->SetValue(key, column++);
     }
     section->SetValue("AccelerationPrefs", columns);
-    AccelDelimitedImporter strategy;
-    NoPopups popups;
-    strategy.SetNumColumns(text.MaxColumns());
-    strategy.LoadPrefs(section, popups, 0);
-    ImportSeries series;
-    strategy.ReadData(text, 0, series);
+    const ImportSeries series = importAsTheDialogDoes<AccelDelimitedImporter>(path, section, 0);
     benchmark::DoNotOptimize(IsImportable(series));
     return series.times.size();
 }
