@@ -1,6 +1,7 @@
 #include "import/ColumnRoleStrategy.h"
 
 #include "core/IntegerMath.h"
+#include "import/ClockTimes.h"
 #include "import/ColumnPopups.h"
 #include "import/DelimitedText.h"
 #include "import/SampleRate.h"
@@ -176,6 +177,7 @@ size_t ColumnRoleStrategy::AppendTimedRows(const DelimitedText& text, int32_t fi
         series.times.push_back(*time);
         series.lines.push_back(row + 1);
     }
+    ClockTimes::ReadAsSecondsOfDay(series.times, first);
     return first;
 }
 

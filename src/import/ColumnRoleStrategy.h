@@ -56,7 +56,8 @@ protected:
     // returns the index of the first one appended; the row of series entry i is series.lines[i] - 1. A row
     // whose time cell holds no number (a blank between the rows of a faster channel, a comment or lap marker)
     // is skipped; of rows at one time only the last is kept (a sample written twice, or a lap-crossing row
-    // written at a sample's instant). A time that runs backwards is kept for the refusal to name.
+    // written at a sample's instant). A time that runs backwards is kept for the refusal to name. A column of
+    // times of day written hhmmss.sss is read as such (ClockTimes), in seconds of the day.
     size_t AppendTimedRows(const DelimitedText& text, int32_t firstRow, ImportSeries& series) const;
     static int32_t Row(const ImportSeries& series, size_t i) { return series.lines[i] - 1; }
     // The role's cell of the row as a number: its leading numeric text, 0 when it has none or the number is

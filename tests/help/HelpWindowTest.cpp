@@ -199,7 +199,8 @@ TEST_F(HelpWindowTest, AHiddenWindowComesBackAtTheTopRightAndAVisibleOneStays) {
     EXPECT_EQ(window->frameGeometry().right(), available.right());
 }
 
-// A missing or damaged archive never reaches the caller: the window says help is not available.
+// A missing or damaged archive never reaches the caller: the window says help is not available. The
+// first-time help it could not show is not recorded, so the user gets it once the archive is installed.
 TEST_F(HelpWindowTest, AMissingOrDamagedArchiveListsNothingAndSaysSo) {
     for (const QByteArray& bad :
          {QByteArray(), QByteArray("garbage"), gzipped("<help version=\"2\" count=\"1\">")}) {
@@ -212,9 +213,20 @@ TEST_F(HelpWindowTest, AMissingOrDamagedArchiveListsNothingAndSaysSo) {
         EXPECT_EQ(window->TopicList()->topLevelItemCount(), 0);
         EXPECT_EQ(shownText(*window), HelpWindow::NotAvailableText());
         EXPECT_TRUE(window->isVisible());
-        prefs.section("FirstHelp")->Remove(QStringLiteral("index"));
+        EXPECT_TRUE(HelpWindow::DoFirstHelpReturnShown(QStringLiteral("session_window")));
+        EXPECT_FALSE(prefs.section("FirstHelp")->HasKey(QStringLiteral("index")));
+        EXPECT_FALSE(prefs.section("FirstHelp")->HasKey(QStringLiteral("session_window")));
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // The archive installed: a new window shows the first-time help, now recorded.
+    useArchive(testArchive());
+    delete HelpWindow::Existing();
+    HelpWindow::DoFirstHelp(QStringLiteral("session_window"));
+    ASSERT_TRUE(HelpWindow::Existing());
+    EXPECT_TRUE(HelpWindow::Existing()->isVisible());
+    EXPECT_EQ(selectedRow(*HelpWindow::Existing()), 1);
+    EXPECT_TRUE(prefs.section("FirstHelp")->HasKey(QStringLiteral("session_window")));
 }
 
 TEST_F(HelpWindowTest, ANewerArchiveSaysSoAndQuitsAfterTheWindowIsMade) {

@@ -1,3 +1,4 @@
+#include "analysis/SessionEntry.h"
 #include "app/AppProxy.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
@@ -116,19 +117,23 @@ TEST_F(ImportEndToEnd, RaceChronoExportOpensAtItsOwnTimes) {
     EXPECT_NEAR(session->GetMaxRPM(), 7029, 0.02 * 7029);
 }
 
-TEST_F(ImportEndToEnd, RaceCaptureLogSkipsTheRowsWithoutATime) {
+TEST_F(ImportEndToEnd, RaceCaptureLogOpensAtItsClockTimes) {
     // AccelX, AccelY, Speed (mph) and Time: the 30 Hz accelerometer rows between the 10 Hz GPS rows carry no
-    // time of their own.
+    // time of their own. The times are times of day, hhmmss.sss: 50726.301 to 52605.898 is 1,119.6 s.
     ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(1, 8, 1, 2, -1, 7));
     proxy->EventOpenDocument(FolderItem(kRealData + "/csv/racecapture_predictive_time_test_lap.log"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
     const std::shared_ptr<AccelData> session = shownSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->SamplesPerSecond(), 10);
+    EXPECT_NEAR((session->RawSampleCount() - 1) / 10.0, 1119.6, 0.02 * 1119.6);
     session->RawSampleSetStart(0);
     session->RawSampleSetEnd(session->RawSampleCount() - 1);
     session->UpdateMaximums();
     EXPECT_NEAR(session->GetMaxSpeed()->data, 35.08, 0.02 * 35.08);
+    // The Speed column integrated over the clock times: 43,140 ft.
+    const double feet = SessionEntry::CalcFullDataPoints(session.get(), false, 0, 1).back().distance;
+    EXPECT_NEAR(feet, 43140, 0.05 * 43140);
 }
 
 TEST_F(ImportEndToEnd, EveryRealFileOpensOrIsRefusedWithAMessage) {

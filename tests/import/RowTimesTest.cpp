@@ -1,5 +1,6 @@
 #include "data/AccelDataEntry.h"
 #include "import/CSVData.h"
+#include "import/ClockTimes.h"
 #include "platform/RuntimeException.h"
 
 #include "ImportFixtures.h"
@@ -16,7 +17,8 @@
 #include <memory>
 
 // How the import places a file's rows in time: rows that carry no time of their own, rows at one instant,
-// times that run backwards, rows of uneven steps, and files that hold no text.
+// times that run backwards, rows of uneven steps, times of day written as hhmmss.sss, and files that hold no
+// text.
 namespace {
 
 // Reads a file through the reader's own test and load, the dialog scripted: columns time, lateral g,
@@ -141,6 +143,73 @@ TEST(RowTimes, AGridOverFourHoursIsRefusedWithTheReason) {
     EXPECT_FALSE(tooLong.claimed);
     EXPECT_EQ(tooLong.readError,
               "The times of \"drive.csv\" span 5.0 hours; Velmora shows such a session for at most 4 hours.");
+}
+
+// A time of day written as one number: 5:59:10.3 is 55910.3.
+QByteArray clockText(double secondsOfDay) {
+    const int whole = static_cast<int>(secondsOfDay);
+    const double written = whole / 3600 * 10000 + whole / 60 % 60 * 100 + whole % 60 + (secondsOfDay - whole);
+    return QByteArray::number(written, 'f', 3);
+}
+
+TEST(RowTimes, TimesOfDayWrittenAsOneNumberAreReadAsClockTimes) {
+    // 150 s at 10 rows a second from 5:59:10, over two minute boundaries and the hour: read as seconds, each
+    // minute boundary would be a 40 s jump and the hour one of 4040 s.
+    constexpr double kStart = 5 * 3600 + 59 * 60 + 10;
+    QByteArray text = "Time,Lat,Long,MPH\n";
+    for (int i = 0; i <= 1500; ++i) {
+        const double t = i / 10.0;
+        text += clockText(kStart + t) + ",0,0," + QByteArray::number(mphAt(t), 'f', 4) + '\n';
+    }
+    const Import clock(text, 3);
+    ASSERT_TRUE(clock.claimed) << clock.messages.messages().join('\n').toStdString();
+    EXPECT_EQ(clock.source.SamplesPerSecond(), 10);
+    ASSERT_EQ(clock.source.RawSampleCount(), 1501);
+    for (int32_t i = 0; i <= 1500; i += 97) {
+        EXPECT_NEAR(clock.source.GetSample(i).MPH(), mphAt(i / 10.0), 1e-3) << "sample " << i;
+    }
+}
+
+TEST(RowTimes, OnlySeriesThatCanOnlyBeClockTimesAreReadAsSuch) {
+    auto steps = [](double from, double to, double step) {
+        std::vector<double> times;
+        for (int i = 0; from + i * step <= to + 1e-9; ++i) {
+            times.push_back(from + i * step);
+        }
+        return times;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> written;
+        std::vector<double> read; // empty when the times stay as written
+    };
+    const Case cases[] = {
+        {"a minute boundary", {159.8, 159.9, 200.0, 200.1}, {119.8, 119.9, 120.0, 120.1}},
+        {"an hour boundary", {55959.9, 60000.0}, {21599.9, 21600.0}},
+        {"a gap over minutes, then a boundary",
+         {50726.3, 50810.0, 50859.9, 50900.0},
+         {18446.3, 18490.0, 18539.9, 18540.0}},
+        {"seconds over 200 s", steps(0.0, 200.0, 0.1), {}},
+        {"seconds under a minute", steps(0.0, 59.9, 0.1), {}},
+        {"clock times within one minute", {50726.3, 50726.4, 50759.9}, {}},
+        {"a clock passing midnight", {235959.8, 235959.9, 0.0, 0.1}, {}},
+        {"a clock running backwards", {159.9, 200.0, 159.8}, {}},
+        {"hours past the day", {245959.9, 250000.0}, {}},
+        {"a negative time", {-1.0, 59.9, 100.0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Times before the first of this read belong to another file's rows and stay as they are.
+        std::vector<double> times{7.5};
+        times.insert(times.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(ClockTimes::ReadAsSecondsOfDay(times, 1), !c.read.empty());
+        const std::vector<double>& expected = c.read.empty() ? c.written : c.read;
+        ASSERT_EQ(times.size(), expected.size() + 1);
+        EXPECT_EQ(times[0], 7.5);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(times[i + 1], expected[i], 1e-9) << "time " << i;
+        }
+    }
 }
 
 TEST(RowTimes, FilesThatHoldNoTextAreNotOfferedTheDialog) {

@@ -4,7 +4,8 @@
 NMEA logs: the checksum-valid RMC fixes with status "A"; duration from the first fix's time to the last's,
 top speed from their speed field (knots), distance as the sum of great-circle steps between consecutive fixes.
 Delimited exports: the duration of the time column over the rows that have one, top speed of the speed column,
-distance from the export's own distance column (RaceChrono) where it has one.
+distance from the export's own distance column (RaceChrono) where it has one, else from its speed column
+integrated over its times (RaceCapture, whose times are clock times hhmmss.sss).
 
 Usage: figures.py <realdata folder>
 """
@@ -17,6 +18,7 @@ from pathlib import Path
 FT_PER_M = 1 / 0.3048
 MPH_PER_KNOT = 1852.0 / 1609.344
 MPH_PER_MPS = 3600 / 1609.344
+FT_PER_S_PER_MPH = 5280 / 3600
 
 
 def checksum_ok(line):
@@ -88,8 +90,12 @@ def racecapture(path):
     clock = [float(r[8]) for r in timed]
     seconds = [int(c // 10000) * 3600 + int(c // 100 % 100) * 60 + c % 100 for c in clock]
     speed = [float(r[7]) for r in timed if r[7].strip()]
+    # Its Distance column counts each lap from 0 in steps of 0.01 mile, so the distance is the Speed column
+    # (mph) integrated over the clock times, trapezium by trapezium.
+    moving = [(t, float(r[7])) for t, r in zip(seconds, timed) if r[7].strip()]
+    feet = sum((b[0] - a[0]) * (a[1] + b[1]) / 2 * FT_PER_S_PER_MPH for a, b in zip(moving, moving[1:]))
     return (f"{path.name}: timed rows {len(timed)} clock {clock[0]}..{clock[-1]} = {seconds[-1] - seconds[0]:.1f} s "
-            f"(as plain numbers {clock[-1] - clock[0]:.1f}) top {max(speed):.2f} mph")
+            f"(as plain numbers {clock[-1] - clock[0]:.1f}) top {max(speed):.2f} mph distance {feet:.0f} ft")
 
 
 def main(folder):

@@ -107,8 +107,9 @@ void HelpWindow::DoFirstHelp(const QString& key) {
     if (shown->HasKey(key)) {
         return;
     }
-    Instance()->ShowAt(key);
-    shown->SetValue(key, true);
+    HelpWindow* window = Instance();
+    window->ShowAt(key);
+    window->RecordShown(shown, key);
 }
 
 bool HelpWindow::DoFirstHelpReturnShown(const QString& key) {
@@ -121,8 +122,16 @@ bool HelpWindow::DoFirstHelpReturnShown(const QString& key) {
     window->LoadAt(key);
     window->show();
     window->placeOnceFramed();
-    shown->SetValue(key, true);
+    window->RecordShown(shown, key);
     return true;
+}
+
+// Only a topic really shown counts: with the archive missing the window says so instead, and the user still
+// gets the first-time help once the archive is installed.
+void HelpWindow::RecordShown(const DictionaryPtr& shown, const QString& key) const {
+    if (mHelpAvailable) {
+        shown->SetValue(key, true);
+    }
 }
 
 QString HelpWindow::NotAvailableText() {

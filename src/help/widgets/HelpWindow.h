@@ -54,7 +54,8 @@ public:
     static void ShowAtFront(const QString& key);
 
     // First-time help: shows the topic of key, unless it was shown before (in this run or an earlier one);
-    // the key counts as shown once the window has shown it.
+    // the key counts as shown once the window has shown its topic (not when it could only say that help is
+    // not available).
     static void DoFirstHelp(const QString& key);
     // The same, answering whether it showed the window.
     static bool DoFirstHelpReturnShown(const QString& key);
@@ -95,6 +96,8 @@ private:
     void placeIfHidden();
     void placeAtTopRight();
     void placeOnceFramed();
+    // Records key in the "FirstHelp" section when the window holds the help, so shows its topics.
+    void RecordShown(const DictionaryPtr& shown, const QString& key) const;
     void fitTopicListWidth();
     void TopicList_Change();
     void showTopic(const DictionaryPtr& topic);
