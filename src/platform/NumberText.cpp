@@ -1,7 +1,10 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -13,21 +16,74 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the longest prefix of [p, end) that is a decimal number, 0 if none.
-qsizetype numericPrefixLength(const char* p, const char* end) {
+// The longest prefix of [p, end) that is a decimal number: its length (0 if none) and,
+// when the number is exact in a double's arithmetic, its value, so the common short
+// field needs no general conversion.
+struct NumericPrefix {
+    qsizetype length = 0;
+    std::optional<double> value;
+};
+
+// Powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kLargestExactInteger = uint64_t(1) << 53;
+// Digits beyond this many are not gathered (the gathered value then stays below 10^19).
+constexpr uint64_t kGatherLimit = 1'000'000'000'000'000'000ULL;
+// An exponent this large can never give an exact value: stop adding to it.
+constexpr int kExponentLimit = 100'000;
+
+// Digits gathered into an integer while the number is scanned.
+struct Mantissa {
+    uint64_t digits = 0;
+    int64_t scale = 0; // powers of ten to divide by (digits after the point)
+    bool whole = true; // false once a significant digit did not fit
+
+    void add(char digit, bool afterPoint) {
+        if (digits >= kGatherLimit) {
+            whole = false;
+            return;
+        }
+        digits = digits * 10 + uint64_t(digit - '0');
+        scale += afterPoint ? 1 : 0;
+    }
+};
+
+// The value of digits x 10^exponent when both factors are exact doubles: one correctly
+// rounded multiplication or division gives the correctly rounded result, which is
+// what the general conversion gives as well.
+std::optional<double> exactValue(const Mantissa& mantissa, int exponent, bool negative) {
+    if (!mantissa.whole || mantissa.digits > kLargestExactInteger) {
+        return std::nullopt;
+    }
+    const int64_t power = exponent - mantissa.scale;
+    const auto maxPower = int64_t(kExactPowersOfTen.size()) - 1;
+    if (power < -maxPower || power > maxPower) {
+        return std::nullopt;
+    }
+    const auto digits = double(mantissa.digits);
+    const double magnitude =
+        power < 0 ? digits / kExactPowersOfTen[size_t(-power)] : digits * kExactPowersOfTen[size_t(power)];
+    return negative ? -magnitude : magnitude;
+}
+
+NumericPrefix scanNumericPrefix(const char* p, const char* end) {
     const char* q = p;
+    const bool negative = q < end && *q == '-';
     if (q < end && (*q == '+' || *q == '-')) {
         ++q;
     }
+    Mantissa mantissa;
     const char* digitsStart = q;
-    while (q < end && isDigit(*q)) {
-        ++q;
+    for (; q < end && isDigit(*q); ++q) {
+        mantissa.add(*q, false);
     }
     bool anyDigits = q > digitsStart;
     if (q < end && *q == '.') {
         const char* frac = q + 1;
-        while (frac < end && isDigit(*frac)) {
-            ++frac;
+        for (; frac < end && isDigit(*frac); ++frac) {
+            mantissa.add(*frac, true);
         }
         if (anyDigits || frac > q + 1) {
             anyDigits = true;
@@ -35,22 +91,27 @@ qsizetype numericPrefixLength(const char* p, const char* end) {
         }
     }
     if (!anyDigits) {
-        return 0;
+        return {};
     }
+    int exponent = 0;
     if (q < end && (*q == 'e' || *q == 'E')) {
         const char* exp = q + 1;
+        const bool negativeExponent = exp < end && *exp == '-';
         if (exp < end && (*exp == '+' || *exp == '-')) {
             ++exp;
         }
         const char* expDigits = exp;
-        while (exp < end && isDigit(*exp)) {
-            ++exp;
+        for (; exp < end && isDigit(*exp); ++exp) {
+            exponent = std::min(exponent * 10 + (*exp - '0'), kExponentLimit);
         }
         if (exp > expDigits) {
             q = exp;
+            exponent = negativeExponent ? -exponent : exponent;
+        } else {
+            exponent = 0;
         }
     }
-    return q - p;
+    return {q - p, exactValue(mantissa, exponent, negative)};
 }
 
 double parsePrefix(const char* p, qsizetype length) {
@@ -87,7 +148,8 @@ double leadingDouble(QByteArrayView text) {
     while (p < end && isBlank(*p)) {
         ++p;
     }
-    return parsePrefix(p, numericPrefixLength(p, end));
+    const NumericPrefix number = scanNumericPrefix(p, end);
+    return number.value ? *number.value : parsePrefix(p, number.length);
 }
 
 double leadingDouble(QStringView text) {
@@ -109,20 +171,20 @@ std::optional<double> leadingNumber(QByteArrayView text) {
     while (p < end && isBlank(*p)) {
         ++p;
     }
-    const qsizetype length = numericPrefixLength(p, end);
-    if (length == 0) {
+    const NumericPrefix number = scanNumericPrefix(p, end);
+    if (number.length == 0) {
         return std::nullopt;
     }
-    return parsePrefix(p, length);
+    return number.value ? *number.value : parsePrefix(p, number.length);
 }
 
 bool parseWholeDouble(QByteArrayView text, double& value) {
     const QByteArrayView trimmed = text.trimmed();
-    const qsizetype length = numericPrefixLength(trimmed.data(), trimmed.data() + trimmed.size());
-    if (length == 0 || length != trimmed.size()) {
+    const NumericPrefix number = scanNumericPrefix(trimmed.data(), trimmed.data() + trimmed.size());
+    if (number.length == 0 || number.length != trimmed.size()) {
         return false;
     }
-    value = parsePrefix(trimmed.data(), length);
+    value = number.value ? *number.value : parsePrefix(trimmed.data(), number.length);
     return true;
 }
 
