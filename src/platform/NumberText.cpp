@@ -29,68 +29,52 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr uint64_t kLargestExactInteger = uint64_t(1) << 53;
-// Digits beyond this many are not gathered (the gathered value then stays below 10^19).
-constexpr uint64_t kGatherLimit = 1'000'000'000'000'000'000ULL;
+// Up to this many digits the gathered integer cannot overflow (10^19 < 2^64).
+constexpr qsizetype kMostGatheredDigits = 19;
 // An exponent this large can never give an exact value: stop adding to it.
 constexpr int kExponentLimit = 100'000;
 
-// Digits gathered into an integer while the number is scanned.
-struct Mantissa {
-    uint64_t digits = 0;
-    int64_t scale = 0; // powers of ten to divide by (digits after the point)
-    bool whole = true; // false once a significant digit did not fit
-
-    void add(char digit, bool afterPoint) {
-        if (digits >= kGatherLimit) {
-            whole = false;
-            return;
-        }
-        digits = digits * 10 + uint64_t(digit - '0');
-        scale += afterPoint ? 1 : 0;
-    }
-};
-
-// The value of digits x 10^exponent when both factors are exact doubles: one correctly
+// The value of digits x 10^power when both factors are exact doubles: one correctly
 // rounded multiplication or division gives the correctly rounded result, which is
 // what the general conversion gives as well.
-std::optional<double> exactValue(const Mantissa& mantissa, int exponent, bool negative) {
-    if (!mantissa.whole || mantissa.digits > kLargestExactInteger) {
+std::optional<double> exactValue(uint64_t digits, qsizetype power, bool negative) {
+    const auto maxPower = qsizetype(kExactPowersOfTen.size()) - 1;
+    if (digits > kLargestExactInteger || power < -maxPower || power > maxPower) {
         return std::nullopt;
     }
-    const int64_t power = exponent - mantissa.scale;
-    const auto maxPower = int64_t(kExactPowersOfTen.size()) - 1;
-    if (power < -maxPower || power > maxPower) {
-        return std::nullopt;
-    }
-    const auto digits = double(mantissa.digits);
-    const double magnitude =
-        power < 0 ? digits / kExactPowersOfTen[size_t(-power)] : digits * kExactPowersOfTen[size_t(power)];
+    const double magnitude = power < 0 ? double(digits) / kExactPowersOfTen[size_t(-power)]
+                                       : double(digits) * kExactPowersOfTen[size_t(power)];
     return negative ? -magnitude : magnitude;
 }
 
-NumericPrefix scanNumericPrefix(const char* p, const char* end) {
+// Moves p past the digits from it, gathering them into `digits`, which wraps silently
+// past 19 digits (the caller counts them).
+inline const char* gatherDigits(const char* p, const char* end, uint64_t& digits) {
+    for (; p < end && isDigit(*p); ++p) {
+        digits = digits * 10 + uint64_t(*p - '0');
+    }
+    return p;
+}
+
+inline NumericPrefix scanNumericPrefix(const char* p, const char* end) {
     const char* q = p;
     const bool negative = q < end && *q == '-';
     if (q < end && (*q == '+' || *q == '-')) {
         ++q;
     }
-    Mantissa mantissa;
-    const char* digitsStart = q;
-    for (; q < end && isDigit(*q); ++q) {
-        mantissa.add(*q, false);
-    }
-    bool anyDigits = q > digitsStart;
+    uint64_t digits = 0;
+    const char* const integerStart = q;
+    q = gatherDigits(q, end, digits);
+    const qsizetype integerDigits = q - integerStart;
+    qsizetype fractionDigits = 0;
     if (q < end && *q == '.') {
-        const char* frac = q + 1;
-        for (; frac < end && isDigit(*frac); ++frac) {
-            mantissa.add(*frac, true);
-        }
-        if (anyDigits || frac > q + 1) {
-            anyDigits = true;
-            q = frac;
+        const char* const fraction = gatherDigits(q + 1, end, digits);
+        fractionDigits = fraction - (q + 1);
+        if (integerDigits > 0 || fractionDigits > 0) {
+            q = fraction;
         }
     }
-    if (!anyDigits) {
+    if (integerDigits + fractionDigits == 0) {
         return {};
     }
     int exponent = 0;
@@ -111,7 +95,10 @@ NumericPrefix scanNumericPrefix(const char* p, const char* end) {
             exponent = 0;
         }
     }
-    return {q - p, exactValue(mantissa, exponent, negative)};
+    if (integerDigits + fractionDigits > kMostGatheredDigits) {
+        return {q - p, std::nullopt};
+    }
+    return {q - p, exactValue(digits, exponent - fractionDigits, negative)};
 }
 
 double parsePrefix(const char* p, qsizetype length) {
@@ -140,32 +127,8 @@ double parsePrefix(const char* p, qsizetype length) {
     return value;
 }
 
-} // namespace
-
-double leadingDouble(QByteArrayView text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && isBlank(*p)) {
-        ++p;
-    }
-    const NumericPrefix number = scanNumericPrefix(p, end);
-    return number.value ? *number.value : parsePrefix(p, number.length);
-}
-
-double leadingDouble(QStringView text) {
-    return leadingDouble(QByteArrayView(text.toLatin1()));
-}
-
-double leadingFiniteDouble(QByteArrayView text) {
-    const double value = leadingDouble(text);
-    return std::isfinite(value) ? value : 0.0;
-}
-
-double leadingFiniteDouble(QStringView text) {
-    return leadingFiniteDouble(QByteArrayView(text.toLatin1()));
-}
-
-std::optional<double> leadingNumber(QByteArrayView text) {
+// The number at the start of the text, after its blanks; none when there is none.
+inline std::optional<double> leadingValue(QByteArrayView text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && isBlank(*p)) {
@@ -176,6 +139,29 @@ std::optional<double> leadingNumber(QByteArrayView text) {
         return std::nullopt;
     }
     return number.value ? *number.value : parsePrefix(p, number.length);
+}
+
+} // namespace
+
+double leadingDouble(QByteArrayView text) {
+    return leadingValue(text).value_or(0.0);
+}
+
+double leadingDouble(QStringView text) {
+    return leadingDouble(QByteArrayView(text.toLatin1()));
+}
+
+double leadingFiniteDouble(QByteArrayView text) {
+    const double value = leadingValue(text).value_or(0.0);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double leadingFiniteDouble(QStringView text) {
+    return leadingFiniteDouble(QByteArrayView(text.toLatin1()));
+}
+
+std::optional<double> leadingNumber(QByteArrayView text) {
+    return leadingValue(text);
 }
 
 bool parseWholeDouble(QByteArrayView text, double& value) {
