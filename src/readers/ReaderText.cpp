@@ -55,15 +55,29 @@ template <class Cut> void forEachSeparator(QByteArrayView line, char separator, 
 
 } // namespace
 
-QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
-    QVarLengthArray<QByteArrayView, 32> fields;
-    qsizetype start = 0;
+LineFields::LineFields(QByteArrayView line, char separator) : mLine(line) {
+    qsizetype found = 0;
     forEachSeparator(line, separator, [&](qsizetype at) {
-        fields.append(line.sliced(start, at - start));
-        start = at + 1;
+        if (found < kKeptCuts) {
+            mCuts[size_t(found)] = at;
+        }
+        ++found;
     });
-    fields.append(line.sliced(start));
-    return fields;
+    mSeparatorCount = found;
+    if (found > kKeptCuts) {
+        mMoreCuts.reserve(size_t(found));
+        forEachSeparator(line, separator, [this](qsizetype at) { mMoreCuts.push_back(at); });
+    }
+}
+
+QByteArrayView LineFields::operator[](qsizetype index) const {
+    const qsizetype start = index == 0 ? 0 : Cut(index - 1) + 1;
+    const qsizetype end = index == mSeparatorCount ? mLine.size() : Cut(index);
+    return mLine.sliced(start, end - start);
+}
+
+qsizetype LineFields::Cut(qsizetype index) const {
+    return mMoreCuts.empty() ? mCuts[size_t(index)] : mMoreCuts[size_t(index)];
 }
 
 bool startsWithIgnoringCase(QStringView text, QStringView label) {

@@ -190,7 +190,7 @@ bool accelSectionPasses(Lines& text) {
 // Splits the line at `separator` into exactly as many numbers as `values` holds;
 // false for another number of fields.
 template <size_t N> bool splitNumbers(QByteArrayView line, char separator, std::array<double, N>& values) {
-    const auto fields = splitFields(line, separator);
+    const LineFields fields(line, separator);
     if (fields.size() != qsizetype(N)) {
         return false;
     }
