@@ -70,16 +70,6 @@ LineFields::LineFields(QByteArrayView line, char separator) : mLine(line) {
     }
 }
 
-QByteArrayView LineFields::operator[](qsizetype index) const {
-    const qsizetype start = index == 0 ? 0 : Cut(index - 1) + 1;
-    const qsizetype end = index == mSeparatorCount ? mLine.size() : Cut(index);
-    return mLine.sliced(start, end - start);
-}
-
-qsizetype LineFields::Cut(qsizetype index) const {
-    return mMoreCuts.empty() ? mCuts[size_t(index)] : mMoreCuts[size_t(index)];
-}
-
 bool startsWithIgnoringCase(QStringView text, QStringView label) {
     return text.startsWith(label, Qt::CaseInsensitive);
 }

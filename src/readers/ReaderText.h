@@ -33,11 +33,17 @@ public:
     // The number of fields: one more than the separators.
     qsizetype size() const { return mSeparatorCount + 1; }
     // Field `index`, from 0 to size() - 1.
-    QByteArrayView operator[](qsizetype index) const;
+    QByteArrayView operator[](qsizetype index) const {
+        const qsizetype start = index == 0 ? 0 : Cut(index - 1) + 1;
+        const qsizetype end = index == mSeparatorCount ? mLine.size() : Cut(index);
+        return mLine.sliced(start, end - start);
+    }
 
 private:
     // Where separator `index` is.
-    qsizetype Cut(qsizetype index) const;
+    qsizetype Cut(qsizetype index) const {
+        return mMoreCuts.empty() ? mCuts[size_t(index)] : mMoreCuts[size_t(index)];
+    }
 
     // A data line's separators are kept in place; a line with more keeps them all on the heap.
     static constexpr qsizetype kKeptCuts = 64;
