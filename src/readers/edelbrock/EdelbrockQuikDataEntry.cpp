@@ -28,17 +28,8 @@ double channelValue(const LineFields& fields, int32_t column) {
 
 } // namespace
 
-double EdelbrockQuikDataEntry::MPH() const {
-    if (std::isnan(mMPH) || EdelbrockQuikDataColumns::SpeedDisabled()) {
-        return mCalcMPH;
-    }
-    return mMPH;
-}
-
-void EdelbrockQuikDataEntry::SetMPH(double mph) {
-    if (EdelbrockQuikDataColumns::SpeedDisabled()) {
-        mCalcMPH = mph;
-    }
+EdelbrockQuikDataEntry::ScanSettings EdelbrockQuikDataEntry::CurrentScanSettings() {
+    return {.speedDisabled = EdelbrockQuikDataColumns::SpeedDisabled()};
 }
 
 bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line,
