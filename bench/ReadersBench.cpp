@@ -53,16 +53,16 @@ QByteArray edelbrockHour() {
     return joinLines(f.lines(), LineEnd::CRLF);
 }
 
-QByteArray traqmateHour(bool trackvision) {
+QByteArray traqmateHour(bool trackvision, int rate = 20) {
     TraqmateFixture f;
     f.trackvision = trackvision;
-    f.samplesPerSecond = "20";
+    f.samplesPerSecond = QByteArray::number(rate);
     f.duration = "3600";
-    for (int i = 0; i < 20 * kSeconds; ++i) {
-        const double mph = 60 + wave(i, 400, 30);
-        const double heading = std::fmod(i * 0.5, 360.0);
-        f.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(i / 20.0, mph, heading,
-                                                                       3000 + wave(i, 400, 2000))
+    for (int i = 0; i < rate * kSeconds; ++i) {
+        const double mph = 60 + wave(i, 20 * rate, 30);
+        const double heading = std::fmod(i * 10.0 / rate, 360.0);
+        f.dataLines << (trackvision ? TraqmateFixture::trackvisionLine(double(i) / rate, mph, heading,
+                                                                       3000 + wave(i, 20 * rate, 2000))
                                     : TraqmateFixture::csvLine(mph * 1.4667 * std::sin(heading * 0.0174533),
                                                                mph * 1.4667 * std::cos(heading * 0.0174533)));
     }
@@ -91,6 +91,11 @@ const Format kFormats[] = {
     {"traqmate_csv", 3, [] { return traqmateHour(false); }},
     {"trackvision", 3, [] { return traqmateHour(true); }},
     {"gtac", 4, gtacHour},
+    // The file of the whole open (bench_open) is an hour at 100 Hz: its load half. Its x_disk_read is not
+    // comparable with the others': reading a file this large into a fresh buffer faults the buffer's pages
+    // in at every read (the allocator gives them back), which costs far more than the bytes; bench_open's
+    // read_bytes_ms is the reference for it.
+    {"trackvision_100hz", 3, [] { return traqmateHour(true, 100); }},
 };
 
 void openOneHour(benchmark::State& state, const Format& format) {

@@ -6,6 +6,7 @@
 #include "data/BeaconPlacement.h"
 #include "platform/RuntimeException.h"
 
+#include <concepts>
 #include <type_traits>
 
 // A session data source whose samples are all of one sample class, stored by value and
@@ -17,6 +18,23 @@
 // not resized, that is until the next load or Reset. Nothing resizes it after a load.
 // The vector a session's samples are kept in.
 template <class Entry> using SampleVector = std::vector<Entry, LargeArrayAllocator<Entry>>;
+
+// A sample class whose speed depends on a preference may give the closing steps
+// scans that preference once per scan instead of once per sample: it declares a type
+// `ScanSettings`, a static `CurrentScanSettings()` that reads it, and `MPH(settings)` /
+// `SetMPH(mph, settings)` that answer as `MPH()` / `SetMPH(mph)` would with it.
+template <class Entry>
+concept HasScanSettings = requires(Entry& entry, const typename Entry::ScanSettings& settings) {
+    { Entry::CurrentScanSettings() } -> std::same_as<typename Entry::ScanSettings>;
+    { entry.MPH(settings) } -> std::same_as<double>;
+    entry.SetMPH(0.0, settings);
+};
+
+// What a scan keeps of its sample class's settings: nothing for a class without any.
+template <class Entry> struct ScanSettingsOf {
+    struct type {};
+};
+template <HasScanSettings Entry> struct ScanSettingsOf<Entry> { using type = typename Entry::ScanSettings; };
 
 template <class Entry> class AccelDataOf : public AccelDataBase {
     static_assert(std::is_base_of_v<AccelDataEntryBase, Entry>,
@@ -54,18 +72,35 @@ private:
     // dispatch (and inlined where the method is). Unchecked: the callers check the range.
     template <class Stored> class DirectSamples {
     public:
-        explicit DirectSamples(Stored* entries) : mEntries(entries) {}
+        explicit DirectSamples(Stored* entries) : mEntries(entries) {
+            if constexpr (HasScanSettings<Entry>) {
+                mSettings = Entry::CurrentScanSettings();
+            }
+        }
         double LongG(int32_t raw) const { return mEntries[raw].Entry::LongG(); }
         double LatG(int32_t raw) const { return mEntries[raw].Entry::LatG(); }
         double VertG(int32_t raw) const { return mEntries[raw].Entry::VertG(); }
-        double MPH(int32_t raw) const { return mEntries[raw].Entry::MPH(); }
+        double MPH(int32_t raw) const {
+            if constexpr (HasScanSettings<Entry>) {
+                return mEntries[raw].MPH(mSettings);
+            } else {
+                return mEntries[raw].Entry::MPH();
+            }
+        }
         int32_t RPM(int32_t raw) const { return mEntries[raw].Entry::RPM(); }
         double North(int32_t raw) const { return mEntries[raw].Entry::North(); }
         double East(int32_t raw) const { return mEntries[raw].Entry::East(); }
-        void SetMPH(int32_t raw, double mph) const { mEntries[raw].Entry::SetMPH(mph); }
+        void SetMPH(int32_t raw, double mph) const {
+            if constexpr (HasScanSettings<Entry>) {
+                mEntries[raw].SetMPH(mph, mSettings);
+            } else {
+                mEntries[raw].Entry::SetMPH(mph);
+            }
+        }
 
     private:
         Stored* mEntries;
+        [[no_unique_address]] typename ScanSettingsOf<Entry>::type mSettings{};
     };
     DirectSamples<Entry> Samples() { return DirectSamples<Entry>(mEntries.data()); }
     DirectSamples<const Entry> Samples() const { return DirectSamples<const Entry>(mEntries.data()); }

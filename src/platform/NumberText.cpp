@@ -1,7 +1,10 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -13,44 +16,89 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the longest prefix of [p, end) that is a decimal number, 0 if none.
-qsizetype numericPrefixLength(const char* p, const char* end) {
+// The longest prefix of [p, end) that is a decimal number: its length (0 if none) and,
+// when the number is exact in a double's arithmetic, its value, so the common short
+// field needs no general conversion.
+struct NumericPrefix {
+    qsizetype length = 0;
+    std::optional<double> value;
+};
+
+// Powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kLargestExactInteger = uint64_t(1) << 53;
+// Up to this many digits the gathered integer cannot overflow (10^19 < 2^64).
+constexpr qsizetype kMostGatheredDigits = 19;
+// An exponent this large can never give an exact value: stop adding to it.
+constexpr int kExponentLimit = 100'000;
+
+// The value of digits x 10^power when both factors are exact doubles: one correctly
+// rounded multiplication or division gives the correctly rounded result, which is
+// what the general conversion gives as well.
+std::optional<double> exactValue(uint64_t digits, qsizetype power, bool negative) {
+    const auto maxPower = qsizetype(kExactPowersOfTen.size()) - 1;
+    if (digits > kLargestExactInteger || power < -maxPower || power > maxPower) {
+        return std::nullopt;
+    }
+    const double magnitude = power < 0 ? double(digits) / kExactPowersOfTen[size_t(-power)]
+                                       : double(digits) * kExactPowersOfTen[size_t(power)];
+    return negative ? -magnitude : magnitude;
+}
+
+// Moves p past the digits from it, gathering them into `digits`, which wraps silently
+// past 19 digits (the caller counts them).
+inline const char* gatherDigits(const char* p, const char* end, uint64_t& digits) {
+    for (; p < end && isDigit(*p); ++p) {
+        digits = digits * 10 + uint64_t(*p - '0');
+    }
+    return p;
+}
+
+inline NumericPrefix scanNumericPrefix(const char* p, const char* end) {
     const char* q = p;
+    const bool negative = q < end && *q == '-';
     if (q < end && (*q == '+' || *q == '-')) {
         ++q;
     }
-    const char* digitsStart = q;
-    while (q < end && isDigit(*q)) {
-        ++q;
-    }
-    bool anyDigits = q > digitsStart;
+    uint64_t digits = 0;
+    const char* const integerStart = q;
+    q = gatherDigits(q, end, digits);
+    const qsizetype integerDigits = q - integerStart;
+    qsizetype fractionDigits = 0;
     if (q < end && *q == '.') {
-        const char* frac = q + 1;
-        while (frac < end && isDigit(*frac)) {
-            ++frac;
-        }
-        if (anyDigits || frac > q + 1) {
-            anyDigits = true;
-            q = frac;
+        const char* const fraction = gatherDigits(q + 1, end, digits);
+        fractionDigits = fraction - (q + 1);
+        if (integerDigits > 0 || fractionDigits > 0) {
+            q = fraction;
         }
     }
-    if (!anyDigits) {
-        return 0;
+    if (integerDigits + fractionDigits == 0) {
+        return {};
     }
+    int exponent = 0;
     if (q < end && (*q == 'e' || *q == 'E')) {
         const char* exp = q + 1;
+        const bool negativeExponent = exp < end && *exp == '-';
         if (exp < end && (*exp == '+' || *exp == '-')) {
             ++exp;
         }
         const char* expDigits = exp;
-        while (exp < end && isDigit(*exp)) {
-            ++exp;
+        for (; exp < end && isDigit(*exp); ++exp) {
+            exponent = std::min(exponent * 10 + (*exp - '0'), kExponentLimit);
         }
         if (exp > expDigits) {
             q = exp;
+            exponent = negativeExponent ? -exponent : exponent;
+        } else {
+            exponent = 0;
         }
     }
-    return q - p;
+    if (integerDigits + fractionDigits > kMostGatheredDigits) {
+        return {q - p, std::nullopt};
+    }
+    return {q - p, exactValue(digits, exponent - fractionDigits, negative)};
 }
 
 double parsePrefix(const char* p, qsizetype length) {
@@ -79,15 +127,24 @@ double parsePrefix(const char* p, qsizetype length) {
     return value;
 }
 
-} // namespace
-
-double leadingDouble(QByteArrayView text) {
+// The number at the start of the text, after its blanks; none when there is none.
+inline std::optional<double> leadingValue(QByteArrayView text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && isBlank(*p)) {
         ++p;
     }
-    return parsePrefix(p, numericPrefixLength(p, end));
+    const NumericPrefix number = scanNumericPrefix(p, end);
+    if (number.length == 0) {
+        return std::nullopt;
+    }
+    return number.value ? *number.value : parsePrefix(p, number.length);
+}
+
+} // namespace
+
+double leadingDouble(QByteArrayView text) {
+    return leadingValue(text).value_or(0.0);
 }
 
 double leadingDouble(QStringView text) {
@@ -95,7 +152,7 @@ double leadingDouble(QStringView text) {
 }
 
 double leadingFiniteDouble(QByteArrayView text) {
-    const double value = leadingDouble(text);
+    const double value = leadingValue(text).value_or(0.0);
     return std::isfinite(value) ? value : 0.0;
 }
 
@@ -104,25 +161,16 @@ double leadingFiniteDouble(QStringView text) {
 }
 
 std::optional<double> leadingNumber(QByteArrayView text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && isBlank(*p)) {
-        ++p;
-    }
-    const qsizetype length = numericPrefixLength(p, end);
-    if (length == 0) {
-        return std::nullopt;
-    }
-    return parsePrefix(p, length);
+    return leadingValue(text);
 }
 
 bool parseWholeDouble(QByteArrayView text, double& value) {
     const QByteArrayView trimmed = text.trimmed();
-    const qsizetype length = numericPrefixLength(trimmed.data(), trimmed.data() + trimmed.size());
-    if (length == 0 || length != trimmed.size()) {
+    const NumericPrefix number = scanNumericPrefix(trimmed.data(), trimmed.data() + trimmed.size());
+    if (number.length == 0 || number.length != trimmed.size()) {
         return false;
     }
-    value = parsePrefix(trimmed.data(), length);
+    value = number.value ? *number.value : parsePrefix(trimmed.data(), number.length);
     return true;
 }
 

@@ -8,7 +8,12 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool equalsIgnoringCase(QStringView text, QStringView expected) {
     return text.compare(expected, Qt::CaseInsensitive) == 0;
@@ -22,20 +27,47 @@ bool startsWithDigit(QByteArrayView text) {
     return !text.isEmpty() && text.front() >= '0' && text.front() <= '9';
 }
 
-QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator) {
-    // One pass over the bytes: the fields of a data line are a few bytes each, for which
-    // a search call per field costs more than the search.
-    QVarLengthArray<QByteArrayView, 32> fields;
-    const char* const end = line.data() + line.size();
-    const char* start = line.data();
-    for (const char* p = start; p != end; ++p) {
-        if (*p == separator) {
-            fields.append(QByteArrayView(start, p - start));
-            start = p + 1;
+namespace {
+
+// Calls `cut(at)` for each position of `separator` in `line`, in order.
+template <class Cut> void forEachSeparator(QByteArrayView line, char separator, Cut cut) {
+    const char* const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes compared at once: a data line is mostly short fields, so a byte loop
+    // spends its time on the branch at each separator.
+    const __m128i wanted = _mm_set1_epi8(separator);
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        for (auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))); found != 0;
+             found &= found - 1) {
+            cut(at + std::countr_zero(found));
         }
     }
-    fields.append(QByteArrayView(start, end - start));
-    return fields;
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == separator) {
+            cut(at);
+        }
+    }
+}
+
+} // namespace
+
+LineFields::LineFields(QByteArrayView line, char separator) : mLine(line) {
+    qsizetype found = 0;
+    forEachSeparator(line, separator, [&](qsizetype at) {
+        if (found < kKeptCuts) {
+            mCuts[size_t(found)] = at;
+        }
+        ++found;
+    });
+    mSeparatorCount = found;
+    if (found > kKeptCuts) {
+        mMoreCuts.reserve(size_t(found));
+        forEachSeparator(line, separator, [this](qsizetype at) { mMoreCuts.push_back(at); });
+    }
 }
 
 bool startsWithIgnoringCase(QStringView text, QStringView label) {

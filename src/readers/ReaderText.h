@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QVarLengthArray>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FileText;
 class FolderItem;
@@ -22,8 +23,36 @@ bool equalsIgnoringCase(QStringView text, QStringView expected);
 bool startsWithDigit(QStringView text);
 bool startsWithDigit(QByteArrayView text);
 
-// The fields of a data line between the separators, as views into it.
-QVarLengthArray<QByteArrayView, 32> splitFields(QByteArrayView line, char separator);
+// The fields of a data line between the separators, found in one pass over its bytes.
+// A field is a view into the line, made when it is asked for: a reader takes a few of
+// a line's many fields.
+class LineFields {
+public:
+    LineFields(QByteArrayView line, char separator);
+
+    // The number of fields: one more than the separators.
+    qsizetype size() const { return mSeparatorCount + 1; }
+    // Field `index`, from 0 to size() - 1.
+    QByteArrayView operator[](qsizetype index) const {
+        const qsizetype start = index == 0 ? 0 : Cut(index - 1) + 1;
+        const qsizetype end = index == mSeparatorCount ? mLine.size() : Cut(index);
+        return mLine.sliced(start, end - start);
+    }
+
+private:
+    // Where separator `index` is.
+    qsizetype Cut(qsizetype index) const {
+        return mMoreCuts.empty() ? mCuts[size_t(index)] : mMoreCuts[size_t(index)];
+    }
+
+    // A data line's separators are kept in place; a line with more keeps them all on the heap.
+    static constexpr qsizetype kKeptCuts = 64;
+
+    QByteArrayView mLine;
+    qsizetype mSeparatorCount = 0;
+    std::array<qsizetype, kKeptCuts> mCuts; // filled up to the separator count, no further
+    std::vector<qsizetype> mMoreCuts;
+};
 // Room to reserve for the samples of a text whose data lines are at least
 // `shortestLine` bytes long (with their line end), so the sample vector is not regrown
 // and copied while a long file loads: the lines its header promises (its duration times

@@ -4,6 +4,7 @@
 #include "fixtures/TextFixtures.h"
 #include "readers/gtac/gtacData.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +86,38 @@ TEST(gtacData, RecognisesTheSectionsInTheirOrder) {
     QList<QByteArray> interrupted = good.lines();
     interrupted.insert(interrupted.indexOf("Max Accel. G: 0.52"), "Description: second try");
     EXPECT_FALSE(recognises<gtacData>(joinLines(interrupted)));
+}
+
+TEST(gtacData, TakesOnlyRowsOfTheRowExpressions) {
+    // The rows' own expressions decide, independently of how the reader checks a row.
+    const QRegularExpression gpsRow(
+        QStringLiteral(R"(^\d+\.\d+,-?\d+\.\d+,-?\d+\.\d+,\d+,-?\d+\.\d+,-?\d+\.\d+$)"));
+    const QRegularExpression accelRow(QStringLiteral(R"(^\d+\.\d+,\d+,-?\d+\.\d+,-?\d+\.\d+$)"));
+    const QByteArray accelRows[] = {
+        "0.050,3100,0.200,0.010",  "0.050,3100,-0.200,-0.010", "12345.5,0,9.9,-0.0",
+        "0.050,3100,0.200,0.010,", "0.050,3100,0.200",         "0.050,,0.200,0.010",
+        "-0.050,3100,0.200,0.010", "0.050,-3100,0.200,0.010",  ".050,3100,0.200,0.010",
+        "0.,3100,0.200,0.010",     "0.050,3100,0.200,0.",      "0.050,3100,--0.2,0.010",
+        "0.050,3100,0.200,0.010 ", " 0.050,3100,0.200,0.010",  "0.050,3100,0.2.0,0.010",
+        "0.050,3100,0.200,-",      "0.050,3100,0.200,0.01x",   "0.050;3100;0.200;0.010",
+        "1.5,2,3.5,4.5,6.5,7.5",
+    };
+    for (const QByteArray& row : accelRows) {
+        EXPECT_EQ(recognised(withRows({"0.000,3000,0.100,0.000", row})),
+                  accelRow.match(QString::fromLatin1(row)).hasMatch())
+            << row.constData();
+    }
+    const QByteArray gpsRows[] = {
+        "0.000,37.123456,-122.123456,5,12.50,90.0",   "0.000,-37.1,122.1,5,-12.50,-90.0",
+        "0.000,37.123456,-122.123456,-5,12.50,90.0",  "0.000,37.123456,-122.123456,5,12.50",
+        "0.000,37.123456,-122.123456,5,12.50,90.0,1", "0.000,37,-122.123456,5,12.50,90.0",
+        "0.000,37.123456,-122.123456,5,12.50,90.",
+    };
+    for (const QByteArray& row : gpsRows) {
+        GtacFixture f = withRows({"0.000,3000,0.100,0.000"});
+        f.gpsRows = {row};
+        EXPECT_EQ(recognised(f), gpsRow.match(QString::fromLatin1(row)).hasMatch()) << row.constData();
+    }
 }
 
 TEST(gtacData, ResamplesTheRowsOntoATwentyPerSecondGrid) {

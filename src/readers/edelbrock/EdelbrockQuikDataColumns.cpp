@@ -37,7 +37,9 @@ EdelbrockQuikDataColumns::Columns EdelbrockQuikDataColumns::FromSection(const Di
 }
 
 DictionaryPtr EdelbrockQuikDataColumns::Section() {
-    return PrefsSource::instance().GetPrefsFor(kPrefsKey);
+    // Asked for each sample's speed while a session is loaded and shown: the key is made once.
+    static const QString key = QString::fromLatin1(kPrefsKey);
+    return PrefsSource::instance().GetPrefsFor(key);
 }
 
 bool EdelbrockQuikDataColumns::SpeedDisabled() {

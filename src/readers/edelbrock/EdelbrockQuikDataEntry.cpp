@@ -13,7 +13,7 @@ namespace {
 
 constexpr qsizetype kFieldCount = 12;
 
-double channelValue(const QVarLengthArray<QByteArrayView, 32>& fields, int32_t column) {
+double channelValue(const LineFields& fields, int32_t column) {
     if (column < 0) {
         return 0.0;
     }
@@ -28,17 +28,8 @@ double channelValue(const QVarLengthArray<QByteArrayView, 32>& fields, int32_t c
 
 } // namespace
 
-double EdelbrockQuikDataEntry::MPH() const {
-    if (std::isnan(mMPH) || EdelbrockQuikDataColumns::SpeedDisabled()) {
-        return mCalcMPH;
-    }
-    return mMPH;
-}
-
-void EdelbrockQuikDataEntry::SetMPH(double mph) {
-    if (EdelbrockQuikDataColumns::SpeedDisabled()) {
-        mCalcMPH = mph;
-    }
+EdelbrockQuikDataEntry::ScanSettings EdelbrockQuikDataEntry::CurrentScanSettings() {
+    return {.speedDisabled = EdelbrockQuikDataColumns::SpeedDisabled()};
 }
 
 bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line,
@@ -46,7 +37,7 @@ bool EdelbrockQuikDataEntry::ReadDataLine(QByteArrayView line,
     if (!startsWithDigit(line)) {
         return false;
     }
-    const auto fields = splitFields(line, '\t');
+    const LineFields fields(line, '\t');
     if (fields.size() != kFieldCount) {
         return false;
     }

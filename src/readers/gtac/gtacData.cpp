@@ -40,48 +40,45 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Moves `at` past one or more digits; false when there is none.
-bool skipDigits(QByteArrayView text, qsizetype& at) {
-    const qsizetype from = at;
-    while (at < text.size() && isDigit(text[at])) {
-        ++at;
+// Past one or more digits from `p`; null when there is none.
+const char* skipDigits(const char* p, const char* end) {
+    const char* from = p;
+    while (p < end && isDigit(*p)) {
+        ++p;
     }
-    return at > from;
+    return p > from ? p : nullptr;
 }
 
-bool fieldMatches(QByteArrayView field, Field shape) {
-    qsizetype at = 0;
-    if (shape == Field::SignedDecimal && field.startsWith('-')) {
-        ++at;
+// Past a field of the given shape that starts at `p`; null when none starts there.
+const char* skipField(const char* p, const char* end, Field shape) {
+    if (shape == Field::SignedDecimal && p < end && *p == '-') {
+        ++p;
     }
-    if (!skipDigits(field, at)) {
-        return false;
+    p = skipDigits(p, end);
+    if (p == nullptr || shape == Field::Whole) {
+        return p;
     }
-    if (shape != Field::Whole) {
-        if (at >= field.size() || field[at] != '.') {
-            return false;
-        }
-        ++at;
-        if (!skipDigits(field, at)) {
-            return false;
-        }
-    }
-    return at == field.size();
+    return p < end && *p == '.' ? skipDigits(p + 1, end) : nullptr;
 }
 
-// The whole line is the row: its comma-separated fields have these shapes.
+// The whole line is the row: its comma-separated fields have these shapes. One pass
+// over the bytes: the recognition tests every row of an hour-long file.
 template <size_t N> bool rowMatches(QByteArrayView line, const std::array<Field, N>& shapes) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
     for (size_t i = 0; i < N; ++i) {
-        const qsizetype comma = line.indexOf(',');
-        if ((comma < 0) != (i + 1 == N)) {
+        p = skipField(p, end, shapes[i]);
+        if (p == nullptr) {
             return false;
         }
-        if (!fieldMatches(comma < 0 ? line : line.first(comma), shapes[i])) {
-            return false;
+        if (i + 1 < N) {
+            if (p == end || *p != ',') {
+                return false;
+            }
+            ++p;
         }
-        line = comma < 0 ? QByteArrayView() : line.sliced(comma + 1);
     }
-    return true;
+    return p == end;
 }
 
 // The file's lines, read from the file as they are needed: a test of a long file that
@@ -193,13 +190,12 @@ bool accelSectionPasses(Lines& text) {
 // Splits the line at `separator` into exactly as many numbers as `values` holds;
 // false for another number of fields.
 template <size_t N> bool splitNumbers(QByteArrayView line, char separator, std::array<double, N>& values) {
+    const LineFields fields(line, separator);
+    if (fields.size() != qsizetype(N)) {
+        return false;
+    }
     for (size_t i = 0; i < N; ++i) {
-        const qsizetype end = line.indexOf(separator);
-        if ((end < 0) != (i + 1 == N)) {
-            return false;
-        }
-        values[i] = leadingFiniteDouble(end < 0 ? line : line.first(end));
-        line = end < 0 ? QByteArrayView() : line.sliced(end + 1);
+        values[i] = leadingFiniteDouble(fields[qsizetype(i)]);
     }
     return true;
 }

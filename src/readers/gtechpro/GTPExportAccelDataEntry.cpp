@@ -11,7 +11,7 @@ bool GTPExportAccelDataEntry::ReadDataLine(QByteArrayView line) {
     if (!startsWithDigit(line)) {
         return false;
     }
-    const auto fields = splitFields(line, ',');
+    const LineFields fields(line, ',');
     if (fields.size() != 4) {
         return false;
     }

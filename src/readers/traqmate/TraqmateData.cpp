@@ -113,7 +113,7 @@ void TraqmateData::CSVLoadFile(FileText& text) {
         if (!startsWithDigit(line)) {
             break;
         }
-        const auto fields = splitFields(line, ',');
+        const LineFields fields(line, ',');
         if (fields.size() != 29) {
             continue;
         }
@@ -148,7 +148,7 @@ void TraqmateData::V2LoadFile(FileText& text) {
         if (!startsWithDigit(line)) {
             break;
         }
-        const auto fields = splitFields(line, ',');
+        const LineFields fields(line, ',');
         if (fields.size() != 28 || fields[0] != "1") {
             continue;
         }
