@@ -121,15 +121,51 @@ template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bo
     }
 }
 
-// Draws lines of one opaque pen, each pixel path once.
-void drawLines(QPainter& g, std::vector<QLine>& lines) {
+// Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
+// edge of the area it paints before filling it, which can move a pixel next to that edge.
+// The line is drawn whole into a picture of its own and copied. A line too long for a
+// small picture is drawn straight.
+void drawWhole(QPainter& g, const QLine& line) {
+    constexpr int32_t kMostSide = 1024;
+    const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
+    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
+    if (box.width() > kMostSide || box.height() > kMostSide) {
+        g.drawLine(line);
+        return;
+    }
+    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (whole.isNull()) {
+        g.drawLine(line);
+        return;
+    }
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    {
+        QPainter w(&whole);
+        w.setRenderHints(g.renderHints());
+        w.setPen(g.pen());
+        w.translate(-box.topLeft());
+        w.drawLine(line);
+    }
+    g.drawImage(box.topLeft(), whole);
+}
+
+// Draws lines of one opaque pen, each pixel path once. Where only `visible` is painted
+// (the painter clips to it), a line that reaches past its edge is drawn whole.
+void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
     if (repeatsAreHidden(g)) {
         dropRepeats(lines, false, [](const QLine& l) {
             return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
         });
     }
+    const QRect inner = visible.adjusted(3, 3, -3, -3);
     for (const QLine& line : lines) {
-        g.drawLine(line);
+        if (visible == TrackDrawing::kEverywhere ||
+            inner.contains(QRect(line.p1(), line.p2()).normalized())) {
+            g.drawLine(line);
+        } else {
+            drawWhole(g, line);
+        }
     }
 }
 
@@ -320,7 +356,7 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
         }
         previous = pixel;
     }
-    drawLines(g, lines);
+    drawLines(g, lines, visible);
 }
 
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
@@ -333,7 +369,8 @@ void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int3
         QPen pen = g.pen();
         pen.setColor(kSixtyFootColor);
         g.setPen(pen);
-        drawMark(g, *s, tableCross(*s, kSixtyFootLength), h, v);
+        std::vector<QLine> mark{markLine(*s, tableCross(*s, kSixtyFootLength), h, v)};
+        drawLines(g, mark, visible);
     }
 }
 
@@ -393,7 +430,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
                 markTime += 1.0;
             }
         }
-        drawLines(g, lines);
+        drawLines(g, lines, kEverywhere);
     }
     if (sixtyFoot && fromTime <= sixtyFoot->time && sixtyFoot->time <= toTime) {
         g.setPen(linePen(kSixtyFootColor, 2));

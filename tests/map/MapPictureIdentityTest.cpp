@@ -1,9 +1,11 @@
 // The map draws its ribbon runs and lines together and only the visible part of the track; these tests hold
 // the pixels to those of the plain drawing, one shape per call, on a whole-track picture.
 #include "map/MapCanvas.h"
+#include "map/SessionOverlays.h"
 #include "map/TrackDrawing.h"
 
 #include "MapTestSupport.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "support/ScopedPrefs.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,129 @@ TEST(MapPictureIdentity, TrackAndHighlightDrawnTogetherLeaveThePixelsOfOneShapeP
             TrackDrawing::DrawPart(points, 10, std::nullopt, a, h, v, from, to, options);
         }
         EXPECT_EQ(differingPixels(actualPart, expectedPart), 0) << c.name << ", highlight";
+    }
+}
+
+TEST(MapPictureIdentity, TrackDrawnForOnePartLeavesThatPartAsTheWholeDrawingDoes) {
+    const std::vector<DataPoint> points = overlappingLaps(1.0);
+    const QSize size(420, 320);
+    QImage whole(size, QImage::Format_RGB16);
+    whole.fill(Qt::white);
+    {
+        QPainter g(&whole);
+        TrackDrawing::DrawRibbon(points, g, 0, 0, true);
+        TrackDrawing::DrawPath(points, g, 0, 0, true);
+    }
+    // Thin strips and small boxes across the ribbon and the path, where a piece that ends
+    // just outside must still be drawn for the pixels it reaches inside.
+    for (const QRect& part : {QRect(90, 60, 40, 30), QRect(200, 0, 1, 320), QRect(0, 150, 420, 1),
+                              QRect(137, 111, 3, 3), QRect(301, 0, 6, 320), QRect(0, 203, 420, 5)}) {
+        QImage drawn(size, QImage::Format_RGB16);
+        drawn.fill(Qt::white);
+        {
+            QPainter g(&drawn);
+            g.setClipRect(part);
+            TrackDrawing::DrawRibbon(points, g, 0, 0, true, part);
+            TrackDrawing::DrawPath(points, g, 0, 0, true, part);
+        }
+        EXPECT_EQ(differingPixels(drawn.copy(part), whole.copy(part)), 0)
+            << part.x() << ", " << part.y() << " " << part.width() << " x " << part.height();
+    }
+}
+
+// A provider that draws the current segment's highlight over the map, kept between
+// paints as the session window keeps it.
+class HighlightingProvider : public FakeMapProvider {
+public:
+    double segmentTime = 0.0;
+    std::shared_ptr<SessionOverlays::Highlight> kept;
+
+    void MapProviderEmbellishSession(MapCanvas& map, QPainter& g, const std::shared_ptr<SessionEntry>& entry,
+                                     int32_t h, int32_t v) override {
+        kept = SessionOverlays::Draw(map, g, *entry, segmentTime, h, v, kept, true);
+    }
+};
+
+class MapPictureScrollTest : public ::testing::Test, private WithMapTestApp {
+protected:
+    ScopedPrefs prefs;
+};
+
+// The screen image of the map against the whole zoomed track drawn in one picture, cut at
+// the scroll values, with the highlight drawn over it. The car marker is left out of the
+// comparison: it is drawn over both alike.
+TEST_F(MapPictureScrollTest, ScrolledMapShowsTheWholeTrackPictureAtItsScrollValues) {
+    // Three laps on one line, their colours shifted lap by lap (400 samples a lap against
+    // a g pattern of 7), with beacon segments for the highlight.
+    auto entry = makeEntry(makeTrack({.shape = TrackShape::FigureEight,
+                                      .samples = 1200,
+                                      .latG = 0.9,
+                                      .longG = {0.5, 0.2, -0.1, -0.6, -0.3, 0.05, 0.3},
+                                      .straights = 4,
+                                      .laps = 3}));
+    HighlightingProvider provider;
+    auto map = std::make_unique<MapCanvas>();
+    provider.add(*map, entry);
+    map->SetProvider(&provider);
+    map->FillVisibleArea();
+    provider.segmentTime = 95.0;
+
+    const auto expectSameAsWholePicture = [&](const char* step) {
+        const QImage shown = [&] {
+            DblBfrCanvas* area = map->DrawArea();
+            QImage image(area->size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter g(&image);
+            area->PaintInto(g);
+            return image;
+        }();
+        const RealRect area = entry->Area();
+        const int32_t h = map->HScroll()->value();
+        const int32_t v = map->VScroll()->value();
+        QImage whole(area.iWidth(), area.iHeight(), QImage::Format_RGB16);
+        whole.fill(Qt::white);
+        {
+            QPainter g(&whole);
+            TrackDrawing::DrawSession(*entry, g, area.iLeft(), area.iTop(), true, true);
+        }
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter g(&expected);
+            const QSize part(std::min(area.iWidth(), shown.width()),
+                             std::min(area.iHeight(), shown.height()));
+            g.drawImage(QPoint(0, 0), whole.copy(QRect(QPoint(h, v), part)));
+            SessionOverlays::Draw(*map, g, *entry, provider.segmentTime, h, v, nullptr, true);
+        }
+        const DataPoint m = *entry->GetTimePoint(provider.markerTime);
+        const QRect marker(static_cast<int>(std::lround(m.X)) - h - 6,
+                           static_cast<int>(std::lround(m.Y)) - v - 6, 13, 13);
+        QImage actual = shown;
+        for (QImage* image : {&actual, &expected}) {
+            QPainter g(image);
+            g.fillRect(marker, Qt::magenta);
+        }
+        EXPECT_EQ(differingPixels(actual, expected), 0) << step << " at " << h << ", " << v;
+    };
+
+    expectSameAsWholePicture("100 %");
+    map->SetZoom(800);
+    provider.kept = nullptr; // the window drops its highlights when it zooms
+    map->HScroll()->setValue(map->HScroll()->maximum() / 2);
+    map->VScroll()->setValue(map->VScroll()->maximum() / 2);
+    expectSameAsWholePicture("800 %");
+    struct Step {
+        const char* name;
+        int dx;
+        int dy;
+    };
+    const int width = map->DrawArea()->width();
+    for (const Step& s :
+         {Step{"right", 37, 0}, Step{"down", 0, 23}, Step{"up and left", -51, -64}, Step{"one pixel", 1, 0},
+          Step{"more than a page", width + 5, 0}, Step{"back", -width / 2, 11}}) {
+        map->HScroll()->setValue(map->HScroll()->value() + s.dx);
+        map->VScroll()->setValue(map->VScroll()->value() + s.dy);
+        expectSameAsWholePicture(s.name);
     }
 }
 
