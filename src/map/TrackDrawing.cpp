@@ -83,6 +83,15 @@ bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int
            top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
 }
 
+// Whether a box known before rounding lies so far outside `visible` that no rounding to
+// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
+// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
+bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
+    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
+    return right + kReach < visible.left() || left - kReach > visible.right() ||
+           bottom + kReach < visible.top() || top - kReach > visible.bottom();
+}
+
 bool touches(const QRect& visible, const QLine& line) {
     return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
                    std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
@@ -191,6 +200,18 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     double ay = points[0].Y - v;
     double bx = ax;
     double by = ay;
+    // The next quad starts at this point's cross-section (or centre).
+    const auto advance = [&](double cx, double cy, const Cross& d) {
+        if (trapezoid) {
+            ax = cx - d.dx;
+            ay = cy - d.dy;
+            bx = cx + d.dx;
+            by = cy + d.dy;
+        } else {
+            ax = bx = IRound(cx);
+            ay = by = IRound(cy);
+        }
+    };
     for (size_t i = 0; i < points.size(); ++i) {
         const DataPoint& p = points[i];
         const Cross d = crossOf(p);
@@ -201,6 +222,13 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
             ay -= d.dy;
             bx += d.dx;
             by += d.dy;
+        }
+        const double reachX = std::abs(double(d.dx));
+        const double reachY = std::abs(double(d.dy));
+        if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
+                   std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
+            advance(cx, cy, d);
+            continue;
         }
         const RibbonQuad quad{{{IRound(ax), IRound(ay)},
                                {IRound(bx), IRound(by)},
@@ -214,15 +242,7 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         if (touches(visible, left, top, right, bottom)) {
             quads.push_back(quad);
         }
-        if (trapezoid) {
-            ax = cx - d.dx;
-            ay = cy - d.dy;
-            bx = cx + d.dx;
-            by = cy + d.dy;
-        } else {
-            ax = bx = IRound(cx);
-            ay = by = IRound(cy);
-        }
+        advance(cx, cy, d);
     }
     if (repeatsAreHidden(g)) {
         dropRepeats(quads, true, [](const RibbonQuad& q) {
@@ -331,8 +351,7 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
     }
     PainterStateGuard guard(g);
     g.setPen(linePen(kPathColor, 2));
-    // Path and ticks share one opaque pen, so their order does not matter: they go to the
-    // painter in one call.
+    // Path and ticks share one opaque pen, so their order does not matter.
     std::vector<QLine> lines;
     const auto add = [&lines, &visible](const QLine& line) {
         if (touches(visible, line)) {
@@ -341,20 +360,29 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
     };
     double tickTime = points[0].time;
     TickSpacing ticks;
-    QPoint previous(IFloor(points[0].X - h), IFloor(points[0].Y - v));
+    double previousX = points[0].X - h;
+    double previousY = points[0].Y - v;
     for (const DataPoint& p : points) {
-        const QPoint pixel(IFloor(p.X - h), IFloor(p.Y - v));
-        if (pixel != previous) {
-            add(QLine(previous, pixel));
+        const double x = p.X - h;
+        const double y = p.Y - v;
+        if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
+                    std::max(previousY, y))) {
+            const QPoint previous(IFloor(previousX), IFloor(previousY));
+            const QPoint pixel(IFloor(x), IFloor(y));
+            if (pixel != previous) {
+                add(QLine(previous, pixel));
+            }
         }
         if (secondTicks && p.time - tickTime >= 1.0) {
+            const QPoint pixel(IFloor(x), IFloor(y));
             if (ticks.Take(pixel)) {
                 const Cross d = tableCross(p, kTickLength);
                 add(QLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy));
             }
             tickTime += 1.0;
         }
-        previous = pixel;
+        previousX = x;
+        previousY = y;
     }
     drawLines(g, lines, visible);
 }
