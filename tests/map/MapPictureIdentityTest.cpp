@@ -218,14 +218,7 @@ TEST_F(MapPictureScrollTest, ScrolledMapShowsTheWholeTrackPictureAtItsScrollValu
     provider.segmentTime = 95.0;
 
     const auto expectSameAsWholePicture = [&](const char* step) {
-        const QImage shown = [&] {
-            DblBfrCanvas* area = map->DrawArea();
-            QImage image(area->size(), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter g(&image);
-            area->PaintInto(g);
-            return image;
-        }();
+        const QImage shown = renderDrawArea(*map);
         const RealRect area = entry->Area();
         const int32_t h = map->HScroll()->value();
         const int32_t v = map->VScroll()->value();
