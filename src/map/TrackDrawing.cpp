@@ -196,6 +196,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         return;
     }
     std::vector<RibbonQuad> quads;
+    quads.reserve(points.size());
+    std::optional<std::pair<QPoint, QPoint>> lastEdge; // the last quad's far edge, D then C
     double ax = points[0].X - h;
     double ay = points[0].Y - v;
     double bx = ax;
@@ -228,13 +230,17 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
                    std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
             advance(cx, cy, d);
+            lastEdge.reset();
             continue;
         }
-        const RibbonQuad quad{{{IRound(ax), IRound(ay)},
-                               {IRound(bx), IRound(by)},
+        // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
+        const bool startKnown = trapezoid && lastEdge;
+        const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
+                               startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
                                {IRound(cx + d.dx), IRound(cy + d.dy)},
                                {IRound(cx - d.dx), IRound(cy - d.dy)}},
                               i};
+        lastEdge.emplace(quad.corners[3], quad.corners[2]);
         const auto [left, right] =
             std::minmax({quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
         const auto [top, bottom] =
@@ -362,25 +368,33 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
     TickSpacing ticks;
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
+    std::optional<QPoint> previous; // the previous point's pixel, where it was needed
     for (const DataPoint& p : points) {
         const double x = p.X - h;
         const double y = p.Y - v;
+        std::optional<QPoint> pixel;
+        const auto pixelHere = [&] {
+            if (!pixel) {
+                pixel = QPoint(IFloor(x), IFloor(y));
+            }
+            return *pixel;
+        };
         if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
                     std::max(previousY, y))) {
-            const QPoint previous(IFloor(previousX), IFloor(previousY));
-            const QPoint pixel(IFloor(x), IFloor(y));
-            if (pixel != previous) {
-                add(QLine(previous, pixel));
+            const QPoint from = previous ? *previous : QPoint(IFloor(previousX), IFloor(previousY));
+            if (pixelHere() != from) {
+                add(QLine(from, pixelHere()));
             }
         }
         if (secondTicks && p.time - tickTime >= 1.0) {
-            const QPoint pixel(IFloor(x), IFloor(y));
-            if (ticks.Take(pixel)) {
+            const QPoint at = pixelHere();
+            if (ticks.Take(at)) {
                 const Cross d = tableCross(p, kTickLength);
-                add(QLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy));
+                add(QLine(at.x() - d.dx, at.y() - d.dy, at.x() + d.dx, at.y() + d.dy));
             }
             tickTime += 1.0;
         }
+        previous = pixel;
         previousX = x;
         previousY = y;
     }
