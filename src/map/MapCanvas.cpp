@@ -355,8 +355,9 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     const qreal ratio = PictureRatio(shown, mDrawArea->devicePixelRatioF());
     const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
     const QPoint scroll(mHScroll->value(), mVScroll->value());
-    if (mImageCacheArr && !mImageCacheArr->isNull() &&
-        (mImageCacheArr->size() != pixels || mImageCacheArr->devicePixelRatio() != ratio)) {
+    // A picture of another size stays until the refit that follows a resize: a live resize shows what is
+    // drawn, clipped to the new size.
+    if (mImageCacheArr && !mImageCacheArr->isNull() && mImageCacheArr->devicePixelRatio() != ratio) {
         mImageCacheArr.reset();
     }
     if (!mImageCacheArr) {
@@ -370,10 +371,11 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
         mImageCacheArr = std::move(picture);
         mPictureScroll = scroll;
     } else if (!mImageCacheArr->isNull() && scroll != mPictureScroll) {
-        ScrollPicture(*entry, g, scroll, shown, options);
+        ScrollPicture(*entry, g, scroll, options);
     }
     if (!mImageCacheArr->isNull()) {
-        g.drawImage(QRectF(QPointF(0, 0), QSizeF(shown)), *mImageCacheArr, QRectF(mImageCacheArr->rect()));
+        const QSizeF drawn = QSizeF(shown).boundedTo(mImageCacheArr->deviceIndependentSize());
+        g.drawImage(QRectF(QPointF(0, 0), drawn), *mImageCacheArr, QRectF(QPointF(0, 0), drawn * ratio));
     }
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, scroll.x(), scroll.y());
     DrawMarker(g, *entry);
@@ -412,10 +414,10 @@ void shiftPixels(QImage& picture, QPoint by) {
 
 } // namespace
 
-void MapCanvas::ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll, QSize shown,
+void MapCanvas::ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
                               const TrackDrawing::Options& options) {
     QImage& picture = *mImageCacheArr;
-    const QRect whole(QPoint(0, 0), shown);
+    const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
     const QPoint by = mPictureScroll - scroll;
     const QPointF pixelsBy = QPointF(by) * picture.devicePixelRatio();
     QRegion exposed(whole);

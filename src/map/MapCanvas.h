@@ -141,7 +141,7 @@ private:
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
-    void ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll, QSize shown,
+    void ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
                        const TrackDrawing::Options& options);
     void DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
                        const QRect& part, const TrackDrawing::Options& options);
