@@ -2,10 +2,13 @@
 // four segments a lap) in a real session window, 1200 x 800:
 //   Repaint/100, Repaint/800: the map picture drawn anew (ribbon, path, ticks, 60-foot
 //     mark), the current-segment highlight rebuilt, markers and car marker;
+//   ScrollStep/800: the map at 800 % scrolls by 24 px across and 8 px down (back at the
+//     ends of the ranges) and repaints: the picture moves and the strip scrolled into
+//     view is drawn;
 //   ReplayStep: the playback moves on by 0.05 s and the map repaints from its pictures;
 //   HoverSearch: one pointer move over the map, searching every drawing point.
 // Counters: frame_ratio is the time per operation over a 16.7 ms frame; picture_MB the
-// map picture's memory.
+// map picture's memory (the visible part of the map).
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
@@ -26,6 +29,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -107,6 +111,27 @@ void Repaint(benchmark::State& state) {
     state.counters["area_px"] = static_cast<double>(s.map->DrawArea()->width() * s.map->DrawArea()->height());
 }
 BENCHMARK(Repaint)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ScrollStep(benchmark::State& state) {
+    Scene& s = scene();
+    s.map->SetZoom(static_cast<double>(state.range(0)));
+    s.window->PositionController()->SetCurTime(600.0);
+    s.map->RefreshNow();
+    s.paint();
+    QScrollBar* across = s.map->HScroll();
+    QScrollBar* down = s.map->VScroll();
+    double seconds = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        across->setValue(across->value() + 24 > across->maximum() ? 0 : across->value() + 24);
+        down->setValue(down->value() + 8 > down->maximum() ? 0 : down->value() + 8);
+        s.paint();
+        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+    reportFrames(state, seconds);
+}
+BENCHMARK(ScrollStep)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReplayStep(benchmark::State& state) {
     Scene& s = scene();

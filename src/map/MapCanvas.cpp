@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using IntegerMath::IRound;
 
@@ -330,7 +332,7 @@ qreal MapCanvas::PictureRatio(QSize trackSize, qreal screenRatio) {
         pixels * kBytesPerPixel * screenRatio * screenRatio <= kMostPictureBytes) {
         return std::max<qreal>(screenRatio, 1.0);
     }
-    // A deep zoom of a long track: 800 % is about 29 MB at 1x and would be four times that at 2x.
+    // Only a map area of several screens at a high density comes near the bound.
     const qreal fitting = std::sqrt(double(kMostPictureBytes) / double(pixels * kBytesPerPixel));
     return std::clamp<qreal>(std::floor(fitting * 4) / 4, 1.0, screenRatio);
 }
@@ -346,32 +348,104 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
         mImageCacheArr.reset();
     }
     const RealRect area = entry->Area();
+    const QSize shown(std::max(0, std::min(area.iWidth(), mDrawArea->width())),
+                      std::max(0, std::min(area.iHeight(), mDrawArea->height())));
     // The picture has the screen's pixel density, so the track stays sharp on a scaled
-    // screen; source rectangles are in its own pixels.
-    const qreal ratio = PictureRatio(QSize(area.iWidth(), area.iHeight()), mDrawArea->devicePixelRatioF());
+    // screen.
+    const qreal ratio = PictureRatio(shown, mDrawArea->devicePixelRatioF());
+    const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
+    const QPoint scroll(mHScroll->value(), mVScroll->value());
+    // A picture of another size stays until the refit that follows a resize: a live resize shows what is
+    // drawn, clipped to the new size.
+    if (mImageCacheArr && !mImageCacheArr->isNull() && mImageCacheArr->devicePixelRatio() != ratio) {
+        mImageCacheArr.reset();
+    }
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(qRound(std::max(0, area.iWidth()) * ratio),
-                       qRound(std::max(0, area.iHeight()) * ratio), QImage::Format_RGB16);
+        QImage picture(pixels, QImage::Format_RGB16);
         if (!picture.isNull()) {
             picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::white);
-            QPainter pg(&picture);
-            DblBfrCanvas::PreparePictFromGraphics(pg, g);
-            TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid,
-                                      options.secondTicks);
+            DrawTrackPart(picture, *entry, g, scroll, QRect(QPoint(0, 0), shown), options);
         }
         mImageCacheArr = std::move(picture);
+        mPictureScroll = scroll;
+    } else if (!mImageCacheArr->isNull() && scroll != mPictureScroll) {
+        ScrollPicture(*entry, g, scroll, options);
     }
     if (!mImageCacheArr->isNull()) {
-        const int32_t w = std::min(area.iWidth(), mDrawArea->width());
-        const int32_t h = std::min(area.iHeight(), mDrawArea->height());
-        const QRectF source(mHScroll->value() * ratio, mVScroll->value() * ratio, w * ratio, h * ratio);
-        g.drawImage(QRectF(0, 0, w, h), *mImageCacheArr, source);
+        const QSizeF drawn = QSizeF(shown).boundedTo(mImageCacheArr->deviceIndependentSize());
+        g.drawImage(QRectF(QPointF(0, 0), drawn), *mImageCacheArr, QRectF(QPointF(0, 0), drawn * ratio));
     }
-    mMapProvider->MapProviderEmbellishSession(*this, g, entry, mHScroll->value(), mVScroll->value());
+    mMapProvider->MapProviderEmbellishSession(*this, g, entry, scroll.x(), scroll.y());
     DrawMarker(g, *entry);
+}
+
+namespace {
+
+// Moves the picture's pixels by `by` (in its own pixels); what moves out is lost, what
+// moves in keeps its old pixels.
+void shiftPixels(QImage& picture, QPoint by) {
+    const int32_t width = picture.width();
+    const int32_t height = picture.height();
+    if (std::abs(by.x()) >= width || std::abs(by.y()) >= height) {
+        return;
+    }
+    const int32_t bytesPerPixel = picture.depth() / 8;
+    const qsizetype rowBytes = qsizetype(width - std::abs(by.x())) * bytesPerPixel;
+    const qsizetype fromX = qsizetype(std::max(0, -by.x())) * bytesPerPixel;
+    const qsizetype toX = qsizetype(std::max(0, by.x())) * bytesPerPixel;
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const auto moveRow = [&](int32_t y) {
+        std::memmove(bits + (y + by.y()) * stride + toX, bits + y * stride + fromX, size_t(rowBytes));
+    };
+    // Rows move in the order that reads each row before it is overwritten.
+    if (by.y() > 0) {
+        for (int32_t y = height - 1 - by.y(); y >= 0; --y) {
+            moveRow(y);
+        }
+    } else {
+        for (int32_t y = -by.y(); y < height; ++y) {
+            moveRow(y);
+        }
+    }
+}
+
+} // namespace
+
+void MapCanvas::ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
+                              const TrackDrawing::Options& options) {
+    QImage& picture = *mImageCacheArr;
+    const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+    const QPoint by = mPictureScroll - scroll;
+    const QPointF pixelsBy = QPointF(by) * picture.devicePixelRatio();
+    QRegion exposed(whole);
+    // The drawn part moves along when it lands on whole pixels of the picture (always but
+    // on a screen of fractional density); only the part scrolled into view is drawn.
+    if (pixelsBy == QPointF(pixelsBy.toPoint())) {
+        shiftPixels(picture, pixelsBy.toPoint());
+        exposed -= whole.translated(by) & whole;
+    }
+    for (const QRect& part : exposed) {
+        DrawTrackPart(picture, entry, g, scroll, part, options);
+    }
+    mPictureScroll = scroll;
+}
+
+// The map picture shows the track from the scroll position on: the track is drawn at its
+// place in the whole zoomed map (so every coordinate rounds as it always did) and the
+// painter moves it by the scroll values, whole pixels; only what touches `part` is drawn.
+void MapCanvas::DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
+                              const QRect& part, const TrackDrawing::Options& options) {
+    const RealRect area = entry.Area();
+    QPainter pg(&picture);
+    DblBfrCanvas::PreparePictFromGraphics(pg, g);
+    pg.setClipRect(part);
+    pg.fillRect(part, Qt::white);
+    pg.translate(-scroll.x(), -scroll.y());
+    TrackDrawing::DrawSession(entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
+                              part.translated(scroll));
 }
 
 void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {

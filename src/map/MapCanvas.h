@@ -24,8 +24,9 @@ class QScrollBar;
 class QToolButton;
 
 // The track map of one session in a session window: a row of buttons, a double-buffered
-// drawing area with two scroll bars, and the cached picture of the session's whole map
-// at the current zoom. It owns no session data: it asks its owner, the MapProvider, for
+// drawing area with two scroll bars, and the cached picture of the visible part of the
+// session's map at the current zoom (a scroll moves what is drawn and draws only the
+// part scrolled into view). It owns no session data: it asks its owner, the MapProvider, for
 // the session, the file, the playback time and the overlays. The owner drives it:
 // SetProvider and the car delegates before it is shown, then FillVisibleArea, SetZoom,
 // CenterOnPoint, Resize and SetHScrollLeftIndent as the window tiles and zooms its maps,
@@ -111,13 +112,13 @@ public:
     // The readout text of one point: six lines of time, speed, lateral and longitudinal
     // g, total g and RPM.
     static QString ReadoutTextFor(const DataPoint& point);
-    // The pixel density of the map picture of a track of the given size (in view pixels) on a screen of
+    // The pixel density of the map picture of the given size (in view pixels) on a screen of
     // screenRatio: the screen's, unless that picture would pass kMostPictureBytes; then the largest density
     // that stays within it, and never below 1.
     static qreal PictureRatio(QSize trackSize, qreal screenRatio);
     static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
-    // The cached map picture: nothing when the next paint draws it; a null image when it
-    // could not be allocated.
+    // The cached map picture, the visible part of the track: nothing when the next paint
+    // draws it; a null image when it could not be allocated.
     const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
 
     // The drawing area's event answers.
@@ -140,6 +141,10 @@ private:
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
+    void ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
+                       const TrackDrawing::Options& options);
+    void DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
+                       const QRect& part, const TrackDrawing::Options& options);
     void ChangeKeptRange(
         const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
     QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
@@ -166,6 +171,8 @@ private:
     // The map picture: empty (the next paint draws it) or one slot, a null image when
     // the picture could not be allocated.
     std::optional<QImage> mImageCacheArr;
+    // The scroll values the picture shows the track from.
+    QPoint mPictureScroll;
     bool mInResize = false;
     TrackDrawing::Options mLastOptions;
     MapProvider* mMapProvider = nullptr;

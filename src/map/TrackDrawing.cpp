@@ -5,15 +5,26 @@
 #include "core/MathExtras.h"
 #include "core/PrefsSource.h"
 
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <tuple>
+#include <unordered_set>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
+
+const QRect TrackDrawing::kEverywhere(QPoint(std::numeric_limits<int32_t>::min() / 2,
+                                             std::numeric_limits<int32_t>::min() / 2),
+                                      QPoint(std::numeric_limits<int32_t>::max() / 2,
+                                             std::numeric_limits<int32_t>::max() / 2));
 
 namespace {
 
@@ -64,40 +75,135 @@ QPen linePen(const QColor& color, qreal width) {
     return pen;
 }
 
-void fillQuad(QPainter& g, const QColor& color, const QPoint (&quad)[4]) {
-    g.setBrush(color);
-    g.drawPolygon(quad, 4);
+// Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
+// pen's half-width and square caps.
+bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    constexpr int32_t kMargin = 2;
+    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
+           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
 }
 
+// Whether a box known before rounding lies so far outside `visible` that no rounding to
+// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
+// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
+bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
+    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
+    return right + kReach < visible.left() || left - kReach > visible.right() ||
+           bottom + kReach < visible.top() || top - kReach > visible.bottom();
+}
+
+bool touches(const QRect& visible, const QLine& line) {
+    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
+                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
+}
+
+// Whether a shape drawn again may be left out: the raster engine without antialiasing
+// decides each pixel by its centre alone, so the same shape leaves the same pixels each
+// time, and an opaque shape drawn later hides all of an earlier one with the same
+// corners. A vector device (a recording, a printer) keeps every shape as drawn, and
+// antialiased edges would blend again.
+bool repeatsAreHidden(const QPainter& g) {
+    return g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster &&
+           !g.testRenderHint(QPainter::Antialiasing);
+}
+
+template <size_t N> struct CornersHash {
+    size_t operator()(const std::array<int32_t, N>& corners) const noexcept {
+        return qHashBits(corners.data(), sizeof(corners));
+    }
+};
+
+// Keeps, of the items with equal keys, the one drawn last when keepLast (an opaque shape
+// whose later copy hides it), else the first (shapes of one pen, whose copies add no
+// pixel); the order of what is kept stays.
+template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bool keepLast, KeyOf keyOf) {
+    using Key = decltype(keyOf(items.front()));
+    std::unordered_set<Key, CornersHash<std::tuple_size_v<Key>>> seen;
+    seen.reserve(items.size());
+    const auto firstOf = [&](auto begin, auto end) {
+        return std::remove_if(begin, end, [&](const Item& item) { return !seen.insert(keyOf(item)).second; });
+    };
+    if (keepLast) {
+        items.erase(items.begin(), firstOf(items.rbegin(), items.rend()).base());
+    } else {
+        items.erase(firstOf(items.begin(), items.end()), items.end());
+    }
+}
+
+// Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
+// edge of the area it paints before filling it, which can move a pixel next to that edge.
+// The line is drawn whole into a picture of its own and copied. A line too long for a
+// small picture is drawn straight.
+void drawWhole(QPainter& g, const QLine& line) {
+    constexpr int32_t kMostSide = 1024;
+    const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
+    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
+    if (box.width() > kMostSide || box.height() > kMostSide) {
+        g.drawLine(line);
+        return;
+    }
+    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (whole.isNull()) {
+        g.drawLine(line);
+        return;
+    }
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    {
+        QPainter w(&whole);
+        w.setRenderHints(g.renderHints());
+        w.setPen(g.pen());
+        w.translate(-box.topLeft());
+        w.drawLine(line);
+    }
+    g.drawImage(box.topLeft(), whole);
+}
+
+// Draws lines of one opaque pen, each pixel path once. Where only `visible` is painted
+// (the painter clips to it), a line that reaches past its edge is drawn whole.
+void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
+    if (repeatsAreHidden(g)) {
+        dropRepeats(lines, false, [](const QLine& l) {
+            return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
+        });
+    }
+    const QRect inner = visible.adjusted(3, 3, -3, -3);
+    for (const QLine& line : lines) {
+        if (visible == TrackDrawing::kEverywhere ||
+            inner.contains(QRect(line.p1(), line.p2()).normalized())) {
+            g.drawLine(line);
+        } else {
+            drawWhole(g, line);
+        }
+    }
+}
+
+// One piece of the ribbon and the point whose colour it takes.
+struct RibbonQuad {
+    QPoint corners[4];
+    size_t point = 0;
+};
+
 // The ribbon walk shared by the whole track and its parts: A, B are the previous
-// cross-section (or centre), C, D this point's.
+// cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
+// left out, and so are those a later quad with the same corners hides (over a long
+// session the laps lay the same pieces again and again); the walk still runs through
+// them, as each quad starts where the last ended.
 template <class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                CrossOf crossOf) {
+                const QRect& visible, CrossOf crossOf) {
     if (points.empty()) {
         return;
     }
-    PainterStateGuard guard(g);
-    g.setPen(Qt::NoPen);
+    std::vector<RibbonQuad> quads;
+    quads.reserve(points.size());
+    std::optional<std::pair<QPoint, QPoint>> lastEdge; // the last quad's far edge, D then C
     double ax = points[0].X - h;
     double ay = points[0].Y - v;
     double bx = ax;
     double by = ay;
-    for (const DataPoint& p : points) {
-        const Cross d = crossOf(p);
-        const double cx = p.X - h;
-        const double cy = p.Y - v;
-        if (!trapezoid) {
-            ax -= d.dx;
-            ay -= d.dy;
-            bx += d.dx;
-            by += d.dy;
-        }
-        const QPoint quad[4] = {{IRound(ax), IRound(ay)},
-                                {IRound(bx), IRound(by)},
-                                {IRound(cx + d.dx), IRound(cy + d.dy)},
-                                {IRound(cx - d.dx), IRound(cy - d.dy)}};
-        fillQuad(g, TrackDrawing::AccelColor(p.acceleration), quad);
+    // The next quad starts at this point's cross-section (or centre).
+    const auto advance = [&](double cx, double cy, const Cross& d) {
         if (trapezoid) {
             ax = cx - d.dx;
             ay = cy - d.dy;
@@ -107,6 +213,60 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
             ax = bx = IRound(cx);
             ay = by = IRound(cy);
         }
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        const DataPoint& p = points[i];
+        const Cross d = crossOf(p);
+        const double cx = p.X - h;
+        const double cy = p.Y - v;
+        if (!trapezoid) {
+            ax -= d.dx;
+            ay -= d.dy;
+            bx += d.dx;
+            by += d.dy;
+        }
+        const double reachX = std::abs(double(d.dx));
+        const double reachY = std::abs(double(d.dy));
+        if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
+                   std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
+            advance(cx, cy, d);
+            lastEdge.reset();
+            continue;
+        }
+        // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
+        const bool startKnown = trapezoid && lastEdge;
+        const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
+                               startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
+                               {IRound(cx + d.dx), IRound(cy + d.dy)},
+                               {IRound(cx - d.dx), IRound(cy - d.dy)}},
+                              i};
+        lastEdge.emplace(quad.corners[3], quad.corners[2]);
+        const auto [left, right] =
+            std::minmax({quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
+        const auto [top, bottom] =
+            std::minmax({quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
+        if (touches(visible, left, top, right, bottom)) {
+            quads.push_back(quad);
+        }
+        advance(cx, cy, d);
+    }
+    if (repeatsAreHidden(g)) {
+        dropRepeats(quads, true, [](const RibbonQuad& q) {
+            const QPoint(&c)[4] = q.corners;
+            return std::array<int32_t, 8>{c[0].x(), c[0].y(), c[1].x(), c[1].y(),
+                                          c[2].x(), c[2].y(), c[3].x(), c[3].y()};
+        });
+    }
+    PainterStateGuard guard(g);
+    g.setPen(Qt::NoPen);
+    std::optional<QRgb> brush;
+    for (const RibbonQuad& quad : quads) {
+        const QRgb colour = TrackDrawing::AccelColor(points[quad.point].acceleration).rgb();
+        if (brush != colour) {
+            g.setBrush(QColor(colour));
+            brush = colour;
+        }
+        g.drawPolygon(quad.corners, 4);
     }
 }
 
@@ -129,9 +289,12 @@ private:
     std::optional<QPoint> mLast;
 };
 
+QLine markLine(const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
+    return {IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v)};
+}
+
 void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
-    g.drawLine(IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h),
-               IFloor(p.Y + d.dy - v));
+    g.drawLine(markLine(p, d, h, v));
 }
 
 } // namespace
@@ -181,49 +344,75 @@ QColor TrackDrawing::AccelColor(double g) {
 }
 
 void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                              bool trapezoid) {
-    walkRibbon(points, g, h, v, trapezoid, [](const DataPoint& p) {
+                              bool trapezoid, const QRect& visible) {
+    walkRibbon(points, g, h, v, trapezoid, visible, [](const DataPoint& p) {
         return tableCross(p, 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5));
     });
 }
 
 void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                            bool secondTicks) {
+                            bool secondTicks, const QRect& visible) {
     if (points.empty()) {
         return;
     }
     PainterStateGuard guard(g);
     g.setPen(linePen(kPathColor, 2));
+    // Path and ticks share one opaque pen, so their order does not matter.
+    std::vector<QLine> lines;
+    const auto add = [&lines, &visible](const QLine& line) {
+        if (touches(visible, line)) {
+            lines.push_back(line);
+        }
+    };
     double tickTime = points[0].time;
     TickSpacing ticks;
-    QPoint previous(IFloor(points[0].X - h), IFloor(points[0].Y - v));
+    double previousX = points[0].X - h;
+    double previousY = points[0].Y - v;
+    std::optional<QPoint> previous; // the previous point's pixel, where it was needed
     for (const DataPoint& p : points) {
-        const QPoint pixel(IFloor(p.X - h), IFloor(p.Y - v));
-        if (pixel != previous) {
-            g.drawLine(previous, pixel);
+        const double x = p.X - h;
+        const double y = p.Y - v;
+        std::optional<QPoint> pixel;
+        const auto pixelHere = [&] {
+            if (!pixel) {
+                pixel = QPoint(IFloor(x), IFloor(y));
+            }
+            return *pixel;
+        };
+        if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
+                    std::max(previousY, y))) {
+            const QPoint from = previous ? *previous : QPoint(IFloor(previousX), IFloor(previousY));
+            if (pixelHere() != from) {
+                add(QLine(from, pixelHere()));
+            }
         }
         if (secondTicks && p.time - tickTime >= 1.0) {
-            if (ticks.Take(pixel)) {
+            const QPoint at = pixelHere();
+            if (ticks.Take(at)) {
                 const Cross d = tableCross(p, kTickLength);
-                g.drawLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy);
+                add(QLine(at.x() - d.dx, at.y() - d.dy, at.x() + d.dx, at.y() + d.dy));
             }
             tickTime += 1.0;
         }
         previous = pixel;
+        previousX = x;
+        previousY = y;
     }
+    drawLines(g, lines, visible);
 }
 
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                               bool secondTicks) {
+                               bool secondTicks, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    DrawRibbon(*points, g, h, v, trapezoid);
-    DrawPath(*points, g, h, v, secondTicks);
+    DrawRibbon(*points, g, h, v, trapezoid, visible);
+    DrawPath(*points, g, h, v, secondTicks, visible);
     if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
         PainterStateGuard guard(g);
         QPen pen = g.pen();
         pen.setColor(kSixtyFootColor);
         g.setPen(pen);
-        drawMark(g, *s, tableCross(*s, kSixtyFootLength), h, v);
+        std::vector<QLine> mark{markLine(*s, tableCross(*s, kSixtyFootLength), h, v)};
+        drawLines(g, mark, visible);
     }
 }
 
@@ -261,26 +450,29 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             ++end;
         }
         const std::span<const DataPoint> part = points.subspan(first, end - first);
-        walkRibbon(part, g, h, v, options.trapezoid, [](const DataPoint& p) {
+        walkRibbon(part, g, h, v, options.trapezoid, kEverywhere, [](const DataPoint& p) {
             const double c = p.cornering;
             return exactCross(p.angle(), std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0);
         });
         g.setPen(linePen(kPathColor, 2));
+        std::vector<QLine> lines;
+        lines.reserve(part.size());
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
             const DataPoint& p = part[i];
             if (i > 0) {
                 const DataPoint& q = part[i - 1];
-                g.drawLine(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
+                lines.emplace_back(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
             }
             if (p.time - markTime >= 1.0) {
                 if (options.secondTicks && ticks.Take(QPoint(IFloor(p.X - h), IFloor(p.Y - v)))) {
-                    drawMark(g, p, exactCross(p.angle(), kTickLength), h, v);
+                    lines.push_back(markLine(p, exactCross(p.angle(), kTickLength), h, v));
                 }
                 markTime += 1.0;
             }
         }
+        drawLines(g, lines, kEverywhere);
     }
     if (sixtyFoot && fromTime <= sixtyFoot->time && sixtyFoot->time <= toTime) {
         g.setPen(linePen(kSixtyFootColor, 2));

@@ -4,6 +4,7 @@
 #include "core/Point2D.h"
 
 #include <QColor>
+#include <QRect>
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,9 @@ class SessionEntry;
 // The track map's drawing routines. They keep no state and leave the painter's pen and
 // brush as they found them. Every routine takes a horizontal and a vertical offset, the
 // map-picture position that falls on the painter's origin, and draws a point at
-// (X - h, Y - v).
+// (X - h, Y - v). Where a routine takes `visible` (in the painter's coordinates), it may
+// leave out what cannot touch that rectangle; what it draws there is what it would draw
+// with everything.
 //
 // Two track geometries are kept apart on purpose: the whole track lays its ribbon,
 // ticks and 60-foot mark across the whole-degree heading (sine and cosine tables), with
@@ -34,6 +37,9 @@ public:
         friend bool operator==(const Options&, const Options&) = default;
     };
 
+    // Everything: nothing is left out.
+    static const QRect kEverywhere;
+
     // The ribbon's colour for a longitudinal g: dark red under hard braking, pale near 0,
     // dark green under hard acceleration; black for NaN.
     static QColor AccelColor(double g);
@@ -41,13 +47,13 @@ public:
     // Ribbon: one quadrilateral per point, filled in its g colour, as wide as its
     // cornering (2 px to each side at 0 g, at most 25 px).
     static void DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                           bool trapezoid);
+                           bool trapezoid, const QRect& visible = kEverywhere);
     // Black path with a tick across it each second (the clock starts at the first point).
     static void DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                         bool secondTicks);
+                         bool secondTicks, const QRect& visible = kEverywhere);
     // Ribbon, path and the blue 60-foot mark of the session's drawing points.
     static void DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                            bool secondTicks);
+                            bool secondTicks, const QRect& visible = kEverywhere);
 
     // Index of the point a part that starts at fromTime begins with: a binary search that
     // stops at a point within `tolerance` of fromTime, else where the search ends.

@@ -271,23 +271,20 @@ TEST_F(MapCanvasTest, ScrollingShowsAnotherPartOfTheSamePictureWithTheMarkerAndO
     ASSERT_GT(h + v, 0);
     const QImage image = rig.render();
     const QImage picture = *map.MapPicture();
-    EXPECT_EQ(picture.size(), QSize(rig.entry->Area().iWidth(), rig.entry->Area().iHeight()));
+    // The picture holds the visible part of the map.
+    EXPECT_EQ(picture.size(), map.DrawArea()->size());
     EXPECT_EQ(
         QColor(image.pixel(static_cast<int>(std::lround(m.X)) - h, static_cast<int>(std::lround(m.Y)) - v)),
         QColor(0x80, 0xFF, 0x80));
     EXPECT_EQ(rig.provider.embellishOffsets.back(), std::make_pair(h, v));
-    // A track pixel of the picture shows at its place less the scroll values.
+    // A track pixel shows at its place less the scroll values, where the picture has it.
     const DataPoint p = (*rig.entry->GetPoints())[rig.entry->GetPoints()->size() / 2 + 3];
     const int px = static_cast<int>(std::floor(p.X));
     const int py = static_cast<int>(std::floor(p.Y));
     if (px - h >= 0 && px - h < image.width() && py - v >= 0 && py - v < image.height()) {
-        EXPECT_EQ(image.pixel(px - h, py - v), picture.pixel(px, py));
+        EXPECT_NE(picture.pixel(px - h, py - v), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(px - h, py - v), picture.pixel(px - h, py - v));
     }
-    // Scrolling repaints from the same picture.
-    const qint64 key = picture.cacheKey();
-    map.HScroll()->setValue(h / 2);
-    rig.render();
-    EXPECT_EQ(map.MapPicture()->cacheKey(), key);
 }
 
 TEST_F(MapCanvasTest, ChangedDrawingOptionsRebuildThePictureAndUnchangedOnesReuseIt) {
@@ -313,30 +310,37 @@ TEST_F(MapCanvasTest, MapPictureThatCannotBeAllocatedLeavesAnEmptySlotAndTheMark
     GTEST_SKIP() << "the sanitizers reserve address space of their own";
 #endif
     MapRig rig(makeEntry(makeTrack({.shape = TrackShape::Circle})));
-    rig.map->Resize(1400, 900);
+    // A map area as large as a wall of screens: its picture (about 380 MB) passes the
+    // limit below by far. The map draws straight into a small image around the marker
+    // (the drawing area's own picture would be larger still).
+    rig.map->Resize(16000, 12000);
     rig.map->SetZoom(800);
     rig.provider.markerTime = 5.0;
     rig.map->CenterOnPoint(rig.entry->GetTimePoint(5.0)->AsPoint2D());
-    const RealRect area = rig.entry->Area(); // waits for the zoom's rebuild
-    ASSERT_GT(area.width * area.height * 2, 80e6) << "a picture larger than the limit below";
-    QImage image;
+    const DataPoint m = *rig.entry->GetTimePoint(5.0);
+    const QPoint marker(static_cast<int>(std::lround(m.X)) - rig.map->HScroll()->value(),
+                        static_cast<int>(std::lround(m.Y)) - rig.map->VScroll()->value());
+    QImage image(200, 200, QImage::Format_RGB32);
+    const auto paint = [&] {
+        image.fill(Qt::white);
+        QPainter g(&image);
+        g.translate(QPoint(100, 100) - marker);
+        rig.map->DrawArea_Paint(g);
+    };
     {
         AddressSpaceLimit limit(32 << 20);
-        image = rig.render();
+        paint();
     }
     ASSERT_TRUE(rig.map->MapPicture());
     EXPECT_TRUE(rig.map->MapPicture()->isNull());
     EXPECT_EQ(rig.provider.embellishCalls, 1);
-    const DataPoint m = *rig.entry->GetTimePoint(5.0);
-    EXPECT_EQ(QColor(image.pixel(static_cast<int>(std::lround(m.X)) - rig.map->HScroll()->value(),
-                                 static_cast<int>(std::lround(m.Y)) - rig.map->VScroll()->value())),
-              QColor(0x80, 0xFF, 0x80));
+    EXPECT_EQ(QColor(image.pixel(100, 100)), QColor(0x80, 0xFF, 0x80));
     // The slot is not tried again at every paint; a refit drops it.
-    rig.map->DrawArea()->RefreshNow(true);
-    rig.render();
+    paint();
     EXPECT_TRUE(rig.map->MapPicture()->isNull());
-    rig.map->SetZoom(100);
-    rig.render();
+    rig.map->Resize(1400, 900);
+    paint();
+    ASSERT_TRUE(rig.map->MapPicture());
     EXPECT_FALSE(rig.map->MapPicture()->isNull());
 }
 

@@ -57,13 +57,17 @@ MapRig::MapRig(std::shared_ptr<SessionEntry> e, FolderItem file)
     map->FillVisibleArea();
 }
 
-QImage MapRig::render() {
-    DblBfrCanvas* area = map->DrawArea();
+QImage renderDrawArea(MapCanvas& map) {
+    DblBfrCanvas* area = map.DrawArea();
     QImage image(area->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter g(&image);
     area->PaintInto(g);
     return image;
+}
+
+QImage MapRig::render() {
+    return renderDrawArea(*map);
 }
 
 DataPoint pointAt(double x, double y, double time, int32_t degAngle, double acceleration, double cornering) {

@@ -63,6 +63,9 @@ public:
     bool MapProviderIsCurrentEntry(MapCanvas& map) override { return &map == current; }
 };
 
+// The map's drawing area painted as the screen shows it (cached picture, then overpaint).
+QImage renderDrawArea(MapCanvas& map);
+
 // One map with its provider and session, set up in the order the session window uses.
 struct MapRig {
     explicit MapRig(std::shared_ptr<SessionEntry> entry, FolderItem file = {});
