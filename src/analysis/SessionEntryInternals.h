@@ -23,9 +23,9 @@ inline DataPoint copyShifted(const DataPoint& point, double offset) {
 }
 
 // Where a build puts the points: the geometry it reads of its entry. Its results keep it,
-// so that the next build can reuse what does not depend on what changed.
+// so that the lookups place the time points as the build placed its drawing points.
 struct Placement {
-    SessionEntry::PointArrayPtr fullPoints;
+    std::shared_ptr<const ComputedPoints> fullPoints;
     double fullScale = 0.0;
     int32_t multiplier = 100;
     double startX = 0.0;
@@ -33,10 +33,13 @@ struct Placement {
     double zoom = 100.0;
     double samplesPerSecond = 1.0;
 
-    // The same fine plot points: everything but the zoom and the rate.
-    bool sameFinePoints(const Placement& other) const {
-        return fullPoints == other.fullPoints && fullScale == other.fullScale &&
-               multiplier == other.multiplier && startX == other.startX && startY == other.startY;
+    // The computed points in fine plot units (none before the first build).
+    FinePlot finePlot() const {
+        if (!fullPoints) {
+            return {};
+        }
+        return FinePlot(*fullPoints, (fullScale * multiplier / 100.0) / 1.0, startX * kFinePlotScale,
+                        startY * kFinePlotScale);
     }
 };
 
@@ -47,21 +50,19 @@ struct Placement {
 struct SessionEntry::BuildInputs : SessionEntryDetail::Placement {
     std::vector<int32_t> beaconIndexes;
     double rolloutFeet = SessionEntryDetail::kDefaultRolloutFeet;
-    std::shared_ptr<const DisplayCaches> previous;
 };
 
 // The results of one completed build; replaced whole, never changed. The time points
-// (every computed point at the build's zoom) are placed from the all-points array when
-// a lookup asks for one, exactly as a stored copy would have them.
+// (every computed point at the build's zoom) are placed from the computed points when a
+// lookup asks for one, exactly as a stored copy would have them.
 struct SessionEntry::DisplayCaches : SessionEntryDetail::Placement {
-    PointArrayPtr allPoints = std::make_shared<const PointArray>(); // fine plot units
     PointArrayPtr points = std::make_shared<const PointArray>();
     PointArrayPtr beacons = std::make_shared<const PointArray>();
     SampleArrayPtr samples = std::make_shared<const SampleArray>();
     std::optional<DataPoint> sixtyFootPoint;
 
     DataPoint timePoint(size_t index) const {
-        return PlaceTimePoint((*allPoints)[index], SessionEntryDetail::kFinePlotScale, zoom);
+        return PlaceTimePoint(finePlot()[index], SessionEntryDetail::kFinePlotScale, zoom);
     }
 };
 

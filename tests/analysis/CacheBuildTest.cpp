@@ -189,6 +189,45 @@ TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
     EXPECT_EQ(change.get(), 40.0);
 }
 
+// The chart samples are the computed points' own values: a change of the plot alone keeps
+// the very array, a change of the data makes a new one.
+TEST(CacheBuild, ChartSamplesLastUntilTheDataChanges) {
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    const auto samples = entry->GetSamples();
+    entry->SetZoom(300);
+    entry->Resize(333, 222);
+    entry->Move(5, 5);
+    EXPECT_EQ(entry->GetSamples(), samples);
+    entry->SetStartAngle(1.0);
+    const auto turned = entry->GetSamples();
+    EXPECT_NE(turned, samples);
+    ASSERT_EQ(turned->size(), samples->size());
+    EXPECT_EQ(turned->back().distance, samples->back().distance);
+}
+
+// A zoom or refit writes its drawing points into the memory of an earlier build's points
+// that nobody reads any more, instead of allocating fresh memory each time. The first
+// points are many (a large plot), the later few: only the first array's memory has room
+// for many more points than the later builds make.
+TEST(CacheBuild, DrawingPointsReuseTheMemoryOfPointsNoLongerRead) {
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    entry->Resize(5000, 5000);
+    auto large = entry->GetPoints();
+    const DataPoint* memory = large->data();
+    const size_t room = large->capacity();
+    entry->Resize(200, 200); // the large points are still read here, so this build needs new memory
+    const auto small = entry->GetPoints();
+    ASSERT_LT(small->size() * 2, room);
+    EXPECT_NE(small->data(), memory);
+    large.reset();
+    entry->SetZoom(300);
+    const auto zoomed = entry->GetPoints();
+    EXPECT_EQ(zoomed->data(), memory);
+    EXPECT_EQ(zoomed->capacity(), room);
+    ASSERT_EQ(zoomed->size(), small->size());
+    EXPECT_NEAR(zoomed->back().X - 20, (small->back().X - 20) * 3, 1e-9);
+}
+
 TEST(CacheBuild, RandomChangesInterleavedWithLookups) {
     const auto session = makeSession(drive(3000), {.samplesPerSecond = 25});
     auto entry = preparedEntry(session);

@@ -21,7 +21,7 @@ void expectNear(const std::vector<double>& actual, const std::vector<double>& ex
     }
 }
 
-const PointArray kRow =
+const ComputedPoints kRow =
     pointsAt({{1000, 500}, {1040, 500}, {1049, 500}, {1051, 500}, {1160, 500}, {1160, 500}});
 
 TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
@@ -43,8 +43,8 @@ TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
 
 TEST(DrawingPoints, TimePointsAreZoomedWithoutMargin) {
     PointArray all;
-    for (const DataPoint& point : kRow) {
-        all.push_back(SessionEntry::PlaceTimePoint(point, 100.0, 200.0));
+    for (size_t i = 0; i < kRow.size(); ++i) {
+        all.push_back(SessionEntry::PlaceTimePoint(kRow[i], 100.0, 200.0));
     }
     expectNear(xsOf(all), {20, 20.8, 20.98, 21.02, 23.2, 23.2});
     EXPECT_DOUBLE_EQ(all[5].Y, 10);
@@ -52,13 +52,13 @@ TEST(DrawingPoints, TimePointsAreZoomedWithoutMargin) {
 }
 
 TEST(DrawingPoints, ReturningToAnEarlierPixelKeepsThePoint) {
-    const PointArray back = pointsAt({{100, 100}, {300, 100}, {100, 100}});
+    const ComputedPoints back = pointsAt({{100, 100}, {300, 100}, {100, 100}});
     EXPECT_EQ(SessionEntry::CalcDataPoints(20, 20, back, 100.0, 100.0).size(), 3u);
     EXPECT_TRUE(SessionEntry::CalcDataPoints(20, 20, {}, 100.0, 100.0).empty());
 }
 
 TEST(DrawingPoints, BeaconPointsArePlacedLikeTheTimePoints) {
-    const PointArray points = pointsAt({{0, 0}, {1000, 500}, {2000, -400}});
+    const ComputedPoints points = pointsAt({{0, 0}, {1000, 500}, {2000, -400}});
     const PointArray beacons = SessionEntry::CalcBeaconPoints(20, 20, points, 100.0, 100.0, {0, 2, 2});
     ASSERT_EQ(beacons.size(), 3u);
     EXPECT_EQ(beacons[0].X, 20);
