@@ -15,7 +15,6 @@ using namespace SessionEntryDetail;
 SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
     : mPrepared(false), mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = std::move(data);
@@ -28,7 +27,6 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32
                            bool useLocationData)
     : mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = std::move(data);
@@ -41,7 +39,6 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32
 SessionEntry::SessionEntry(const SessionEntry& other)
     : mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = other.mAccelData;
@@ -254,26 +251,31 @@ std::shared_ptr<CarGearingInfo> SessionEntry::GetCarEntry() const {
 void SessionEntry::SetCarEntry(std::shared_ptr<CarGearingInfo> car) {
     std::lock_guard lock(mCacheCriticalSection);
     mCurCarEntry = std::move(car);
-    RefillSpeeds();
+    DropStaleSpeeds();
 }
 
-// The speed of every chart sample, whatever the car; under the lock.
-void SessionEntry::RefillSpeeds() {
+// Under the lock. The speeds are copied from the chart samples when asked for, so an entry
+// whose speeds nobody reads keeps no second copy of them.
+void SessionEntry::DropStaleSpeeds() {
     mCachedGearChanges = std::make_shared<const std::vector<GearChange>>();
-    if (mSpeedsSource == mCaches->samples) {
-        return;
+    if (mSpeedsSource != mCaches->samples) {
+        mSpeedsSource.reset();
+        mCachedSpeeds.reset();
     }
-    mSpeedsSource = mCaches->samples;
-    auto speeds = std::make_shared<std::vector<double>>();
-    speeds->reserve(mCaches->samples->size());
-    for (const BareDataPoint& sample : *mCaches->samples) {
-        speeds->push_back(sample.mph);
-    }
-    mCachedSpeeds = std::move(speeds);
 }
 
+// The speed of every chart sample, whatever the car.
 SessionEntry::SpeedArrayPtr SessionEntry::GetMPHEntries() const {
     std::lock_guard lock(mCacheCriticalSection);
+    if (!mCachedSpeeds) {
+        mSpeedsSource = mCaches->samples;
+        auto speeds = std::make_shared<std::vector<double>>();
+        speeds->reserve(mSpeedsSource->size());
+        for (const BareDataPoint& sample : *mSpeedsSource) {
+            speeds->push_back(sample.mph);
+        }
+        mCachedSpeeds = std::move(speeds);
+    }
     return mCachedSpeeds;
 }
 

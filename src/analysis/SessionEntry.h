@@ -155,7 +155,7 @@ private:
     void UpdateCacheProcessWait();
     void UpdateCache(const BuildInputs& inputs, std::stop_token stop);
     BuildInputs SnapshotBuildInputs() const;
-    void RefillSpeeds();
+    void DropStaleSpeeds();
     std::shared_ptr<const DisplayCaches> WaitForCaches();
     std::optional<DataPoint> FindTimePoint(double wanted, bool byDistance, int32_t step);
 
@@ -187,8 +187,8 @@ private:
     // The box of mCachedFullDataPoints' positions; written with them, read by the changing thread.
     std::optional<PositionBounds> mFullBounds;
     std::shared_ptr<const DisplayCaches> mCaches;
-    SpeedArrayPtr mCachedSpeeds;
-    SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from
+    mutable SpeedArrayPtr mCachedSpeeds;  // filled when first asked for
+    mutable SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from
     GearChangeArrayPtr mCachedGearChanges;
     std::shared_ptr<CarGearingInfo> mCurCarEntry;
     // The drawing points' memory, handed from one build to the next.

@@ -124,6 +124,6 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
     mHandshake.Complete([&] {
         std::lock_guard lock(mCacheCriticalSection);
         mCaches = std::move(caches);
-        RefillSpeeds();
+        DropStaleSpeeds();
     });
 }

@@ -190,10 +190,19 @@ TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
 }
 
 // The chart samples are the computed points' own values: a change of the plot alone keeps
-// the very array, a change of the data makes a new one.
+// the very array, a change of the data makes a new one. The speeds are those of the
+// samples of the last build.
 TEST(CacheBuild, ChartSamplesLastUntilTheDataChanges) {
+    const auto expectSpeedsOf = [](const SessionEntry::SampleArray& samples,
+                                   const std::vector<double>& speeds) {
+        ASSERT_EQ(speeds.size(), samples.size());
+        for (size_t i = 0; i < speeds.size(); ++i) {
+            ASSERT_EQ(speeds[i], samples[i].mph) << i;
+        }
+    };
     auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
     const auto samples = entry->GetSamples();
+    expectSpeedsOf(*samples, *entry->GetMPHEntries());
     entry->SetZoom(300);
     entry->Resize(333, 222);
     entry->Move(5, 5);
@@ -203,6 +212,10 @@ TEST(CacheBuild, ChartSamplesLastUntilTheDataChanges) {
     EXPECT_NE(turned, samples);
     ASSERT_EQ(turned->size(), samples->size());
     EXPECT_EQ(turned->back().distance, samples->back().distance);
+    entry->RawSampleSetStartEnd(100, 400);
+    const auto cropped = entry->GetSamples(); // waits for the build; the speeds never wait
+    EXPECT_EQ(cropped->size(), 301u);
+    expectSpeedsOf(*cropped, *entry->GetMPHEntries());
 }
 
 // A zoom or refit writes its drawing points into the memory of an earlier build's points
@@ -215,6 +228,7 @@ TEST(CacheBuild, DrawingPointsReuseTheMemoryOfPointsNoLongerRead) {
     auto large = entry->GetPoints();
     const DataPoint* memory = large->data();
     const size_t room = large->capacity();
+    EXPECT_EQ(room, large->size()) << "fresh memory is sized to the points, not grown to more";
     entry->Resize(200, 200); // the large points are still read here, so this build needs new memory
     const auto small = entry->GetPoints();
     ASSERT_LT(small->size() * 2, room);
