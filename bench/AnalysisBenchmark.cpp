@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,8 +52,7 @@ double peakResidentBytes() {
     return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0;
 }
 
-// The resident memory now (large arrays are mapped and unmapped whole, so the difference
-// across a build is what its results hold).
+// The resident memory now.
 double residentBytes() {
     long pages = 0;
     long resident = 0;
@@ -115,6 +115,10 @@ void FullCacheBuild(benchmark::State& state) {
     const auto session = hourAt100Hz();
     static const double residentBefore = peakResidentBytes();
     const long faultsBefore = resourceUsage().ru_minflt;
+    // A fixed threshold (glibc raises it as large blocks are freed) maps every large array
+    // when made and unmaps it when freed, so the resident difference across a build is what
+    // the entry holds, not what it took from memory freed before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     double seconds = 0.0;
     double heldBytes = 0.0;
     for (auto _ : state) {

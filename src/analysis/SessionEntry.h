@@ -43,6 +43,7 @@ public:
     using PointArrayPtr = std::shared_ptr<const PointArray>;
     using SampleArrayPtr = std::shared_ptr<const SampleArray>;
     using SpeedArrayPtr = std::shared_ptr<const std::vector<double>>;
+    using IndexArray = std::vector<uint32_t>;
     // A gear change: time and gear. Nothing creates one yet.
     using GearChange = std::pair<double, int32_t>;
     using GearChangeArrayPtr = std::shared_ptr<const std::vector<GearChange>>;
@@ -121,11 +122,15 @@ public:
     // (dead-reckoned, or from GPS positions), positions at `scale` per track unit.
     static ComputedPoints CalcFullDataPoints(const AccelData* data, bool useLocationData, double startAngle,
                                              double scale);
-    // Drawing points: one per run of consecutive points on one pixel of the zoom-100
-    // plot, at plot × zoom / 100 plus the margins. Input in plot units × scale. The result is
-    // written to `into`, whose memory it reuses (its points are dropped).
-    static PointArray CalcDataPoints(int32_t left, int32_t top, const FinePlot& points, double scale,
-                                     double zoom, std::stop_token stop = {}, PointArray into = {});
+    // Where the drawing points come from: the index of the first point of every run of
+    // consecutive points on one pixel of the zoom-100 plot, whatever the zoom. Input in plot
+    // units × scale.
+    static IndexArray PixelRunStarts(const FinePlot& points, double scale, std::stop_token stop = {});
+    // Drawing points: the points at `runStarts`, at plot × zoom / 100 plus the margins. The
+    // result is written to `into`, whose memory it reuses (its points are dropped).
+    static PointArray CalcDataPoints(int32_t left, int32_t top, const FinePlot& points,
+                                     const IndexArray& runStarts, double scale, double zoom,
+                                     PointArray into = {});
     // A time point: the point at plot × zoom / 100, without margin.
     static DataPoint PlaceTimePoint(const DataPoint& point, double scale, double zoom);
     // The points at the beacon indexes, placed like the time points;

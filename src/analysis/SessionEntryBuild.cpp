@@ -85,6 +85,7 @@ SessionEntry::BuildInputs SessionEntry::SnapshotBuildInputs() const {
     inputs.rolloutFeet = RolloutFeet(application->Lookup(QStringLiteral("RunoutDistanceInInches")));
     std::lock_guard lock(mCacheCriticalSection);
     inputs.fullPoints = mCachedFullDataPoints;
+    inputs.previous = mCaches;
     return inputs;
 }
 
@@ -98,14 +99,22 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
     // The results keep where this build put the points, for the lookups to place the time points.
     static_cast<SessionEntryDetail::Placement&>(*caches) = inputs;
     const FinePlot allPoints = caches->finePlot();
+    // The pixel runs do not depend on the zoom: a zoom alone keeps them.
+    caches->runStarts =
+        inputs.previous->sameFinePlot(inputs)
+            ? inputs.previous->runStarts
+            : std::make_shared<const IndexArray>(PixelRunStarts(allPoints, kFinePlotScale, stop));
+    if (stop.stop_requested()) {
+        return;
+    }
 
     std::optional<PointArray> drawingPoints;
     std::optional<PointArray> beaconPoints;
     std::optional<std::optional<DataPoint>> sixtyFootPoint;
     runSideBySide(
         [&] {
-            drawingPoints = CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale,
-                                           inputs.zoom, stop, mDrawingArrays->Take());
+            drawingPoints = CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, *caches->runStarts,
+                                           kFinePlotScale, inputs.zoom, mDrawingArrays->Take());
         },
         [&] {
             beaconPoints = CalcBeaconPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale,

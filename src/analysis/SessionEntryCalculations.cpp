@@ -148,40 +148,38 @@ ComputedPoints SessionEntry::CalcFullDataPoints(const AccelData* data, bool useL
     return points;
 }
 
-namespace {
-// Calls keep(index) for the first point of every run of consecutive points on one pixel
-// of the zoom-100 plot. Only the last kept pixel is compared, so a track that comes back
-// over a pixel keeps its points there.
-template <class Keep>
-void forEachPixelRun(const FinePlot& points, double scale, const std::stop_token& stop, Keep keep) {
+// Only the last kept pixel is compared, so a track that comes back over a pixel keeps its
+// points there.
+SessionEntry::IndexArray SessionEntry::PixelRunStarts(const FinePlot& points, double scale,
+                                                      std::stop_token stop) {
+    IndexArray starts;
     Point2D lastPixel(-1, -1);
     for (size_t i = 0; i < points.size(); ++i) {
         if (stopRequested(stop, i)) {
-            return;
+            break;
         }
         const Point2D pixel(IntegerMath::IRound(points.X(i) / scale),
                             IntegerMath::IRound(points.Y(i) / scale));
         if (pixel != lastPixel) {
-            keep(i);
+            starts.push_back(static_cast<uint32_t>(i));
             lastPixel = pixel;
         }
     }
+    return starts;
 }
-} // namespace
 
-// The points are counted first and the array sized once: growing it point by point would
-// copy it at every doubling and leave up to half of its memory unused.
+// Sized once: growing the array point by point would copy it at every doubling and leave
+// up to half of its memory unused.
 SessionEntry::PointArray SessionEntry::CalcDataPoints(int32_t left, int32_t top, const FinePlot& points,
-                                                      double scale, double zoom, std::stop_token stop,
+                                                      const IndexArray& runStarts, double scale, double zoom,
                                                       PointArray into) {
     const double k = (zoom / 100.0) / scale;
-    size_t count = 0;
-    forEachPixelRun(points, scale, stop, [&count](size_t) { ++count; });
     PointArray result = std::move(into);
     result.clear();
-    result.reserve(count);
-    forEachPixelRun(points, scale, stop,
-                    [&](size_t i) { placeInDrawing(result.emplace_back(points[i]), k, left, top); });
+    result.reserve(runStarts.size());
+    for (const uint32_t index : runStarts) {
+        placeInDrawing(result.emplace_back(points[index]), k, left, top);
+    }
     return result;
 }
 

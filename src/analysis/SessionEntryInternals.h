@@ -23,7 +23,8 @@ inline DataPoint copyShifted(const DataPoint& point, double offset) {
 }
 
 // Where a build puts the points: the geometry it reads of its entry. Its results keep it,
-// so that the lookups place the time points as the build placed its drawing points.
+// so that the lookups place the time points as the build placed its drawing points, and
+// the next build can reuse what does not depend on what changed.
 struct Placement {
     std::shared_ptr<const ComputedPoints> fullPoints;
     double fullScale = 0.0;
@@ -32,6 +33,12 @@ struct Placement {
     double startY = 0.0;
     double zoom = 100.0;
     double samplesPerSecond = 1.0;
+
+    // The same fine plot: everything but the zoom and the rate.
+    bool sameFinePlot(const Placement& other) const {
+        return fullPoints == other.fullPoints && fullScale == other.fullScale &&
+               multiplier == other.multiplier && startX == other.startX && startY == other.startY;
+    }
 
     // The computed points in fine plot units (none before the first build).
     FinePlot finePlot() const {
@@ -50,12 +57,14 @@ struct Placement {
 struct SessionEntry::BuildInputs : SessionEntryDetail::Placement {
     std::vector<int32_t> beaconIndexes;
     double rolloutFeet = SessionEntryDetail::kDefaultRolloutFeet;
+    std::shared_ptr<const DisplayCaches> previous;
 };
 
 // The results of one completed build; replaced whole, never changed. The time points
 // (every computed point at the build's zoom) are placed from the computed points when a
 // lookup asks for one, exactly as a stored copy would have them.
 struct SessionEntry::DisplayCaches : SessionEntryDetail::Placement {
+    std::shared_ptr<const IndexArray> runStarts = std::make_shared<const IndexArray>();
     PointArrayPtr points = std::make_shared<const PointArray>();
     PointArrayPtr beacons = std::make_shared<const PointArray>();
     SampleArrayPtr samples = std::make_shared<const SampleArray>();

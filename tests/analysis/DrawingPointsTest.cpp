@@ -24,8 +24,14 @@ void expectNear(const std::vector<double>& actual, const std::vector<double>& ex
 const ComputedPoints kRow =
     pointsAt({{1000, 500}, {1040, 500}, {1049, 500}, {1051, 500}, {1160, 500}, {1160, 500}});
 
+PointArray drawingPoints(const ComputedPoints& points, double zoom) {
+    return SessionEntry::CalcDataPoints(20, 20, points, SessionEntry::PixelRunStarts(points, 100.0), 100.0,
+                                        zoom);
+}
+
 TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
-    const PointArray atZoom100 = SessionEntry::CalcDataPoints(20, 20, kRow, 100.0, 100.0);
+    EXPECT_EQ(SessionEntry::PixelRunStarts(kRow, 100.0), (SessionEntry::IndexArray{0, 3, 4}));
+    const PointArray atZoom100 = drawingPoints(kRow, 100.0);
     expectNear(xsOf(atZoom100), {30, 30.51, 31.6});
     for (const DataPoint& point : atZoom100) {
         EXPECT_DOUBLE_EQ(point.Y, 25);
@@ -36,7 +42,7 @@ TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
     EXPECT_EQ(atZoom100[2].angle(), kRow[4].angle());
     EXPECT_EQ(atZoom100[1].time, kRow[3].time);
 
-    const PointArray atZoom200 = SessionEntry::CalcDataPoints(20, 20, kRow, 100.0, 200.0);
+    const PointArray atZoom200 = drawingPoints(kRow, 200.0);
     expectNear(xsOf(atZoom200), {40, 41.02, 43.2});
     EXPECT_DOUBLE_EQ(atZoom200[0].Y, 30);
 }
@@ -53,8 +59,8 @@ TEST(DrawingPoints, TimePointsAreZoomedWithoutMargin) {
 
 TEST(DrawingPoints, ReturningToAnEarlierPixelKeepsThePoint) {
     const ComputedPoints back = pointsAt({{100, 100}, {300, 100}, {100, 100}});
-    EXPECT_EQ(SessionEntry::CalcDataPoints(20, 20, back, 100.0, 100.0).size(), 3u);
-    EXPECT_TRUE(SessionEntry::CalcDataPoints(20, 20, {}, 100.0, 100.0).empty());
+    EXPECT_EQ(drawingPoints(back, 100.0).size(), 3u);
+    EXPECT_TRUE(drawingPoints({}, 100.0).empty());
 }
 
 TEST(DrawingPoints, BeaconPointsArePlacedLikeTheTimePoints) {
