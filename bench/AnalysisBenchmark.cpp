@@ -1,6 +1,7 @@
 // One hour at 100 Hz (360,000 samples): the cost of a full display cache build (the
-// computed points, then the worker's drawing points, beacon points, chart samples, time
-// points and 60-foot point) against one plain pass over the samples.
+// computed points, then the worker's drawing points, beacon points and 60-foot point)
+// against one plain pass over the samples, what a built entry holds, and the cost of a
+// rebuild after a zoom or a refit.
 #include "analysis/SessionEntry.h"
 #include "data/AccelDataEntry.h"
 #include "support/FakeAccelData.h"
