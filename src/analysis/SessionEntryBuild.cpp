@@ -96,7 +96,8 @@ SessionEntry::BuildInputs SessionEntry::SnapshotBuildInputs() const {
 // written to the memory of an earlier build's.
 void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) {
     auto caches = std::make_shared<DisplayCaches>();
-    // The results keep where this build put the points, for the lookups to place the time points.
+    // The results keep where this build put the points, for the lookups to place the time
+    // points and for the next build to compare.
     static_cast<SessionEntryDetail::Placement&>(*caches) = inputs;
     const FinePlot allPoints = caches->finePlot();
     // The pixel runs do not depend on the zoom: a zoom alone keeps them.
