@@ -25,6 +25,15 @@ public:
         return array;
     }
 
+    // Keeps the memory of an array no reader holds (a cancelled build's) for the next Take.
+    void GiveBack(Array array) {
+        array.clear();
+        std::lock_guard lock(mMutex);
+        if (!mSpare || mSpare->capacity() < array.capacity()) {
+            mSpare = std::move(array);
+        }
+    }
+
     // `array` shared read-only; it comes back here when its last reader lets go.
     std::shared_ptr<const Array> Share(Array array) {
         return std::shared_ptr<const Array>(new Array(std::move(array)),
@@ -39,14 +48,6 @@ public:
 
 private:
     ArrayRecycler() = default;
-
-    void GiveBack(Array array) {
-        array.clear();
-        std::lock_guard lock(mMutex);
-        if (!mSpare || mSpare->capacity() < array.capacity()) {
-            mSpare = std::move(array);
-        }
-    }
 
     std::mutex mMutex;
     std::optional<Array> mSpare;

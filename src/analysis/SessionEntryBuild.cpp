@@ -124,6 +124,9 @@ void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) 
                 Calc60FootPoint(allPoints, kFinePlotScale, inputs.zoom, inputs.rolloutFeet, stop);
         });
     if (stop.stop_requested() || !drawingPoints || !beaconPoints || !sixtyFootPoint) {
+        if (drawingPoints) {
+            mDrawingArrays->GiveBack(std::move(*drawingPoints)); // for the build that replaces this one
+        }
         return;
     }
 

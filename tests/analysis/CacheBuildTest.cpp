@@ -176,6 +176,42 @@ TEST(CacheBuild, DestroyingAnEntryDuringItsBuildCancelsAndJoinsTheWorker) {
     expectOneCompleteBuild(*again);
 }
 
+// A build cancelled after it filled its drawing points leaves their memory to the build
+// that replaces it. The memory comes from a large plot, so only it has room for many more
+// points than the later builds make.
+TEST(CacheBuild, ACancelledBuildLeavesItsDrawingMemoryToTheNext) {
+    constexpr int kSharedHelperThreads = 3;
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    entry->Resize(5000, 5000);
+    auto large = entry->GetPoints();
+    const size_t room = large->capacity();
+    entry->Resize(200, 200);
+    ASSERT_LT(entry->GetPoints()->size() * 2, room);
+    large.reset(); // its memory waits for the next build
+
+    BusyHelpers helpers(kSharedHelperThreads);
+    entry->SetZoom(300); // the build hands its drawing points to a helper and waits for it
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HelperThreads::Shared().QueuedJobs() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    SessionEntry* const changing = entry.get();
+    std::atomic<bool> cancelledMidBuild = false;
+    std::thread releaser([&] {
+        // Once the change below has asked the build to stop, the helper fills the points
+        // into the waiting memory and the build ends without installing them.
+        while (!cancelledMidBuild && std::chrono::steady_clock::now() < giveUp) {
+            cancelledMidBuild = changing->CacheState() == State::Cancelling;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        helpers.Release();
+    });
+    entry->SetZoom(400);
+    releaser.join();
+    EXPECT_TRUE(cancelledMidBuild) << "the build was not asked to stop while it waited";
+    EXPECT_EQ(entry->GetPoints()->capacity(), room);
+}
+
 TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
     SessionEntry entry(nullptr);
     entry.Prepared(true);
