@@ -1,17 +1,21 @@
 // One hour at 100 Hz (360,000 samples): the cost of a full display cache build (the
-// computed points, then the worker's drawing points, beacon points, chart samples, time
-// points and 60-foot point) against one plain pass over the samples.
+// computed points, then the worker's drawing points, beacon points and 60-foot point)
+// against one plain pass over the samples, what a built entry holds, and the cost of a
+// rebuild after a zoom or a refit.
 #include "analysis/SessionEntry.h"
 #include "data/AccelDataEntry.h"
 #include "support/FakeAccelData.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -47,6 +51,19 @@ rusage resourceUsage() {
 
 double peakResidentBytes() {
     return static_cast<double>(resourceUsage().ru_maxrss) * 1024.0;
+}
+
+// The resident memory now.
+double residentBytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 // One plain pass: every value a computed point is made from, read once per sample.
@@ -99,14 +116,21 @@ void FullCacheBuild(benchmark::State& state) {
     const auto session = hourAt100Hz();
     static const double residentBefore = peakResidentBytes();
     const long faultsBefore = resourceUsage().ru_minflt;
+    // A fixed threshold (glibc raises it as large blocks are freed) maps every large array
+    // when made and unmaps it when freed, so the resident difference across a build is what
+    // the entry holds, not what it took from memory freed before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     double seconds = 0.0;
+    double heldBytes = 0.0;
     for (auto _ : state) {
+        const double residentAtStart = residentBytes();
         const auto start = std::chrono::steady_clock::now();
         SessionEntry entry(session);
         entry.Prepared(true);
         entry.Resize(540, 440);
         benchmark::DoNotOptimize(entry.GetSamples());
         seconds += secondsSince(start);
+        heldBytes += residentBytes() - residentAtStart;
     }
     // Wall time: the build runs on a worker and helpers, so CPU time of this thread
     // would leave most of it out.
@@ -114,24 +138,41 @@ void FullCacheBuild(benchmark::State& state) {
         seconds / static_cast<double>(state.iterations()) / plainPassSeconds(*session);
     state.counters["peak MB"] = peakResidentBytes() / 1e6;
     state.counters["bytes/sample"] = (peakResidentBytes() - residentBefore) / kSamples;
+    // What a built entry keeps: its computed points, chart samples, speeds and display caches.
+    state.counters["held bytes/sample"] = heldBytes / static_cast<double>(state.iterations()) / kSamples;
     state.counters["page faults"] = benchmark::Counter(
         static_cast<double>(resourceUsage().ru_minflt - faultsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(FullCacheBuild)->Unit(benchmark::kMillisecond);
 
-// A rebuild alone (a zoom change): what every change of the plot costs.
-void Rebuild(benchmark::State& state) {
+// A rebuild alone: what every change of the plot costs, with the page faults of the memory
+// it touches for the first time.
+template <class Change> void rebuilds(benchmark::State& state, Change change) {
     SessionEntry entry(hourAt100Hz());
     entry.Prepared(true);
     entry.Resize(540, 440);
     entry.GetSamples();
-    double zoom = 100.0;
+    const long faultsBefore = resourceUsage().ru_minflt;
+    bool flip = false;
     for (auto _ : state) {
-        zoom = zoom == 100.0 ? 200.0 : 100.0;
-        entry.SetZoom(zoom);
-        benchmark::DoNotOptimize(entry.GetSamples());
+        flip = !flip;
+        change(entry, flip);
+        benchmark::DoNotOptimize(entry.GetPoints());
     }
+    state.counters["page faults"] = benchmark::Counter(
+        static_cast<double>(resourceUsage().ru_minflt - faultsBefore), benchmark::Counter::kAvgIterations);
+}
+
+// A zoom change.
+void Rebuild(benchmark::State& state) {
+    rebuilds(state, [](SessionEntry& entry, bool flip) { entry.SetZoom(flip ? 200.0 : 100.0); });
 }
 BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond);
+
+// A refit to a new size (the session window's resize).
+void Refit(benchmark::State& state) {
+    rebuilds(state, [](SessionEntry& entry, bool flip) { entry.Resize(flip ? 560 : 540, flip ? 450 : 440); });
+}
+BENCHMARK(Refit)->Unit(benchmark::kMillisecond);
 
 } // namespace

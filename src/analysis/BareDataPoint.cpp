@@ -21,21 +21,3 @@ BareDataPoint::BareDataPoint(const BareDataPoint& a, const BareDataPoint& b, dou
       fps(interpolate(a.fps, b.fps, f)), mph(interpolate(a.mph, b.mph, f)),
       time(interpolate(a.time, b.time, f)), vertical(interpolate(a.vertical, b.vertical, f)),
       rpm(InterpolateHalfUp(a.rpm, b.rpm, f)) {}
-
-BareDataPoint BareDataPoint::CopyOf(const BareDataPoint& source) {
-    BareDataPoint copy;
-    copy.CopyValuesFrom(source);
-    return copy;
-}
-
-void BareDataPoint::CopyValuesFrom(const BareDataPoint& source) {
-    acceleration = source.acceleration;
-    cornering = source.cornering;
-    vertical = source.vertical;
-    distance = source.distance;
-    fps = source.fps;
-    mph = source.mph;
-    rpm = source.rpm;
-    time = source.time;
-    forceAngle = 0.0;
-}

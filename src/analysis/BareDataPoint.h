@@ -9,25 +9,18 @@ public:
     double acceleration = 0.0; // longitudinal g
     double cornering = 0.0;    // lateral g
     double distance = 0.0;     // feet since the first cropped sample
-    double forceAngle = 0.0;   // never copied or interpolated: stays 0
     double fps = 0.0;          // feet per second
     double mph = 0.0;
     double time = 0.0; // seconds from the first cropped sample
     double vertical = 0.0;
     // Last, so that a DataPoint's degAngle fills the padding after it: an hour at
-    // 100 Hz is several arrays of 360,000 points.
+    // 100 Hz is 360,000 of these, the chart samples and the computed points' values.
     int32_t rpm = 0;
 
     // A blank point: every field 0.
     BareDataPoint() = default;
     // Values between a and b at fraction f (not limited to 0..1: outside it extrapolates).
     BareDataPoint(const BareDataPoint& a, const BareDataPoint& b, double f);
-
-    // The values of `source` without its force angle.
-    static BareDataPoint CopyOf(const BareDataPoint& source);
-
-protected:
-    void CopyValuesFrom(const BareDataPoint& source);
 };
 
 // a + f × (b − a) rounded half up (floor of x + 0.5, for negative steps too), so the

@@ -6,8 +6,13 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 }
 
-DataPoint::DataPoint(const DataPoint& source, double scale, double offsetX, double offsetY) {
-    CopyValuesFrom(source);
+DataPoint::DataPoint(const BareDataPoint& values, double radians, double x, double y)
+    : BareDataPoint(values), X(x), Y(y) {
+    setAngle(radians);
+}
+
+DataPoint::DataPoint(const DataPoint& source, double scale, double offsetX, double offsetY)
+    : BareDataPoint(source) {
     setAngle(source.angle());
     degAngle = source.degAngle;
     X = offsetX + source.X / scale;

@@ -14,6 +14,8 @@ public:
 
     // A blank point: every field 0.
     DataPoint() = default;
+    // The values of `values` at the heading and position given.
+    DataPoint(const BareDataPoint& values, double radians, double x, double y);
     // A copy of `source` with its position divided by `scale` and shifted by the offsets.
     DataPoint(const DataPoint& source, double scale, double offsetX, double offsetY);
     // The point between a and b at fraction f, its position divided by `scale` and shifted.

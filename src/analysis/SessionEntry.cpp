@@ -13,9 +13,8 @@
 using namespace SessionEntryDetail;
 
 SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
-    : mPrepared(false), mCachedFullDataPoints(std::make_shared<const PointArray>()),
+    : mPrepared(false), mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = std::move(data);
@@ -26,9 +25,8 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data)
 
 SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32_t height,
                            bool useLocationData)
-    : mCachedFullDataPoints(std::make_shared<const PointArray>()),
+    : mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = std::move(data);
@@ -39,9 +37,8 @@ SessionEntry::SessionEntry(std::shared_ptr<AccelData> data, int32_t width, int32
 }
 
 SessionEntry::SessionEntry(const SessionEntry& other)
-    : mCachedFullDataPoints(std::make_shared<const PointArray>()),
+    : mCachedFullDataPoints(std::make_shared<const ComputedPoints>()),
       mCaches(std::make_shared<const DisplayCaches>()),
-      mCachedSpeeds(std::make_shared<const std::vector<double>>()),
       mCachedGearChanges(std::make_shared<const std::vector<GearChange>>()) {
     CacheChange change(*this);
     mAccelData = other.mAccelData;
@@ -108,14 +105,14 @@ std::shared_ptr<const SessionEntry::DisplayCaches> SessionEntry::WaitForCaches()
 // point `step` after the one found, margin added.
 std::optional<DataPoint> SessionEntry::FindTimePoint(double wanted, bool byDistance, int32_t step) {
     const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
-    const PointArray& points = *caches->allPoints; // the time points' times and distances
+    const FinePlot points = caches->finePlot(); // the time points' times and distances
     const int64_t last = static_cast<int64_t>(points.size()) - 1;
     int64_t lo = 0;
     int64_t hi = last;
     int64_t mid = (lo + hi) / 2;
     const double tolerance = byDistance ? kDistanceTolerance : 0.5 / caches->samplesPerSecond;
     while (lo < hi) {
-        const double value = byDistance ? points[mid].distance : points[mid].time;
+        const double value = byDistance ? points.values(mid).distance : points.values(mid).time;
         if (std::abs(value - wanted) < tolerance) {
             break;
         }
@@ -147,7 +144,7 @@ std::optional<DataPoint> SessionEntry::GetDistancePoint(double distance) {
 
 std::optional<DataPoint> SessionEntry::GetSampleTimePoint(int32_t index) {
     const std::shared_ptr<const DisplayCaches> caches = WaitForCaches();
-    if (index < 0 || static_cast<size_t>(index) >= caches->allPoints->size()) {
+    if (index < 0 || static_cast<size_t>(index) >= caches->finePlot().size()) {
         return std::nullopt;
     }
     return copyShifted(caches->timePoint(index), kDrawingMargin);
@@ -254,26 +251,31 @@ std::shared_ptr<CarGearingInfo> SessionEntry::GetCarEntry() const {
 void SessionEntry::SetCarEntry(std::shared_ptr<CarGearingInfo> car) {
     std::lock_guard lock(mCacheCriticalSection);
     mCurCarEntry = std::move(car);
-    RefillSpeeds();
+    DropStaleSpeeds();
 }
 
-// The speed of every chart sample, whatever the car; under the lock.
-void SessionEntry::RefillSpeeds() {
+// Under the lock. The speeds are copied from the chart samples when asked for, so an entry
+// whose speeds nobody reads keeps no second copy of them.
+void SessionEntry::DropStaleSpeeds() {
     mCachedGearChanges = std::make_shared<const std::vector<GearChange>>();
-    if (mSpeedsSource == mCaches->samples) {
-        return;
+    if (mSpeedsSource != mCaches->samples) {
+        mSpeedsSource.reset();
+        mCachedSpeeds.reset();
     }
-    mSpeedsSource = mCaches->samples;
-    auto speeds = std::make_shared<std::vector<double>>();
-    speeds->reserve(mCaches->samples->size());
-    for (const BareDataPoint& sample : *mCaches->samples) {
-        speeds->push_back(sample.mph);
-    }
-    mCachedSpeeds = std::move(speeds);
 }
 
+// The speed of every chart sample, whatever the car.
 SessionEntry::SpeedArrayPtr SessionEntry::GetMPHEntries() const {
     std::lock_guard lock(mCacheCriticalSection);
+    if (!mCachedSpeeds) {
+        mSpeedsSource = mCaches->samples;
+        auto speeds = std::make_shared<std::vector<double>>();
+        speeds->reserve(mSpeedsSource->size());
+        for (const BareDataPoint& sample : *mSpeedsSource) {
+            speeds->push_back(sample.mph);
+        }
+        mCachedSpeeds = std::move(speeds);
+    }
     return mCachedSpeeds;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analysis/ArrayRecycler.h"
 #include "analysis/BareDataPoint.h"
 #include "analysis/CacheUpdateHandshake.h"
+#include "analysis/ComputedPoints.h"
 #include "analysis/DataPoint.h"
 #include "analysis/LargeArrayAllocator.h"
 #include "analysis/SessionSource.h"
@@ -36,10 +38,12 @@ class InfoPoint;
 class SessionEntry : public SessionSource {
 public:
     using PointArray = std::vector<DataPoint, LargeArrayAllocator<DataPoint>>;
-    using SampleArray = std::vector<BareDataPoint, LargeArrayAllocator<BareDataPoint>>;
+    // The chart samples are the computed points' values themselves.
+    using SampleArray = ComputedPoints::ValueArray;
     using PointArrayPtr = std::shared_ptr<const PointArray>;
     using SampleArrayPtr = std::shared_ptr<const SampleArray>;
     using SpeedArrayPtr = std::shared_ptr<const std::vector<double>>;
+    using IndexArray = std::vector<uint32_t>;
     // A gear change: time and gear. Nothing creates one yet.
     using GearChange = std::pair<double, int32_t>;
     using GearChangeArrayPtr = std::shared_ptr<const std::vector<GearChange>>;
@@ -116,24 +120,27 @@ public:
     // One point per cropped sample: g values referenced to the first cropped sample,
     // speed and distance integrated from longitudinal g, heading and track position
     // (dead-reckoned, or from GPS positions), positions at `scale` per track unit.
-    static PointArray CalcFullDataPoints(const AccelData* data, bool useLocationData, double startAngle,
-                                         double scale);
-    // Drawing points: one per run of consecutive points on one pixel of the zoom-100
-    // plot, at plot × zoom / 100 plus the margins. Input in plot units × scale.
-    static PointArray CalcDataPoints(int32_t left, int32_t top, const PointArray& points, double scale,
-                                     double zoom, std::stop_token stop = {});
+    static ComputedPoints CalcFullDataPoints(const AccelData* data, bool useLocationData, double startAngle,
+                                             double scale);
+    // Where the drawing points come from: the index of the first point of every run of
+    // consecutive points on one pixel of the zoom-100 plot, whatever the zoom. Input in plot
+    // units × scale.
+    static IndexArray PixelRunStarts(const FinePlot& points, double scale, std::stop_token stop = {});
+    // Drawing points: the points at `runStarts`, at plot × zoom / 100 plus the margins. The
+    // result is written to `into`, whose memory it reuses (its points are dropped).
+    static PointArray CalcDataPoints(int32_t left, int32_t top, const FinePlot& points,
+                                     const IndexArray& runStarts, double scale, double zoom,
+                                     PointArray into = {});
     // A time point: the point at plot × zoom / 100, without margin.
     static DataPoint PlaceTimePoint(const DataPoint& point, double scale, double zoom);
     // The points at the beacon indexes, placed like the time points;
     // indexes outside the points are skipped.
-    static PointArray CalcBeaconPoints(int32_t left, int32_t top, const PointArray& points, double scale,
+    static PointArray CalcBeaconPoints(int32_t left, int32_t top, const FinePlot& points, double scale,
                                        double zoom, const std::vector<int32_t>& beaconIndexes);
     // The values at 60 feet, with `time` the seconds from the rollout distance to 60 feet
     // and the position in drawing units; empty when the run does not reach 60 feet.
-    static std::optional<DataPoint> Calc60FootPoint(const PointArray& points, double scale, double zoom,
+    static std::optional<DataPoint> Calc60FootPoint(const FinePlot& points, double scale, double zoom,
                                                     double rolloutFeet, std::stop_token stop = {});
-    // The chart samples: the values of every point without its position.
-    static SampleArray CalcSamples(const PointArray& points, std::stop_token stop = {});
     // The rollout distance in feet from the "RunoutDistanceInInches" preference: whole
     // inches ("12.00" is 12, "12.5" is 12) over 12; 1 foot when absent.
     static double RolloutFeet(const Value& runoutInches);
@@ -152,9 +159,8 @@ private:
     void UpdateCacheProcessEnd();
     void UpdateCacheProcessWait();
     void UpdateCache(const BuildInputs& inputs, std::stop_token stop);
-    static PointArray FinePlotPoints(const BuildInputs& inputs, std::stop_token stop);
     BuildInputs SnapshotBuildInputs() const;
-    void RefillSpeeds();
+    void DropStaleSpeeds();
     std::shared_ptr<const DisplayCaches> WaitForCaches();
     std::optional<DataPoint> FindTimePoint(double wanted, bool byDistance, int32_t step);
 
@@ -182,14 +188,16 @@ private:
 
     // Guards what the worker reads at its start and the results it installs.
     mutable std::mutex mCacheCriticalSection;
-    PointArrayPtr mCachedFullDataPoints;
+    std::shared_ptr<const ComputedPoints> mCachedFullDataPoints;
     // The box of mCachedFullDataPoints' positions; written with them, read by the changing thread.
     std::optional<PositionBounds> mFullBounds;
     std::shared_ptr<const DisplayCaches> mCaches;
-    SpeedArrayPtr mCachedSpeeds;
-    SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from
+    mutable SpeedArrayPtr mCachedSpeeds;  // filled when first asked for
+    mutable SampleArrayPtr mSpeedsSource; // the chart samples mCachedSpeeds was filled from
     GearChangeArrayPtr mCachedGearChanges;
     std::shared_ptr<CarGearingInfo> mCurCarEntry;
+    // The drawing points' memory, handed from one build to the next.
+    std::shared_ptr<ArrayRecycler<PointArray>> mDrawingArrays = ArrayRecycler<PointArray>::Create();
 
     // Last member: destroyed first, so that no worker outlives what it reads.
     CacheUpdateHandshake mHandshake;

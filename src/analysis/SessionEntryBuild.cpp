@@ -89,81 +89,54 @@ SessionEntry::BuildInputs SessionEntry::SnapshotBuildInputs() const {
     return inputs;
 }
 
-// The computed points in fine plot units: the scaled copy and the shifted copy of the
-// geometry in one pass, with the same arithmetic.
-SessionEntry::PointArray SessionEntry::FinePlotPoints(const BuildInputs& inputs, std::stop_token stop) {
-    const double factor = (inputs.fullScale * inputs.multiplier / 100.0) / 1.0;
-    const double dx = inputs.startX * kFinePlotScale;
-    const double dy = inputs.startY * kFinePlotScale;
-    PointArray result;
-    result.reserve(inputs.fullPoints->size());
-    for (const DataPoint& point : *inputs.fullPoints) {
-        if (stopRequested(stop, result.size())) {
-            break;
-        }
-        DataPoint& copy = result.emplace_back(point, 1.0, 0.0, 0.0);
-        copy.X = factor * copy.X + dx;
-        copy.Y = factor * copy.Y + dy;
-    }
-    return result;
-}
-
-// The worker: all points in fine plot units, then drawing points beside beacon points,
-// then chart samples beside the 60-foot point, then everything installed at once. A
-// cancelled or failed build installs nothing. What depends only on inputs that did not
-// change (the all-points array after a zoom, the chart samples after any change of the
-// plot alone) is taken over from the last build: the arrays never change once made.
+// The worker: drawing points beside beacon points and the 60-foot point, then everything
+// installed at once; all of them read the computed points through the fine plot's placement.
+// A cancelled or failed build installs nothing. The chart samples are the computed points'
+// values, so a change of the plot alone leaves them as they are; the drawing points are
+// written to the memory of an earlier build's.
 void SessionEntry::UpdateCache(const BuildInputs& inputs, std::stop_token stop) {
-    const DisplayCaches& previous = *inputs.previous;
     auto caches = std::make_shared<DisplayCaches>();
-    // The results keep where this build put the points, for the next build to compare.
+    // The results keep where this build put the points, for the lookups to place the time
+    // points and for the next build to compare.
     static_cast<SessionEntryDetail::Placement&>(*caches) = inputs;
-    caches->allPoints = previous.sameFinePoints(inputs)
-                            ? previous.allPoints
-                            : std::make_shared<const PointArray>(FinePlotPoints(inputs, stop));
-    const PointArray& allPoints = *caches->allPoints;
+    const FinePlot allPoints = caches->finePlot();
+    // The pixel runs do not depend on the zoom: a zoom alone keeps them.
+    caches->runStarts =
+        inputs.previous->sameFinePlot(inputs)
+            ? inputs.previous->runStarts
+            : std::make_shared<const IndexArray>(PixelRunStarts(allPoints, kFinePlotScale, stop));
     if (stop.stop_requested()) {
         return;
     }
 
     std::optional<PointArray> drawingPoints;
     std::optional<PointArray> beaconPoints;
+    std::optional<std::optional<DataPoint>> sixtyFootPoint;
     runSideBySide(
         [&] {
-            drawingPoints =
-                CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale, inputs.zoom, stop);
+            drawingPoints = CalcDataPoints(kDrawingMargin, kDrawingMargin, allPoints, *caches->runStarts,
+                                           kFinePlotScale, inputs.zoom, mDrawingArrays->Take());
         },
         [&] {
             beaconPoints = CalcBeaconPoints(kDrawingMargin, kDrawingMargin, allPoints, kFinePlotScale,
                                             inputs.zoom, inputs.beaconIndexes);
-        });
-    if (stop.stop_requested() || !drawingPoints || !beaconPoints) {
-        return;
-    }
-
-    SampleArrayPtr samples;
-    std::optional<std::optional<DataPoint>> sixtyFootPoint;
-    runSideBySide(
-        [&] {
-            samples = previous.fullPoints == inputs.fullPoints
-                          ? previous.samples
-                          : std::make_shared<const SampleArray>(CalcSamples(allPoints, stop));
-        },
-        [&] {
             sixtyFootPoint =
                 Calc60FootPoint(allPoints, kFinePlotScale, inputs.zoom, inputs.rolloutFeet, stop);
         });
-    if (stop.stop_requested() || !samples || !sixtyFootPoint) {
+    if (stop.stop_requested() || !drawingPoints || !beaconPoints || !sixtyFootPoint) {
+        if (drawingPoints) {
+            mDrawingArrays->GiveBack(std::move(*drawingPoints)); // for the build that replaces this one
+        }
         return;
     }
 
-    caches->points = std::make_shared<const PointArray>(std::move(*drawingPoints));
+    caches->points = mDrawingArrays->Share(std::move(*drawingPoints));
     caches->beacons = std::make_shared<const PointArray>(std::move(*beaconPoints));
-    caches->samples = std::move(samples);
+    caches->samples = inputs.fullPoints->Values();
     caches->sixtyFootPoint = *sixtyFootPoint;
     mHandshake.Complete([&] {
         std::lock_guard lock(mCacheCriticalSection);
         mCaches = std::move(caches);
-        RefillSpeeds();
+        DropStaleSpeeds();
     });
 }

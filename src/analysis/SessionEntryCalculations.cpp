@@ -50,9 +50,9 @@ struct Integration {
 };
 } // namespace
 
-SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data, bool useLocationData,
-                                                          double startAngle, double scale) {
-    PointArray points;
+ComputedPoints SessionEntry::CalcFullDataPoints(const AccelData* data, bool useLocationData,
+                                                double startAngle, double scale) {
+    ComputedPoints points;
     if (!data || data->SampleCount() < 1) {
         return points;
     }
@@ -92,15 +92,12 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
         run.v = recordedFeetPerSecond(first, 0.0);
     }
 
-    DataPoint& start = points.emplace_back();
-    start.acceleration = 0.0;
-    start.cornering = 0.0;
-    start.vertical = 0.0;
+    BareDataPoint start;
     double previousZ = 0.0;
     start.mph = recordedSpeed ? first.MPH() : SpeedConversions::FtPerSecToMPH(0.0);
     start.fps = run.v;
-    start.setAngle(startAngle);
     start.rpm = first.RPM();
+    points.push_back(start, startAngle, 0, 0);
 
     for (int32_t i = 1; i < n; ++i) {
         const AccelDataEntry& sample = data->GetSample(i);
@@ -118,19 +115,18 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
             run.x = run.x + mph * std::sin(run.h);
             run.y = run.y + mph * std::cos(run.h);
         }
-        DataPoint& point = points.emplace_back();
+        BareDataPoint point;
         point.time = data->GetSampleTime(i) - t0;
         point.distance = run.d;
-        // East is drawn negated, north as it is.
-        point.X = IntegerMath::IRound(-run.x * scale);
-        point.Y = IntegerMath::IRound(run.y * scale);
         point.acceleration = a;
         point.cornering = c;
         point.vertical = z;
         point.mph = recordedSpeed ? sample.MPH() : run.m;
         point.fps = run.v;
-        point.setAngle(run.h);
         point.rpm = sample.RPM();
+        // East is drawn negated, north as it is.
+        points.push_back(point, run.h, IntegerMath::IRound(-run.x * scale),
+                         IntegerMath::IRound(run.y * scale));
 
         // Speed and distance lag one sample: this sample's g counts from the next point.
         run.d = run.d + run.v * dt;
@@ -152,24 +148,37 @@ SessionEntry::PointArray SessionEntry::CalcFullDataPoints(const AccelData* data,
     return points;
 }
 
-// Only the last kept pixel is compared, so a track that comes back over a pixel keeps
-// its points there; the pixels are those of the zoom-100 plot whatever the zoom.
-SessionEntry::PointArray SessionEntry::CalcDataPoints(int32_t left, int32_t top, const PointArray& points,
-                                                      double scale, double zoom, std::stop_token stop) {
-    const double k = (zoom / 100.0) / scale;
-    PointArray result;
+// Only the last kept pixel is compared, so a track that comes back over a pixel keeps its
+// points there.
+SessionEntry::IndexArray SessionEntry::PixelRunStarts(const FinePlot& points, double scale,
+                                                      std::stop_token stop) {
+    IndexArray starts;
     Point2D lastPixel(-1, -1);
     for (size_t i = 0; i < points.size(); ++i) {
         if (stopRequested(stop, i)) {
             break;
         }
-        const DataPoint& point = points[i];
-        const Point2D pixel(IntegerMath::IRound(point.X / scale), IntegerMath::IRound(point.Y / scale));
-        if (pixel == lastPixel) {
-            continue;
+        const Point2D pixel(IntegerMath::IRound(points.X(i) / scale),
+                            IntegerMath::IRound(points.Y(i) / scale));
+        if (pixel != lastPixel) {
+            starts.push_back(static_cast<uint32_t>(i));
+            lastPixel = pixel;
         }
-        placeInDrawing(result.emplace_back(point, 1.0, 0.0, 0.0), k, left, top);
-        lastPixel = pixel;
+    }
+    return starts;
+}
+
+// Sized once: growing the array point by point would copy it at every doubling and leave
+// up to half of its memory unused.
+SessionEntry::PointArray SessionEntry::CalcDataPoints(int32_t left, int32_t top, const FinePlot& points,
+                                                      const IndexArray& runStarts, double scale, double zoom,
+                                                      PointArray into) {
+    const double k = (zoom / 100.0) / scale;
+    PointArray result = std::move(into);
+    result.clear();
+    result.reserve(runStarts.size());
+    for (const uint32_t index : runStarts) {
+        placeInDrawing(result.emplace_back(points[index]), k, left, top);
     }
     return result;
 }
@@ -180,7 +189,7 @@ DataPoint SessionEntry::PlaceTimePoint(const DataPoint& point, double scale, dou
     return copy;
 }
 
-SessionEntry::PointArray SessionEntry::CalcBeaconPoints(int32_t left, int32_t top, const PointArray& points,
+SessionEntry::PointArray SessionEntry::CalcBeaconPoints(int32_t left, int32_t top, const FinePlot& points,
                                                         double scale, double zoom,
                                                         const std::vector<int32_t>& beaconIndexes) {
     const double k = (zoom / 100.0) / scale;
@@ -190,17 +199,16 @@ SessionEntry::PointArray SessionEntry::CalcBeaconPoints(int32_t left, int32_t to
         if (index < 0 || static_cast<size_t>(index) >= points.size()) {
             continue;
         }
-        placeInDrawing(result.emplace_back(points[index], 1.0, 0.0, 0.0), k, left, top);
+        placeInDrawing(result.emplace_back(points[index]), k, left, top);
     }
     return result;
 }
 
 namespace {
 // The first index from `from` whose distance is not below `target`; points.size() when none.
-size_t firstReaching(const SessionEntry::PointArray& points, size_t from, double target,
-                     const std::stop_token& stop) {
+size_t firstReaching(const FinePlot& points, size_t from, double target, const std::stop_token& stop) {
     size_t i = from;
-    while (i < points.size() && points[i].distance < target) {
+    while (i < points.size() && points.values(i).distance < target) {
         if (stopRequested(stop, i)) {
             return points.size();
         }
@@ -211,18 +219,18 @@ size_t firstReaching(const SessionEntry::PointArray& points, size_t from, double
 
 // The point at `target` feet, interpolated between point i - 1 and point i. At index 0
 // (a rollout of 0 or less) there is nothing before it: the first point itself counts.
-DataPoint pointAtDistance(const SessionEntry::PointArray& points, size_t i, double target) {
+DataPoint pointAtDistance(const FinePlot& points, size_t i, double target) {
     if (i == 0) {
-        return DataPoint(points[0], 1.0, 0.0, 0.0);
+        return points[0];
     }
-    const DataPoint& before = points[i - 1];
-    const DataPoint& after = points[i];
+    const DataPoint before = points[i - 1];
+    const DataPoint after = points[i];
     const double f = (target - before.distance) / (after.distance - before.distance);
     return DataPoint(before, after, f, 1.0, 0.0, 0.0);
 }
 } // namespace
 
-std::optional<DataPoint> SessionEntry::Calc60FootPoint(const PointArray& points, double scale, double zoom,
+std::optional<DataPoint> SessionEntry::Calc60FootPoint(const FinePlot& points, double scale, double zoom,
                                                        double rolloutFeet, std::stop_token stop) {
     const size_t rolloutIndex = firstReaching(points, 0, rolloutFeet, stop);
     if (rolloutIndex >= points.size()) {
@@ -239,18 +247,6 @@ std::optional<DataPoint> SessionEntry::Calc60FootPoint(const PointArray& points,
     sixty.X = ((sixty.X * zoom) / 100.0) / scale + kDrawingMargin;
     sixty.Y = ((sixty.Y * zoom) / 100.0) / scale + kDrawingMargin;
     return sixty;
-}
-
-SessionEntry::SampleArray SessionEntry::CalcSamples(const PointArray& points, std::stop_token stop) {
-    SampleArray samples;
-    samples.reserve(points.size());
-    for (const DataPoint& point : points) {
-        if (stopRequested(stop, samples.size())) {
-            break;
-        }
-        samples.push_back(BareDataPoint::CopyOf(point));
-    }
-    return samples;
 }
 
 // The preferences window stores the text of its field ("12.00"); an emptied field

@@ -20,18 +20,23 @@ namespace {
 using Box = SessionEntry::PositionBounds;
 
 // The bounding box of the points' positions; none for no points.
-std::optional<Box> boundsOf(const SessionEntry::PointArray& points) {
+std::optional<Box> boundsOf(const ComputedPoints& points) {
     if (points.empty()) {
         return std::nullopt;
     }
-    Box box{points[0].X, points[0].Y, points[0].X, points[0].Y};
-    for (const DataPoint& point : points) {
-        box.minX = std::min(box.minX, point.X);
-        box.maxX = std::max(box.maxX, point.X);
-        box.minY = std::min(box.minY, point.Y);
-        box.maxY = std::max(box.maxY, point.Y);
+    int32_t minX = points.track(0).x;
+    int32_t minY = points.track(0).y;
+    int32_t maxX = minX;
+    int32_t maxY = minY;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const ComputedPoints::Track& where = points.track(i);
+        minX = std::min(minX, where.x);
+        maxX = std::max(maxX, where.x);
+        minY = std::min(minY, where.y);
+        maxY = std::max(maxY, where.y);
     }
-    return box;
+    return Box{static_cast<double>(minX), static_cast<double>(minY), static_cast<double>(maxX),
+               static_cast<double>(maxY)};
 }
 
 // The box of the positions multiplied by factor, exactly as the bounds of a scaled copy
@@ -63,7 +68,7 @@ std::optional<double> axisFitScale(double room, double extent) {
 // ---- Track plot geometry
 
 void SessionEntry::RecalcFullDataPoints() {
-    auto points = std::make_shared<const PointArray>(
+    auto points = std::make_shared<const ComputedPoints>(
         CalcFullDataPoints(mAccelData.get(), mUseLocationData, mStartAngle, kComputedScale));
     // Measured once per data change: every fit and scale change reads the box.
     mFullBounds = boundsOf(*points);

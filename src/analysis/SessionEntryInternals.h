@@ -23,9 +23,10 @@ inline DataPoint copyShifted(const DataPoint& point, double offset) {
 }
 
 // Where a build puts the points: the geometry it reads of its entry. Its results keep it,
-// so that the next build can reuse what does not depend on what changed.
+// so that the lookups place the time points as the build placed its drawing points, and
+// the next build can reuse what does not depend on what changed.
 struct Placement {
-    SessionEntry::PointArrayPtr fullPoints;
+    std::shared_ptr<const ComputedPoints> fullPoints;
     double fullScale = 0.0;
     int32_t multiplier = 100;
     double startX = 0.0;
@@ -33,10 +34,19 @@ struct Placement {
     double zoom = 100.0;
     double samplesPerSecond = 1.0;
 
-    // The same fine plot points: everything but the zoom and the rate.
-    bool sameFinePoints(const Placement& other) const {
+    // The same fine plot: everything but the zoom and the rate.
+    bool sameFinePlot(const Placement& other) const {
         return fullPoints == other.fullPoints && fullScale == other.fullScale &&
                multiplier == other.multiplier && startX == other.startX && startY == other.startY;
+    }
+
+    // The computed points in fine plot units (none before the first build).
+    FinePlot finePlot() const {
+        if (!fullPoints) {
+            return {};
+        }
+        return FinePlot(*fullPoints, (fullScale * multiplier / 100.0) / 1.0, startX * kFinePlotScale,
+                        startY * kFinePlotScale);
     }
 };
 
@@ -51,17 +61,17 @@ struct SessionEntry::BuildInputs : SessionEntryDetail::Placement {
 };
 
 // The results of one completed build; replaced whole, never changed. The time points
-// (every computed point at the build's zoom) are placed from the all-points array when
-// a lookup asks for one, exactly as a stored copy would have them.
+// (every computed point at the build's zoom) are placed from the computed points when a
+// lookup asks for one, exactly as a stored copy would have them.
 struct SessionEntry::DisplayCaches : SessionEntryDetail::Placement {
-    PointArrayPtr allPoints = std::make_shared<const PointArray>(); // fine plot units
+    std::shared_ptr<const IndexArray> runStarts = std::make_shared<const IndexArray>();
     PointArrayPtr points = std::make_shared<const PointArray>();
     PointArrayPtr beacons = std::make_shared<const PointArray>();
     SampleArrayPtr samples = std::make_shared<const SampleArray>();
     std::optional<DataPoint> sixtyFootPoint;
 
     DataPoint timePoint(size_t index) const {
-        return PlaceTimePoint((*allPoints)[index], SessionEntryDetail::kFinePlotScale, zoom);
+        return PlaceTimePoint(finePlot()[index], SessionEntryDetail::kFinePlotScale, zoom);
     }
 };
 

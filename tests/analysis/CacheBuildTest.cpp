@@ -176,6 +176,42 @@ TEST(CacheBuild, DestroyingAnEntryDuringItsBuildCancelsAndJoinsTheWorker) {
     expectOneCompleteBuild(*again);
 }
 
+// A build cancelled after it filled its drawing points leaves their memory to the build
+// that replaces it. The memory comes from a large plot, so only it has room for many more
+// points than the later builds make.
+TEST(CacheBuild, ACancelledBuildLeavesItsDrawingMemoryToTheNext) {
+    constexpr int kSharedHelperThreads = 3;
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    entry->Resize(5000, 5000);
+    auto large = entry->GetPoints();
+    const size_t room = large->capacity();
+    entry->Resize(200, 200);
+    ASSERT_LT(entry->GetPoints()->size() * 2, room);
+    large.reset(); // its memory waits for the next build
+
+    BusyHelpers helpers(kSharedHelperThreads);
+    entry->SetZoom(300); // the build hands its drawing points to a helper and waits for it
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HelperThreads::Shared().QueuedJobs() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    SessionEntry* const changing = entry.get();
+    std::atomic<bool> cancelledMidBuild = false;
+    std::thread releaser([&] {
+        // Once the change below has asked the build to stop, the helper fills the points
+        // into the waiting memory and the build ends without installing them.
+        while (!cancelledMidBuild && std::chrono::steady_clock::now() < giveUp) {
+            cancelledMidBuild = changing->CacheState() == State::Cancelling;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        helpers.Release();
+    });
+    entry->SetZoom(400);
+    releaser.join();
+    EXPECT_TRUE(cancelledMidBuild) << "the build was not asked to stop while it waited";
+    EXPECT_EQ(entry->GetPoints()->capacity(), room);
+}
+
 TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
     SessionEntry entry(nullptr);
     entry.Prepared(true);
@@ -187,6 +223,59 @@ TEST(CacheBuild, AChangeThatFailsLeavesTheEntryUsable) {
     });
     ASSERT_EQ(change.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(change.get(), 40.0);
+}
+
+// The chart samples are the computed points' own values: a change of the plot alone keeps
+// the very array, a change of the data makes a new one. The speeds are those of the
+// samples of the last build.
+TEST(CacheBuild, ChartSamplesLastUntilTheDataChanges) {
+    const auto expectSpeedsOf = [](const SessionEntry::SampleArray& samples,
+                                   const std::vector<double>& speeds) {
+        ASSERT_EQ(speeds.size(), samples.size());
+        for (size_t i = 0; i < speeds.size(); ++i) {
+            ASSERT_EQ(speeds[i], samples[i].mph) << i;
+        }
+    };
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    const auto samples = entry->GetSamples();
+    expectSpeedsOf(*samples, *entry->GetMPHEntries());
+    entry->SetZoom(300);
+    entry->Resize(333, 222);
+    entry->Move(5, 5);
+    EXPECT_EQ(entry->GetSamples(), samples);
+    entry->SetStartAngle(1.0);
+    const auto turned = entry->GetSamples();
+    EXPECT_NE(turned, samples);
+    ASSERT_EQ(turned->size(), samples->size());
+    EXPECT_EQ(turned->back().distance, samples->back().distance);
+    entry->RawSampleSetStartEnd(100, 400);
+    const auto cropped = entry->GetSamples(); // waits for the build; the speeds never wait
+    EXPECT_EQ(cropped->size(), 301u);
+    expectSpeedsOf(*cropped, *entry->GetMPHEntries());
+}
+
+// A zoom or refit writes its drawing points into the memory of an earlier build's points
+// that nobody reads any more, instead of allocating fresh memory each time. The first
+// points are many (a large plot), the later few: only the first array's memory has room
+// for many more points than the later builds make.
+TEST(CacheBuild, DrawingPointsReuseTheMemoryOfPointsNoLongerRead) {
+    auto entry = preparedEntry(makeSession(drive(600), {.samplesPerSecond = 20}));
+    entry->Resize(5000, 5000);
+    auto large = entry->GetPoints();
+    const DataPoint* memory = large->data();
+    const size_t room = large->capacity();
+    EXPECT_EQ(room, large->size()) << "fresh memory is sized to the points, not grown to more";
+    entry->Resize(200, 200); // the large points are still read here, so this build needs new memory
+    const auto small = entry->GetPoints();
+    ASSERT_LT(small->size() * 2, room);
+    EXPECT_NE(small->data(), memory);
+    large.reset();
+    entry->SetZoom(300);
+    const auto zoomed = entry->GetPoints();
+    EXPECT_EQ(zoomed->data(), memory);
+    EXPECT_EQ(zoomed->capacity(), room);
+    ASSERT_EQ(zoomed->size(), small->size());
+    EXPECT_NEAR(zoomed->back().X - 20, (small->back().X - 20) * 3, 1e-9);
 }
 
 TEST(CacheBuild, RandomChangesInterleavedWithLookups) {

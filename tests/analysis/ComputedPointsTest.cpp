@@ -9,16 +9,14 @@
 
 namespace {
 
-using PointArray = SessionEntry::PointArray;
-
-PointArray computed(const AccelData& session, bool gps = false, double startAngle = 0.0) {
+ComputedPoints computed(const AccelData& session, bool gps = false, double startAngle = 0.0) {
     return SessionEntry::CalcFullDataPoints(&session, gps, startAngle, 100.0);
 }
 
 TEST(ComputedPoints, IntegrateSpeedAndDistanceWithOneSampleLag) {
     // 10 Hz, no recorded speed, referenced longitudinal g 0 at sample 0 and 0.5 after.
     const auto session = makeSession(FakeAccelData::FromLongG({0.2, 0.7, 0.7, 0.7, 0.7}));
-    const PointArray points = computed(*session);
+    const ComputedPoints points = computed(*session);
     ASSERT_EQ(points.size(), 5u);
     const double fps[] = {0, 0, 0.80435, 2.41305, 4.02175};
     const double mph[] = {0, 0, 0.466157, 1.398472, 2.330787};
@@ -44,7 +42,7 @@ TEST(ComputedPoints, MphEqualsTheSessionsComputedSpeedBitForBit) {
     session->RawSampleSetStart(37);
     session->RawSampleSetEnd(390);
     session->UpdateMaximums();
-    const PointArray points = computed(*session);
+    const ComputedPoints points = computed(*session);
     ASSERT_EQ(points.size(), 354u);
     for (int32_t i = 0; i < static_cast<int32_t>(points.size()); ++i) {
         ASSERT_EQ(points[i].mph, session->GetSample(i).MPH()) << i;
@@ -57,7 +55,7 @@ TEST(ComputedPoints, RecordedSpeedAndRpmPassThrough) {
     samples[2].mph = 14.25;
     samples[2].rpm = 4321;
     const auto session = makeSession(samples, {.measuredSpeed = true});
-    const PointArray points = computed(*session);
+    const ComputedPoints points = computed(*session);
     EXPECT_EQ(points[0].mph, 12.5);
     EXPECT_EQ(points[2].mph, 14.25);
     EXPECT_EQ(points[2].rpm, 4321);
@@ -76,7 +74,7 @@ TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
     session->RawSampleSetStart(1);
     session->RawSampleSetEnd(1);
     session->UpdateMaximums();
-    const PointArray points = computed(*session, false, 0.25);
+    const ComputedPoints points = computed(*session, false, 0.25);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].time, 0.0);
     EXPECT_EQ(points[0].fps, 33.0 * 5280 / 3600); // a recorded speed is where the integration starts
@@ -89,7 +87,9 @@ TEST(ComputedPoints, EmptyAndSingleSampleSessions) {
 
 TEST(ComputedPoints, StandingStillAndBraking) {
     const auto still = makeSession(FakeAccelData::FromLatG({0.2, 0.2, 0.2, 0.2}));
-    for (const DataPoint& point : computed(*still, false, 1.0)) {
+    const ComputedPoints standing = computed(*still, false, 1.0);
+    for (size_t i = 0; i < standing.size(); ++i) {
+        const DataPoint point = standing[i];
         EXPECT_EQ(point.fps, 0.0);
         EXPECT_EQ(point.angle(), 1.0);
         EXPECT_EQ(point.X, 0.0);
@@ -102,7 +102,7 @@ TEST(ComputedPoints, StandingStillAndBraking) {
     for (size_t i = 1; i < braking.size(); ++i) {
         braking[i].latG = 0.3;
     }
-    const PointArray points = computed(*makeSession(braking));
+    const ComputedPoints points = computed(*makeSession(braking));
     EXPECT_EQ(points.back().fps, 0.0);
     EXPECT_EQ(points.back().mph, 0.0);
     EXPECT_EQ(points.back().angle(), 0.0);
@@ -113,10 +113,10 @@ TEST(ComputedPoints, DeadReckoningFollowsTheStartAngle) {
     samples[0].longG = 0.0;
     const auto straight = makeSession(samples);
 
-    const PointArray north = computed(*straight, false, 0.0);
+    const ComputedPoints north = computed(*straight, false, 0.0);
     EXPECT_EQ(north.back().X, 0.0);
     EXPECT_GT(north.back().Y, north[10].Y);
-    const PointArray east = computed(*straight, false, std::numbers::pi / 2);
+    const ComputedPoints east = computed(*straight, false, std::numbers::pi / 2);
     EXPECT_LT(east.back().X, 0.0); // the east axis is drawn negated
     EXPECT_NEAR(east.back().Y, 0.0, 1.0);
 }
@@ -130,7 +130,7 @@ TEST(ComputedPoints, HeadingTurnsByTheLateralOverTheForwardSpeedChange) {
         samples[i].longG = 0.5;
         samples[i].latG = 0.2;
     }
-    const PointArray points = computed(*makeSession(samples));
+    const ComputedPoints points = computed(*makeSession(samples));
     const double headings[] = {0, 0, std::atan(0.4), std::atan(0.4) + std::atan(4.0 / 15),
                                std::atan(0.4) + std::atan(4.0 / 15) + std::atan(0.16)};
     for (size_t i = 0; i < points.size(); ++i) {
@@ -149,7 +149,7 @@ TEST(ComputedPoints, SteadyCorneringTurnsPastAFullCircle) {
         samples[i].longG = i < 30 ? 0.5 : 0.0;
         samples[i].latG = 0.8;
     }
-    const PointArray points = computed(*makeSession(samples));
+    const ComputedPoints points = computed(*makeSession(samples));
     EXPECT_GT(points.back().angle(), 2 * std::numbers::pi);
     EXPECT_GT(points.back().degAngle, 360);
 }
@@ -169,7 +169,7 @@ std::vector<FakeSample> gpsTrack() {
 
 TEST(ComputedPoints, GpsPositionsScaleTheLargerExtentToOneHundredUnits) {
     const auto session = makeSession(gpsTrack(), {.position = true});
-    const PointArray points = computed(*session, true, 0.0);
+    const ComputedPoints points = computed(*session, true, 0.0);
     EXPECT_EQ(points[0].X, 0.0);
     EXPECT_EQ(points[0].Y, 0.0);
     EXPECT_EQ(points[0].angle(), 0.0); // the start angle, not the GPS heading
@@ -177,7 +177,7 @@ TEST(ComputedPoints, GpsPositionsScaleTheLargerExtentToOneHundredUnits) {
     EXPECT_NEAR(points[1].angle(), 90 * 0.017453292519943, 1e-15);
     EXPECT_GT(points.back().fps, 0.0); // speed and distance still come from the g values
 
-    const PointArray turned = computed(*session, true, 0.5);
+    const ComputedPoints turned = computed(*session, true, 0.5);
     EXPECT_EQ(turned.back().X, points.back().X);
     EXPECT_EQ(turned.back().Y, points.back().Y);
     EXPECT_NEAR(turned[1].angle(), points[1].angle() + 0.5, 1e-15);
@@ -189,10 +189,10 @@ TEST(ComputedPoints, GpsTrackThatNeverMovesStaysAtItsStart) {
         sample.north = 50.0;
         sample.east = 8.0;
     }
-    const PointArray points = computed(*makeSession(samples, {.position = true}), true, 0.0);
-    for (const DataPoint& point : points) {
-        EXPECT_EQ(point.X, 0.0);
-        EXPECT_EQ(point.Y, 0.0);
+    const ComputedPoints points = computed(*makeSession(samples, {.position = true}), true, 0.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].X, 0.0);
+        EXPECT_EQ(points[i].Y, 0.0);
     }
 }
 
@@ -218,8 +218,8 @@ TEST(ComputedPoints, ANonFiniteGLeavesTheRestOfTheRunWhole) {
     held[0].longG = 0.0;
     const auto expected = makeSession(held);
     const auto session = makeSession(damaged);
-    const PointArray want = computed(*expected);
-    const PointArray got = computed(*session);
+    const ComputedPoints want = computed(*expected);
+    const ComputedPoints got = computed(*session);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(got[i].X, want[i].X) << i;

@@ -23,23 +23,16 @@ DataPoint pointWith(double value, int32_t rpm, double angle, int32_t degAngle, d
     return p;
 }
 
-TEST(DataPoint, CopiesDropTheForceAngleAndKeepEverythingElse) {
-    DataPoint source = pointWith(1.5, 4200, 0.7, 40, 100, -40);
-    source.forceAngle = 2.0;
-
-    const BareDataPoint bare = BareDataPoint::CopyOf(source);
-    EXPECT_EQ(bare.forceAngle, 0.0);
-    EXPECT_EQ(bare.acceleration, 1.5);
-    EXPECT_EQ(bare.cornering, -1.5);
-    EXPECT_EQ(bare.vertical, 0.75);
-    EXPECT_EQ(bare.distance, 15.0);
-    EXPECT_EQ(bare.fps, 4.5);
-    EXPECT_EQ(bare.mph, 3.0);
-    EXPECT_EQ(bare.time, 0.15);
-    EXPECT_EQ(bare.rpm, 4200);
-
+TEST(DataPoint, ScaledCopiesKeepTheValuesAndTheirOwnDegrees) {
+    const DataPoint source = pointWith(1.5, 4200, 0.7, 40, 100, -40);
     const DataPoint scaled(source, 2.0, 20.0, 20.0);
-    EXPECT_EQ(scaled.forceAngle, 0.0);
+    EXPECT_EQ(scaled.acceleration, 1.5);
+    EXPECT_EQ(scaled.cornering, -1.5);
+    EXPECT_EQ(scaled.vertical, 0.75);
+    EXPECT_EQ(scaled.distance, 15.0);
+    EXPECT_EQ(scaled.fps, 4.5);
+    EXPECT_EQ(scaled.time, 0.15);
+    EXPECT_EQ(scaled.rpm, 4200);
     EXPECT_EQ(scaled.X, 70.0);
     EXPECT_EQ(scaled.Y, 0.0);
     EXPECT_EQ(scaled.angle(), 0.7);
@@ -87,7 +80,6 @@ TEST(DataPoint, InterpolationEndsAndExtrapolation) {
     EXPECT_EQ(beyond.rpm, 3000);
     EXPECT_EQ(beyond.X, 5.0 + 50.0 / 2.0);
     EXPECT_EQ(beyond.Y, 5.0 - 60.0 / 2.0);
-    EXPECT_EQ(beyond.forceAngle, 0.0);
 }
 
 TEST(DataPoint, AngleSetterRoundsToWholeDegreesWithoutWrapping) {

@@ -21,11 +21,17 @@ void expectNear(const std::vector<double>& actual, const std::vector<double>& ex
     }
 }
 
-const PointArray kRow =
+const ComputedPoints kRow =
     pointsAt({{1000, 500}, {1040, 500}, {1049, 500}, {1051, 500}, {1160, 500}, {1160, 500}});
 
+PointArray drawingPoints(const ComputedPoints& points, double zoom) {
+    return SessionEntry::CalcDataPoints(20, 20, points, SessionEntry::PixelRunStarts(points, 100.0), 100.0,
+                                        zoom);
+}
+
 TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
-    const PointArray atZoom100 = SessionEntry::CalcDataPoints(20, 20, kRow, 100.0, 100.0);
+    EXPECT_EQ(SessionEntry::PixelRunStarts(kRow, 100.0), (SessionEntry::IndexArray{0, 3, 4}));
+    const PointArray atZoom100 = drawingPoints(kRow, 100.0);
     expectNear(xsOf(atZoom100), {30, 30.51, 31.6});
     for (const DataPoint& point : atZoom100) {
         EXPECT_DOUBLE_EQ(point.Y, 25);
@@ -36,15 +42,15 @@ TEST(DrawingPoints, OnePointPerPixelOfTheUnzoomedPlot) {
     EXPECT_EQ(atZoom100[2].angle(), kRow[4].angle());
     EXPECT_EQ(atZoom100[1].time, kRow[3].time);
 
-    const PointArray atZoom200 = SessionEntry::CalcDataPoints(20, 20, kRow, 100.0, 200.0);
+    const PointArray atZoom200 = drawingPoints(kRow, 200.0);
     expectNear(xsOf(atZoom200), {40, 41.02, 43.2});
     EXPECT_DOUBLE_EQ(atZoom200[0].Y, 30);
 }
 
 TEST(DrawingPoints, TimePointsAreZoomedWithoutMargin) {
     PointArray all;
-    for (const DataPoint& point : kRow) {
-        all.push_back(SessionEntry::PlaceTimePoint(point, 100.0, 200.0));
+    for (size_t i = 0; i < kRow.size(); ++i) {
+        all.push_back(SessionEntry::PlaceTimePoint(kRow[i], 100.0, 200.0));
     }
     expectNear(xsOf(all), {20, 20.8, 20.98, 21.02, 23.2, 23.2});
     EXPECT_DOUBLE_EQ(all[5].Y, 10);
@@ -52,13 +58,13 @@ TEST(DrawingPoints, TimePointsAreZoomedWithoutMargin) {
 }
 
 TEST(DrawingPoints, ReturningToAnEarlierPixelKeepsThePoint) {
-    const PointArray back = pointsAt({{100, 100}, {300, 100}, {100, 100}});
-    EXPECT_EQ(SessionEntry::CalcDataPoints(20, 20, back, 100.0, 100.0).size(), 3u);
-    EXPECT_TRUE(SessionEntry::CalcDataPoints(20, 20, {}, 100.0, 100.0).empty());
+    const ComputedPoints back = pointsAt({{100, 100}, {300, 100}, {100, 100}});
+    EXPECT_EQ(drawingPoints(back, 100.0).size(), 3u);
+    EXPECT_TRUE(drawingPoints({}, 100.0).empty());
 }
 
 TEST(DrawingPoints, BeaconPointsArePlacedLikeTheTimePoints) {
-    const PointArray points = pointsAt({{0, 0}, {1000, 500}, {2000, -400}});
+    const ComputedPoints points = pointsAt({{0, 0}, {1000, 500}, {2000, -400}});
     const PointArray beacons = SessionEntry::CalcBeaconPoints(20, 20, points, 100.0, 100.0, {0, 2, 2});
     ASSERT_EQ(beacons.size(), 3u);
     EXPECT_EQ(beacons[0].X, 20);

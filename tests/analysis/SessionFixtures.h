@@ -28,16 +28,15 @@ inline std::unique_ptr<SessionEntry> preparedEntry(std::shared_ptr<AccelData> se
 }
 
 // Points at the given positions, the other values taken from the index.
-inline SessionEntry::PointArray pointsAt(const std::vector<std::pair<double, double>>& positions) {
-    SessionEntry::PointArray points;
+inline ComputedPoints pointsAt(const std::vector<std::pair<int32_t, int32_t>>& positions) {
+    ComputedPoints points;
     for (const auto& [x, y] : positions) {
-        DataPoint& point = points.emplace_back();
-        point.time = static_cast<double>(points.size() - 1) / 10.0;
-        point.mph = static_cast<double>(points.size());
-        point.rpm = 1000 + static_cast<int32_t>(points.size());
-        point.setAngle(0.1 * static_cast<double>(points.size()));
-        point.X = x;
-        point.Y = y;
+        const size_t count = points.size() + 1;
+        BareDataPoint values;
+        values.time = static_cast<double>(count - 1) / 10.0;
+        values.mph = static_cast<double>(count);
+        values.rpm = 1000 + static_cast<int32_t>(count);
+        points.push_back(values, 0.1 * static_cast<double>(count), x, y);
     }
     return points;
 }

@@ -7,20 +7,22 @@
 
 namespace {
 
-using PointArray = SessionEntry::PointArray;
-
-PointArray atDistances(const std::vector<std::pair<double, double>>& timeAndDistance) {
-    PointArray points;
+// Points at the times and distances given, all at the origin but the last, which is at `last`.
+ComputedPoints atDistances(const std::vector<std::pair<double, double>>& timeAndDistance,
+                           std::pair<int32_t, int32_t> last = {0, 0}) {
+    ComputedPoints points;
     for (const auto& [time, distance] : timeAndDistance) {
-        DataPoint& point = points.emplace_back();
-        point.time = time;
-        point.distance = distance;
-        point.mph = distance / 2;
+        BareDataPoint values;
+        values.time = time;
+        values.distance = distance;
+        values.mph = distance / 2;
+        const bool isLast = points.size() + 1 == timeAndDistance.size();
+        points.push_back(values, 0.0, isLast ? last.first : 0, isLast ? last.second : 0);
     }
     return points;
 }
 
-const PointArray kLaunch = atDistances({{0, 0}, {0.1, 0.5}, {0.2, 2}, {1.2, 70}});
+const ComputedPoints kLaunch = atDistances({{0, 0}, {0.1, 0.5}, {0.2, 2}, {1.2, 70}});
 
 TEST(SixtyFoot, TimeFromTheRolloutToSixtyFeet) {
     const auto point = SessionEntry::Calc60FootPoint(kLaunch, 100.0, 100.0, 1.0);
@@ -34,12 +36,12 @@ TEST(SixtyFoot, TimeFromTheRolloutToSixtyFeet) {
 }
 
 TEST(SixtyFoot, ExactHitsAndRunsThatFallShort) {
-    const PointArray exact = atDistances({{0, 0}, {0.1, 1}, {0.9, 60}, {1.0, 70}});
+    const ComputedPoints exact = atDistances({{0, 0}, {0.1, 1}, {0.9, 60}, {1.0, 70}});
     const auto point = SessionEntry::Calc60FootPoint(exact, 100.0, 100.0, 1.0);
     ASSERT_TRUE(point);
     EXPECT_DOUBLE_EQ(point->time, 0.8);
 
-    const PointArray shortRun = atDistances({{0, 0}, {0.5, 20}, {1.0, 59.9}});
+    const ComputedPoints shortRun = atDistances({{0, 0}, {0.5, 20}, {1.0, 59.9}});
     EXPECT_FALSE(SessionEntry::Calc60FootPoint(shortRun, 100.0, 100.0, 1.0));
     EXPECT_FALSE(SessionEntry::Calc60FootPoint(shortRun, 100.0, 100.0, 80.0));
     EXPECT_FALSE(SessionEntry::Calc60FootPoint({}, 100.0, 100.0, 1.0));
@@ -55,9 +57,7 @@ TEST(SixtyFoot, RolloutOfZeroOrLessStartsAtTheFirstPoint) {
 }
 
 TEST(SixtyFoot, PositionInDrawingUnits) {
-    PointArray points = atDistances({{0, 0}, {1, 60}});
-    points[1].X = 1000;
-    points[1].Y = 500;
+    const ComputedPoints points = atDistances({{0, 0}, {1, 60}}, {1000, 500});
     const auto point = SessionEntry::Calc60FootPoint(points, 100.0, 200.0, 1.0);
     ASSERT_TRUE(point);
     EXPECT_DOUBLE_EQ(point->X, 40);

@@ -235,8 +235,7 @@ TEST(NMEADataFileTest, ALogThatStartsMovingCoversItsDistanceFromTheStart) {
     log->RawSampleSetEnd(log->RawSampleCount() - 1);
     log->UpdateMaximums();
     for (const bool useLocation : {true, false}) {
-        const SessionEntry::PointArray points =
-            SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
+        const ComputedPoints points = SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
         ASSERT_EQ(points.size(), 61u);
         EXPECT_NEAR(points.back().distance, 88 * 60, 0.02 * 88 * 60) << "location " << useLocation;
     }
@@ -347,7 +346,7 @@ TEST(NMEADataFileTest, LogStartingInMotionHasNoSpikeAtItsStart) {
     EXPECT_NEAR(log.MaxAccel()->data, 0.3, 0.02);
 
     // Speed and distance integrated from the g over the run match the drive.
-    const SessionEntry::PointArray points = SessionEntry::CalcFullDataPoints(&log, true, 0, 1);
+    const ComputedPoints points = SessionEntry::CalcFullDataPoints(&log, true, 0, 1);
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points.back().fps, drive.finalFeetPerSecond, 0.03 * drive.finalFeetPerSecond);
     EXPECT_NEAR(points.back().distance, drive.feetAfterPullAway, 0.05 * drive.feetAfterPullAway);
