@@ -253,7 +253,8 @@ bool AppProxy::MenuHandlerFileOpenSessionItem() {
         documentFolder.IsNull() ? FolderLoc::Documents(true).AbsolutePath() : documentFolder.AbsolutePath();
     const QString chosen = Prompter::current().openFile(request);
     if (!chosen.isEmpty()) {
-        const FolderItem file(chosen);
+        // The dialog shows names that are no UTF-8 with U+FFFD: find the file it means.
+        const FolderItem file = FolderItem::FromShownPath(chosen);
         product->SetValue(kDocumentFolder, file.Parent());
         EventOpenDocument(file);
     }

@@ -3,12 +3,11 @@
 #include "gpslog/GpsLogReaders.h"
 #include "import/CSVData.h"
 #include "platform/FolderItem.h"
+#include "platform/OpenableName.h"
 #include "platform/Prompter.h"
 #include "platform/RepaintingWait.h"
 #include "platform/RuntimeException.h"
 #include "readers/DeviceReaders.h"
-
-#include <QFile>
 
 #include <filesystem>
 
@@ -42,7 +41,7 @@ namespace {
 bool isOpenableFile(const FolderItem& file) {
     std::error_code error;
     const std::filesystem::file_type type =
-        std::filesystem::status(QFile::encodeName(file.AbsolutePath()).toStdString(), error).type();
+        std::filesystem::status(file.NativePath().toStdString(), error).type();
     return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ||
            type == std::filesystem::file_type::none;
 }
@@ -78,13 +77,15 @@ std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool
         cancelled = true;
         return nullptr;
     }
+    // The readers open files through Qt, which cannot open a name that is no UTF-8 by itself.
+    const OpenableName openable(file);
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
-        if (!reader->IsMyFile(file, cancelled)) {
+        if (!reader->IsMyFile(openable.Item(), cancelled)) {
             continue;
         }
         try {
             // Building the samples of a long session takes seconds: the windows repaint meanwhile.
-            runWhileRepainting([&] { reader->ReadFile(file); });
+            runWhileRepainting([&] { reader->ReadFile(openable.Item()); });
             return std::move(reader);
         } catch (const RuntimeException& error) {
             Prompter::current().message(error.message());

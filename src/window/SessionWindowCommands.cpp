@@ -94,7 +94,8 @@ bool SessionWindowCommands::MenuHandleFileAddSessionItem() {
     if (chosen.isEmpty()) {
         return true;
     }
-    const FolderItem file(chosen);
+    // The dialog shows names that are no UTF-8 with U+FFFD: find the file it means.
+    const FolderItem file = FolderItem::FromShownPath(chosen);
     product->SetValue(kDocumentFolder, file.Parent());
     bool cancelled = false;
     std::unique_ptr<AccelData> session = app.GetFileAccelDataObject(file, cancelled);
