@@ -55,17 +55,17 @@ std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderIt
     } catch (const std::bad_alloc&) {
         // The reader and all it built are gone by now, so the message has memory to show in, and the
         // sessions already open lose nothing: this is the user's file being too large, not a fault.
-        Prompter::current().message(OutOfMemoryMessage(file));
+        Prompter::current().message(OutOfMemoryMessage(file.Name()));
         cancelled = true;
         return nullptr;
     }
 }
 
-QString ReaderRegistry::OutOfMemoryMessage(const FolderItem& file) {
+QString ReaderRegistry::OutOfMemoryMessage(const QString& name) {
     return QStringLiteral(
                "There is not enough memory to open \"%1\". Close other sessions or programs and try "
                "again.")
-        .arg(file.Name());
+        .arg(name);
 }
 
 std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool& cancelled) const {
