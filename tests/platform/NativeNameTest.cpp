@@ -28,6 +28,15 @@ void writeNative(const QByteArray& path, const QByteArray& content) {
 struct NativeFolder {
     QTemporaryDir dir;
     QByteArray bytes() const { return QFile::encodeName(dir.path()); }
+    // A folder inside, whose own name is no UTF-8 either, holding files that contain their names.
+    QByteArray makeSubfolderWith(const QList<QByteArray>& names) const {
+        const QByteArray sub = bytes() + "/d\xfe";
+        EXPECT_EQ(::mkdir(sub.constData(), 0700), 0);
+        for (const QByteArray& name : names) {
+            writeNative(sub + '/' + name, name);
+        }
+        return sub;
+    }
     ~NativeFolder() {
         for (const auto& entry : std::filesystem::directory_iterator(bytes().toStdString())) {
             std::filesystem::remove_all(entry.path());
@@ -73,10 +82,7 @@ TEST(NativeName, OnlyNamesThatAreNoUtf8KeepTheirBytes) {
 TEST(NativeName, AFileNamedInBytesIsFoundNavigatedAndKeptApartFromItsLookAlike) {
     NativeFolder folder;
     ASSERT_TRUE(folder.dir.isValid());
-    const QByteArray sub = folder.bytes() + "/d\xfe";
-    ASSERT_EQ(::mkdir(sub.constData(), 0700), 0);
-    writeNative(sub + "/run\xff.grr", "first");
-    writeNative(sub + "/run\xfe.grr", "second");
+    const QByteArray sub = folder.makeSubfolderWith({"run\xff.grr", "run\xfe.grr"});
 
     const FolderItem first = FolderItem::FromNativePath(sub + "/run\xff.grr");
     const FolderItem second = FolderItem::FromNativePath(sub + "/run\xfe.grr");
@@ -105,11 +111,7 @@ TEST(NativeName, AFileNamedInBytesIsFoundNavigatedAndKeptApartFromItsLookAlike) 
 TEST(NativeName, AShownPathFindsTheOneFileThatReadsAsIt) {
     NativeFolder folder;
     ASSERT_TRUE(folder.dir.isValid());
-    const QByteArray sub = folder.bytes() + "/d\xfe";
-    ASSERT_EQ(::mkdir(sub.constData(), 0700), 0);
-    writeNative(sub + "/run\xff.grr", "x");
-    writeNative(sub + "/a\xfe.csv", "x");
-    writeNative(sub + "/a\xfd.csv", "x");
+    const QByteArray sub = folder.makeSubfolderWith({"run\xff.grr", "a\xfe.csv", "a\xfd.csv"});
     const QString shownFolder = folder.dir.path() + QStringLiteral("/d\ufffd/");
 
     EXPECT_EQ(FolderItem::FromShownPath(shownFolder + QStringLiteral("run\ufffd.grr")).NativePath(),
