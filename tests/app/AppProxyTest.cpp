@@ -532,9 +532,9 @@ TEST_F(AppProxyTest, FileNamedInBytesThatAreNoUtf8OpensOnEveryRoadAndKeepsItsSet
     const DictionaryPtr settings = Dictionary::Create();
     settings->SetValue("startAngle", 0.25);
     proxy.SetSettingsForSessionFile(file, settings);
-    start();
-    ASSERT_NE(proxy.GetSettingsForSessionFile(file), nullptr);
-    EXPECT_EQ(*proxy.GetSettingsForSessionFile(file), *settings);
+    AppProxy& nextRun = start();
+    ASSERT_NE(nextRun.GetSettingsForSessionFile(file), nullptr);
+    EXPECT_EQ(*nextRun.GetSettingsForSessionFile(file), *settings);
 }
 
 TEST_F(AppProxyTest, RenamedSessionFileKeepsItsSettings) {
