@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     if (commandLine.action != CommandLine::Action::Open) {
         return commandLine.PrintAnswer();
     }
-    const QStringList& documents = commandLine.documents;
+    const QList<FolderItem>& documents = commandLine.documents;
     WidgetPrompter prompter;
     WidgetDelimitedImportPrompter importPrompter;
     int qtArgc = 1; // Qt takes none of the arguments: each one is a file
@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
         [&app] { app.Quit(); });
     home.show();
     QObject::connect(&instance, &SingleInstance::pathsReceived, &app,
-                     QtBoundary::Slot([&app](const QStringList& paths) { app.Event_Relaunch(paths); }));
+                     QtBoundary::Slot([&app](const QList<FolderItem>& paths) { app.Event_Relaunch(paths); }));
     app.DeliverLaunchEvents(documents);
     return App::exec();
 }

@@ -93,6 +93,6 @@ int main(int argc, char* argv[]) {
     home.show();
     PaintWatch watch;
     app.installEventFilter(&watch);
-    app.DeliverLaunchEvents({QString::fromLocal8Bit(argv[1])});
+    app.DeliverLaunchEvents({FolderItem::FromNativePath(argv[1])});
     return App::exec();
 }

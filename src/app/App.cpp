@@ -121,11 +121,11 @@ void App::Event_OpenDocument(const FolderItem& item) {
     GetAppProxy().EventOpenDocument(item);
 }
 
-void App::Event_Relaunch(const QStringList& documentPaths) {
-    for (const QString& path : documentPaths) {
-        Event_OpenDocument(FolderItem(path));
+void App::Event_Relaunch(const QList<FolderItem>& documents) {
+    for (const FolderItem& document : documents) {
+        Event_OpenDocument(document);
     }
-    if (!documentPaths.isEmpty()) {
+    if (!documents.isEmpty()) {
         return;
     }
     QWidget* window = mFrontWindow;
@@ -192,11 +192,11 @@ bool App::InvokeMenuHandler(const QString& name) const {
     return false;
 }
 
-void App::DeliverLaunchEvents(const QStringList& documentPaths) {
-    QTimer::singleShot(0, this, QtBoundary::Slot([this, documentPaths] {
+void App::DeliverLaunchEvents(const QList<FolderItem>& documents) {
+    QTimer::singleShot(0, this, QtBoundary::Slot([this, documents] {
                            Event_Open();
-                           for (const QString& path : documentPaths) {
-                               Event_OpenDocument(FolderItem(path));
+                           for (const FolderItem& document : documents) {
+                               Event_OpenDocument(document);
                            }
                        }));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "core/Delegate.h"
+#include "platform/FolderItem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -50,7 +51,7 @@ public:
     void Event_OpenDocument(const FolderItem& item);
     // A later launch handed over its documents: each is opened in order; with none, the window the user
     // last worked in comes to the front.
-    void Event_Relaunch(const QStringList& documentPaths);
+    void Event_Relaunch(const QList<FolderItem>& documents);
     bool Event_UnhandledException(const std::exception& error);
 
     bool AboutVelmora_Action();
@@ -69,7 +70,7 @@ public:
     bool InvokeMenuHandler(const QString& name) const;
 
     // After the event loop has started: the Open event, then one OpenDocument per path, in order.
-    void DeliverLaunchEvents(const QStringList& documentPaths);
+    void DeliverLaunchEvents(const QList<FolderItem>& documents);
 
     // Runs the close handling once and leaves the event loop. Asked before the loop runs, the loop is not
     // entered at all (QuitRequested). Windows that hold unsaved work are asked to close first (they carry

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 const QString kPrefsFileName = QStringLiteral("Velmora.prefs");
@@ -225,17 +227,28 @@ void AppProxy::DeferredCrashReportRemove(const QString& key) {
     saveDeferredCrashLogs();
 }
 
-void AppProxy::showSessions(const std::vector<LoadedSession>& sessions) const {
-    if (mServices.windows.showSessionWindow) {
-        mServices.windows.showSessionWindow(sessions);
+bool AppProxy::ShowSessions(std::vector<LoadedSession> sessions) const {
+    if (!mServices.windows.showSessionWindow || sessions.empty()) {
+        return true;
     }
+    const LoadedSession& first = sessions.front();
+    const QString name = first.file.IsNull() ? first.data->Title() : first.file.Name();
+    try {
+        mServices.windows.showSessionWindow(sessions);
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    // The sessions go before the message, so that it has memory to show in.
+    sessions.clear();
+    Prompter::current().message(ReaderRegistry::OutOfMemoryMessage(name));
+    return false;
 }
 
 void AppProxy::EventOpenDocument(const FolderItem& item) {
     bool cancelled = false;
     std::unique_ptr<AccelData> data = GetFileAccelDataObject(item, cancelled);
     if (data) {
-        showSessions({{std::move(data), item}});
+        ShowSessions({{std::move(data), item}});
     } else if (!cancelled) {
         Prompter::current().message(kNotSupported);
     }
@@ -253,7 +266,8 @@ bool AppProxy::MenuHandlerFileOpenSessionItem() {
         documentFolder.IsNull() ? FolderLoc::Documents(true).AbsolutePath() : documentFolder.AbsolutePath();
     const QString chosen = Prompter::current().openFile(request);
     if (!chosen.isEmpty()) {
-        const FolderItem file(chosen);
+        // The dialog shows names that are no UTF-8 with U+FFFD: find the file it means.
+        const FolderItem file = FolderItem::FromShownPath(chosen);
         product->SetValue(kDocumentFolder, file.Parent());
         EventOpenDocument(file);
     }
@@ -274,7 +288,7 @@ bool AppProxy::openTutorial(const std::vector<std::pair<QString, QByteArray>>& s
         }
         loaded.push_back({std::move(session), FolderItem()});
     }
-    showSessions(loaded);
+    ShowSessions(std::move(loaded));
     return true;
 }
 

@@ -103,6 +103,11 @@ public:
     std::unique_ptr<AccelData> GetFileAccelDataObject(const QString& name, const QByteArray& data) const {
         return mServices.readers.GetFileAccelDataObject(name, data);
     }
+    // Shows sessions read by the reader search in a new session window. Running out of memory while the
+    // window is made ends as running out while reading: the window and the sessions go, the user reads
+    // ReaderRegistry::OutOfMemoryMessage naming the first session, and the windows already open keep all they
+    // have. False then.
+    bool ShowSessions(std::vector<LoadedSession> sessions) const;
 
     // The device preference panes, new ones on every call, and the help topics the help window lists.
     std::vector<std::unique_ptr<SubprefsPrefsPanel>> GetPrefsPanels() const;
@@ -147,7 +152,6 @@ private:
     void moveReadDataShortcut();
     void deleteTemporaryFiles();
     void offerSavedReports();
-    void showSessions(const std::vector<LoadedSession>& sessions) const;
     bool openTutorial(const std::vector<std::pair<QString, QByteArray>>& sessions) const;
     BundleResources& resources() const;
     bool whoops(const std::exception& error);

@@ -2,36 +2,31 @@
 
 #include "app/CommonConsts.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cstdio>
 
-CommandLine CommandLine::Parse(const QStringList& arguments) {
+CommandLine CommandLine::Parse(const QByteArrayList& arguments) {
     CommandLine parsed;
     bool optionsEnded = false;
-    for (const QString& argument : arguments) {
-        if (!optionsEnded && argument == QLatin1String("--")) {
+    for (const QByteArray& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded &&
-                   (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             parsed.action = Action::Help;
-        } else if (!optionsEnded &&
-                   (argument == QLatin1String("--version") || argument == QLatin1String("-v"))) {
+        } else if (!optionsEnded && (argument == "--version" || argument == "-v")) {
             if (parsed.action == Action::Open) {
                 parsed.action = Action::Version;
             }
         } else if (!argument.isEmpty()) {
-            parsed.documents.append(QFileInfo(argument).absoluteFilePath());
+            parsed.documents.append(FolderItem::FromNativePath(argument));
         }
     }
     return parsed;
 }
 
-QStringList CommandLine::Arguments(int argc, char** argv) {
-    QStringList arguments;
+QByteArrayList CommandLine::Arguments(int argc, char** argv) {
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     }
     return arguments;
 }

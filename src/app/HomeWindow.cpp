@@ -16,8 +16,9 @@ namespace {
 QList<FolderItem> localFiles(const QMimeData* mime) {
     QList<FolderItem> files;
     for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile()) {
-            files.append(FolderItem(url.toLocalFile()));
+        const FolderItem file = FolderItem::FromLocalURL(url);
+        if (!file.IsNull()) {
+            files.append(file);
         }
     }
     return files;
@@ -60,12 +61,10 @@ void HomeWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Opening may ask the user (the import dialog, a message): open after the drop has returned, never with a
     // modal dialog inside the drag and drop.
-    QMetaObject::invokeMethod(
-        this,
-        QtBoundary::Slot([this, files] {
-            for (const FolderItem& file : files) {
-                mOpenDocument(file);
-            }
-        }),
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, QtBoundary::Slot([this, files] {
+                                  for (const FolderItem& file : files) {
+                                      mOpenDocument(file);
+                                  }
+                              }),
+                              Qt::QueuedConnection);
 }

@@ -3,12 +3,11 @@
 #include "gpslog/GpsLogReaders.h"
 #include "import/CSVData.h"
 #include "platform/FolderItem.h"
+#include "platform/OpenableName.h"
 #include "platform/Prompter.h"
 #include "platform/RepaintingWait.h"
 #include "platform/RuntimeException.h"
 #include "readers/DeviceReaders.h"
-
-#include <QFile>
 
 #include <filesystem>
 
@@ -42,7 +41,7 @@ namespace {
 bool isOpenableFile(const FolderItem& file) {
     std::error_code error;
     const std::filesystem::file_type type =
-        std::filesystem::status(QFile::encodeName(file.AbsolutePath()).toStdString(), error).type();
+        std::filesystem::status(file.NativePath().toStdString(), error).type();
     return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ||
            type == std::filesystem::file_type::none;
 }
@@ -56,17 +55,17 @@ std::unique_ptr<AccelData> ReaderRegistry::GetFileAccelDataObject(const FolderIt
     } catch (const std::bad_alloc&) {
         // The reader and all it built are gone by now, so the message has memory to show in, and the
         // sessions already open lose nothing: this is the user's file being too large, not a fault.
-        Prompter::current().message(OutOfMemoryMessage(file));
+        Prompter::current().message(OutOfMemoryMessage(file.Name()));
         cancelled = true;
         return nullptr;
     }
 }
 
-QString ReaderRegistry::OutOfMemoryMessage(const FolderItem& file) {
+QString ReaderRegistry::OutOfMemoryMessage(const QString& name) {
     return QStringLiteral(
                "There is not enough memory to open \"%1\". Close other sessions or programs and try "
                "again.")
-        .arg(file.Name());
+        .arg(name);
 }
 
 std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool& cancelled) const {
@@ -78,13 +77,15 @@ std::unique_ptr<AccelData> ReaderRegistry::readFile(const FolderItem& file, bool
         cancelled = true;
         return nullptr;
     }
+    // The readers open files through Qt, which cannot open a name that is no UTF-8 by itself.
+    const OpenableName openable(file);
     for (std::unique_ptr<AccelData>& reader : GetAvailAccelDataTypes()) {
-        if (!reader->IsMyFile(file, cancelled)) {
+        if (!reader->IsMyFile(openable.Item(), cancelled)) {
             continue;
         }
         try {
             // Building the samples of a long session takes seconds: the windows repaint meanwhile.
-            runWhileRepainting([&] { reader->ReadFile(file); });
+            runWhileRepainting([&] { reader->ReadFile(openable.Item()); });
             return std::move(reader);
         } catch (const RuntimeException& error) {
             Prompter::current().message(error.message());

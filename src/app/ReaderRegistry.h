@@ -34,7 +34,9 @@ public:
     // the file is shown as OutOfMemoryMessage and gives null with cancelled set; any other exception while a
     // reader tests the file passes.
     std::unique_ptr<AccelData> GetFileAccelDataObject(const FolderItem& file, bool& cancelled) const;
-    static QString OutOfMemoryMessage(const FolderItem& file);
+    // What the user reads when a session named name (a file's name, a tutorial's title) does not fit in
+    // memory.
+    static QString OutOfMemoryMessage(const QString& name);
     // The session in a whole file's bytes held in memory, titled name; only readers that accept in-memory
     // data can claim it. Null when none does; exceptions pass to the caller.
     std::unique_ptr<AccelData> GetFileAccelDataObject(const QString& name, const QByteArray& data) const;

@@ -30,7 +30,8 @@ SessionSettings::SessionSettings(FolderItem settingsFile, ErrorReporter reportEr
     : mSettingsFile(std::move(settingsFile)), mReportError(std::move(reportError)), mNow(std::move(now)) {}
 
 QString SessionSettings::FileKey(const FolderItem& file) {
-    const QByteArray base64 = file.AbsolutePath().toUtf8().toBase64();
+    // The path's own bytes: two names that are no UTF-8 may read the same as text.
+    const QByteArray base64 = file.NativePath().toBase64();
     QStringList lines;
     for (qsizetype start = 0; start < base64.size(); start += kKeyLineLength) {
         lines.append(QString::fromLatin1(base64.mid(start, kKeyLineLength)));
@@ -39,8 +40,8 @@ QString SessionSettings::FileKey(const FolderItem& file) {
 }
 
 FolderItem SessionSettings::FileOfKey(const QString& key) {
-    const QString path = QString::fromUtf8(QByteArray::fromBase64(key.toLatin1()));
-    return path.startsWith(QLatin1Char('/')) ? FolderItem(path) : FolderItem();
+    const QByteArray path = QByteArray::fromBase64(key.toLatin1());
+    return path.startsWith('/') ? FolderItem::FromNativePath(path) : FolderItem();
 }
 
 DictionaryPtr SessionSettings::load() const {

@@ -45,7 +45,7 @@ qint64 SingleInstance::PeerUserId(qintptr socketDescriptor) {
     return credentials.uid;
 }
 
-SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
+SingleInstance::Role SingleInstance::Claim(const QList<FolderItem>& paths) {
     if (mServerPath.isEmpty()) {
         qWarning("No private runtime folder: this Velmora cannot be told of later launches");
         return Role::Running;
@@ -75,13 +75,17 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& paths) {
 }
 
 // Nothing is sent unless the listener is the user's own process.
-SingleInstance::Role SingleInstance::forward(QLocalSocket& socket, const QStringList& paths) {
+SingleInstance::Role SingleInstance::forward(QLocalSocket& socket, const QList<FolderItem>& paths) {
     if (!isOwnUser(socket.socketDescriptor())) {
         return Role::Failed;
     }
+    QByteArrayList nativePaths;
+    for (const FolderItem& path : paths) {
+        nativePaths.append(path.NativePath());
+    }
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
-    out << paths;
+    out << nativePaths;
     socket.write(message);
     if (!socket.waitForBytesWritten(kTimeoutMs)) {
         return Role::Failed;
@@ -106,9 +110,13 @@ void SingleInstance::acceptConnection() {
         connect(socket, &QLocalSocket::readyRead, this, QtBoundary::Slot([this, socket] {
                     QDataStream in(socket);
                     in.startTransaction();
-                    QStringList paths;
-                    in >> paths;
+                    QByteArrayList nativePaths;
+                    in >> nativePaths;
                     if (in.commitTransaction()) {
+                        QList<FolderItem> paths;
+                        for (const QByteArray& path : nativePaths) {
+                            paths.append(FolderItem::FromNativePath(path));
+                        }
                         socket->putChar(kReceived);
                         socket->flush();
                         // The handler may run a modal dialog, whose event loop can delete this socket.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/FolderItem.h"
+
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
-#include <QStringList>
 
 class QLocalSocket;
 
@@ -32,7 +34,8 @@ public:
     // launches: it listens first, and removes a socket only when nobody answers on it. Paths count as handed
     // over only once the running instance confirms it has them (it does so from its event loop), so a launch
     // never hands its files to an instance that cannot take them without saying so.
-    Role Claim(const QStringList& paths);
+    // The paths travel as the system's bytes, so a name that is no UTF-8 arrives as it is.
+    Role Claim(const QList<FolderItem>& paths);
 
     // How long a launch waits for the running instance's confirmation.
     static constexpr int kAnswerTimeoutMs = 4000;
@@ -43,10 +46,10 @@ public:
 signals:
     // Paths a later launch handed over (empty: it had none), emitted from the event loop after the
     // connection's own handler has returned, so whatever handles them may open dialogs.
-    void pathsReceived(const QStringList& paths);
+    void pathsReceived(const QList<FolderItem>& paths);
 
 private:
-    Role forward(QLocalSocket& socket, const QStringList& paths);
+    Role forward(QLocalSocket& socket, const QList<FolderItem>& paths);
     void acceptConnection();
 
     QString mServerPath;

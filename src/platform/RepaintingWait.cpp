@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <exception>
+#include <system_error>
 #include <thread>
 
 void runWhileRepainting(const std::function<void()>& work) {
@@ -16,15 +17,23 @@ void runWhileRepainting(const std::function<void()>& work) {
     }
     QEventLoop loop;
     std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Queued, so that the quit reaches the loop even when the work ends before the loop starts.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Queued, so that the quit reaches the loop even when the work ends before the loop starts.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare (memory nearly used up, or the thread limit): the work still runs, here, and the
+        // windows wait for it; its own failure, running out of memory included, reaches the caller as it is.
+        work();
+        return;
+    }
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     if (failure) {

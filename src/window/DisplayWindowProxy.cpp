@@ -201,6 +201,8 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
     double zoom = w.ZoomSlider()->Value();
     std::shared_ptr<CarGearingInfo> car = AppProxy::instance()->CarEntryDefault();
 
+    // The entry's points are the bulk of what a session needs: made before anything of the window changes, a
+    // session too long for the memory left fails here and leaves the window as it was.
     auto entry = std::make_shared<SessionEntry>(data);
     auto* map = new MapCanvas(w.MapArea());
     map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&GetCurrentCar), {entry});

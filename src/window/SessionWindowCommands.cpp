@@ -2,6 +2,7 @@
 
 #include "app/AppProxy.h"
 #include "app/Menus.h"
+#include "app/ReaderRegistry.h"
 #include "app/WindowMenuItem.h"
 #include "charts/PlayController.h"
 #include "core/FolderLoc.h"
@@ -10,6 +11,8 @@
 #include "window/DisplayWindowProxy.h"
 #include "window/SessionSet.h"
 #include "window/WindowHelp.h"
+
+#include <new>
 
 namespace {
 
@@ -94,12 +97,20 @@ bool SessionWindowCommands::MenuHandleFileAddSessionItem() {
     if (chosen.isEmpty()) {
         return true;
     }
-    const FolderItem file(chosen);
+    // The dialog shows names that are no UTF-8 with U+FFFD: find the file it means.
+    const FolderItem file = FolderItem::FromShownPath(chosen);
     product->SetValue(kDocumentFolder, file.Parent());
     bool cancelled = false;
     std::unique_ptr<AccelData> session = app.GetFileAccelDataObject(file, cancelled);
     if (session) {
-        mController.AddData(std::move(session), file);
+        try {
+            mController.AddData(std::move(session), file);
+        } catch (const std::bad_alloc&) {
+            // The session's points, the bulk of what it needs, are made before the window changes: the
+            // window is as it was, the session is gone by now and the message has memory to show in.
+            Prompter::current().message(ReaderRegistry::OutOfMemoryMessage(file.Name()));
+            return true;
+        }
         mController.Sessions().SetCurrentEntry(mController.Sessions().Count() - 1);
         WindowHelp::DoFirstHelp(QStringLiteral("comparing_runs"));
     } else if (!cancelled) {

@@ -24,9 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -385,8 +389,8 @@ TEST_F(AppProxyTest, UnsupportedFileIsReportedOnEveryRoadToTheReaderSearch) {
     const QString unsupported = makeFile("Downloads/notes.txt");
 
     // A document named on the command line.
-    for (const QString& path : CommandLine::Parse({unsupported}).documents) {
-        proxy.EventOpenDocument(FolderItem(path));
+    for (const FolderItem& document : CommandLine::Parse({QFile::encodeName(unsupported)}).documents) {
+        proxy.EventOpenDocument(document);
     }
     // "Open Session…", which remembers the folder whatever the outcome.
     prompter.answerOpenFile(unsupported);
@@ -469,6 +473,68 @@ TEST_F(AppProxyTest, MissingTutorialGivesOneMessageAndNoWindow) {
     EXPECT_TRUE(menus->mTutorialSessionsAdvancedReviewTutorialSession1->Event_Action());
     EXPECT_EQ(prompter.messages(), QStringList(2, kNotSupported));
     EXPECT_TRUE(log.sessionWindows.empty());
+}
+
+// A name that is no UTF-8 reads as U+FFFD in Qt, which cannot open it by that text. The program keeps the
+// system's bytes on every road to the reader search, shows the name as it reads, and keeps its settings apart
+// from a look-alike's.
+TEST_F(AppProxyTest, FileNamedInBytesThatAreNoUtf8OpensOnEveryRoadAndKeepsItsSettings) {
+    GrrSession session;
+    for (int i = 0; i < 200; ++i) {
+        session.samples.push_back({int16_t(i < 50 ? 0 : 300), 0, 1000, 2000});
+    }
+    const QByteArray folder = QFile::encodeName(home.path());
+    const QByteArray native = folder + "/run\xff.grr";
+    const QByteArray lookAlike = folder + "/run\xfe.grr";
+    for (const QByteArray& path : {native, lookAlike}) {
+        QFile file;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(session.fileBytes());
+    }
+    // The temporary home cannot remove them by their text.
+    const auto removeFiles = qScopeGuard([&] {
+        ::unlink(native.constData());
+        ::unlink(lookAlike.constData());
+    });
+    const QString shownPath = home.path() + QStringLiteral("/run\ufffd.grr");
+    AppProxy& proxy = start(ReaderRegistry::Standard());
+
+    for (const FolderItem& document : CommandLine::Parse({native}).documents) {
+        proxy.EventOpenDocument(document);
+    }
+    // While two files read the same, the dialog's answer could mean either: neither is guessed.
+    prompter.answerOpenFile(shownPath);
+    EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
+    ::unlink(lookAlike.constData());
+    prompter.answerOpenFile(shownPath);
+    EXPECT_TRUE(menus->mFileOpenSessionItem->Event_Action());
+    HomeWindow window(
+        *bar, [&proxy](const FolderItem& item) { proxy.EventOpenDocument(item); }, [] {});
+    window.show();
+    QMimeData files;
+    files.setData("text/uri-list", "file://" + folder.toPercentEncoding("/") + "/run%FF.grr\r\n");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(prompter.messages(), QStringList{kNotSupported}); // only the ambiguous answer
+    ASSERT_EQ(log.sessionWindows.size(), 3u);
+    for (const std::vector<LoadedSession>& shown : log.sessionWindows) {
+        EXPECT_EQ(shown[0].file.NativePath(), native);
+        EXPECT_EQ(shown[0].data->Title(), QStringLiteral("run\ufffd.grr"));
+        EXPECT_EQ(shown[0].data->SampleCount(), log.sessionWindows[0][0].data->SampleCount());
+    }
+
+    const FolderItem file = FolderItem::FromNativePath(native);
+    const DictionaryPtr settings = Dictionary::Create();
+    settings->SetValue("startAngle", 0.25);
+    proxy.SetSettingsForSessionFile(file, settings);
+    AppProxy& nextRun = start();
+    ASSERT_NE(nextRun.GetSettingsForSessionFile(file), nullptr);
+    EXPECT_EQ(*nextRun.GetSettingsForSessionFile(file), *settings);
 }
 
 TEST_F(AppProxyTest, RenamedSessionFileKeepsItsSettings) {

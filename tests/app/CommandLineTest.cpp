@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,26 @@ namespace {
 
 using Action = CommandLine::Action;
 
-QString inWorkingFolder(const QString& name) {
-    return QDir::current().absoluteFilePath(name);
+FolderItem inWorkingFolder(const QString& name) {
+    return FolderItem(QDir::current().absoluteFilePath(name));
 }
 
 } // namespace
 
 TEST(CommandLine, OnlyHelpAndVersionAreOptionsEverythingElseIsAFile) {
     const struct {
-        QStringList arguments;
+        QByteArrayList arguments;
         Action action;
-        QStringList documents;
+        QList<FolderItem> documents;
     } cases[] = {
         {{}, Action::Open, {}},
-        {{"/data/run.grr", "log.nmea"}, Action::Open, {"/data/run.grr", inWorkingFolder("log.nmea")}},
+        {{"/data/run.grr", "log.nmea"},
+         Action::Open,
+         {FolderItem("/data/run.grr"), inWorkingFolder("log.nmea")}},
         {{"--help"}, Action::Help, {}},
         {{"-h"}, Action::Help, {}},
         {{"--version"}, Action::Version, {}},
-        {{"/data/run.grr", "-v"}, Action::Version, {"/data/run.grr"}},
+        {{"/data/run.grr", "-v"}, Action::Version, {FolderItem("/data/run.grr")}},
         {{"-v", "--help"}, Action::Help, {}},
         // Anything else that looks like an option is a file name.
         {{"-x.csv", "--style", "-platform"},
@@ -39,6 +42,17 @@ TEST(CommandLine, OnlyHelpAndVersionAreOptionsEverythingElseIsAFile) {
     for (const auto& c : cases) {
         const CommandLine parsed = CommandLine::Parse(c.arguments);
         EXPECT_EQ(parsed.action, c.action) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(parsed.documents, c.documents) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(parsed.documents == c.documents) << c.arguments.join(' ').toStdString();
     }
+}
+
+// The shell hands over a name's bytes, which need not be UTF-8: they reach the file as they are.
+TEST(CommandLine, FileNamesKeepTheirBytes) {
+    const CommandLine parsed =
+        CommandLine::Parse({"/data/run\xff.grr", "caf\xe9.csv", "/data/r\xc3\xa9.grr"});
+    ASSERT_EQ(parsed.documents.size(), 3);
+    EXPECT_EQ(parsed.documents[0].NativePath(), QByteArray("/data/run\xff.grr"));
+    EXPECT_EQ(parsed.documents[0].Name(), QStringLiteral("run\ufffd.grr"));
+    EXPECT_EQ(parsed.documents[1].NativePath(), QFile::encodeName(QDir::currentPath()) + "/caf\xe9.csv");
+    EXPECT_EQ(parsed.documents[2], FolderItem(QStringLiteral("/data/r\u00e9.grr")));
 }

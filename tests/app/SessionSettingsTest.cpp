@@ -68,6 +68,23 @@ TEST_F(SessionSettingsTest, EntryRoundTripsUnderAKeyOfWrappedBase64Lines) {
     EXPECT_EQ(errorsShown, 0);
 }
 
+// The key holds the path's own bytes: names that are no UTF-8 read the same as text but keep keys apart, and
+// every other name keeps the key it always had (the Base64 of its UTF-8).
+TEST_F(SessionSettingsTest, KeyIsTheBase64OfThePathsBytes) {
+    const struct {
+        FolderItem file;
+        QString key;
+    } cases[] = {
+        {FolderItem::FromNativePath("/data/run\xff.grr"), "L2RhdGEvcnVu/y5ncnI="},
+        {FolderItem::FromNativePath("/data/run\xfe.grr"), "L2RhdGEvcnVu/i5ncnI="},
+        {FolderItem(QStringLiteral("/data/r\u00e9.grr")), "L2RhdGEvcsOpLmdycg=="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionSettings::FileKey(c.file), c.key);
+        EXPECT_EQ(SessionSettings::FileOfKey(c.key), c.file);
+    }
+}
+
 TEST_F(SessionSettingsTest, StoringTheSameRewritesNothingAndEmptySettingsRemoveTheEntry) {
     const FolderItem session = makeSession("run.grr");
     EXPECT_EQ(settings.GetSettingsForSessionFile(session), nullptr);

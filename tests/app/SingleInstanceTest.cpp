@@ -23,6 +23,7 @@
 namespace {
 
 using Role = SingleInstance::Role;
+using Paths = QList<FolderItem>;
 
 struct SocketFolder {
     QTemporaryDir dir;
@@ -42,12 +43,12 @@ int bindSocket(const QString& path) {
 
 // Later launches, one after the other on a thread of their own (a launch waits for the running instance's
 // answer, which comes from this thread's event loop), while the event loop runs until done() or 10 s.
-std::vector<Role> launchWhileRunning(const QString& path, const std::vector<QStringList>& launches,
+std::vector<Role> launchWhileRunning(const QString& path, const std::vector<Paths>& launches,
                                      const std::function<bool()>& done) {
     std::atomic<bool> finished = false;
     std::vector<Role> roles;
     std::thread launcher([&] {
-        for (const QStringList& paths : launches) {
+        for (const Paths& paths : launches) {
             roles.push_back(SingleInstance(path).Claim(paths));
         }
         finished = true;
@@ -74,13 +75,18 @@ TEST(SingleInstance, LaterLaunchesHandTheirDocumentsToTheRunningOne) {
     ASSERT_EQ(running.Claim({}), Role::Running);
     QSignalSpy received(&running, &SingleInstance::pathsReceived);
 
-    const QStringList paths{QStringLiteral("/home/driver/Run 1.grr"), QStringLiteral("/home/driver/log.gps")};
+    // A name that is no UTF-8 arrives as its bytes, not as the text it reads as.
+    const Paths paths{FolderItem(QStringLiteral("/home/driver/Run 1 \u00e9.grr")),
+                      FolderItem::FromNativePath("/home/driver/run\xff.gps")};
     const std::vector<Role> roles =
         launchWhileRunning(folder.path(), {paths, {}}, [&] { return received.size() >= 2; });
     EXPECT_EQ(roles, (std::vector<Role>{Role::Forwarded, Role::Forwarded}));
     ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), paths);
-    EXPECT_EQ(received.at(1).at(0).toStringList(), QStringList());
+    const Paths first = received.at(0).at(0).value<Paths>();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0].AbsolutePath(), QStringLiteral("/home/driver/Run 1 \u00e9.grr"));
+    EXPECT_EQ(first[1].NativePath(), QByteArray("/home/driver/run\xff.gps"));
+    EXPECT_TRUE(received.at(1).at(0).value<Paths>().isEmpty());
 }
 
 // A refused document makes the running program show a modal message, whose event loop runs while the
@@ -90,15 +96,17 @@ TEST(SingleInstance, ForwardedPathsAreHandledAfterTheConnectionsHandlerReturned)
     SingleInstance running(folder.path());
     ASSERT_EQ(running.Claim({}), Role::Running);
     QStringList shown;
-    QObject::connect(&running, &SingleInstance::pathsReceived, [&](const QStringList& paths) {
-        shown += paths;
+    QObject::connect(&running, &SingleInstance::pathsReceived, [&](const Paths& paths) {
+        for (const FolderItem& path : paths) {
+            shown += path.AbsolutePath();
+        }
         QEventLoop messageBox;
         QTimer::singleShot(300, &messageBox, &QEventLoop::quit);
         messageBox.exec();
     });
-    const std::vector<Role> roles = launchWhileRunning(
-        folder.path(), {{QStringLiteral("/tmp/refused.txt")}, {QStringLiteral("/tmp/second.txt")}},
-        [&] { return shown.size() == 2; });
+    const std::vector<Role> roles =
+        launchWhileRunning(folder.path(), {{FolderItem("/tmp/refused.txt")}, {FolderItem("/tmp/second.txt")}},
+                           [&] { return shown.size() == 2; });
     EXPECT_EQ(roles, (std::vector<Role>{Role::Forwarded, Role::Forwarded}));
     EXPECT_EQ(shown, (QStringList{"/tmp/refused.txt", "/tmp/second.txt"}));
 }
@@ -131,7 +139,7 @@ TEST(SingleInstance, NeverHandsDocumentsToAnotherUsersListener) {
     for (int i = 0; i < 300 && !QFile::exists(folder.path()); ++i) {
         usleep(10000);
     }
-    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/home/driver/secret.grr")}), Role::Failed);
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({FolderItem("/home/driver/secret.grr")}), Role::Failed);
     int status = -1;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
@@ -146,8 +154,7 @@ TEST(SingleInstance, StuckInstanceIsReportedAsNotAnswering) {
     ASSERT_EQ(listen(stuck, 4), 0);
     QElapsedTimer waited;
     waited.start();
-    EXPECT_EQ(SingleInstance(folder.path()).Claim({QStringLiteral("/home/driver/Run 2.grr")}),
-              Role::NoAnswer);
+    EXPECT_EQ(SingleInstance(folder.path()).Claim({FolderItem("/home/driver/Run 2.grr")}), Role::NoAnswer);
     EXPECT_GE(waited.elapsed(), SingleInstance::kAnswerTimeoutMs - 100);
     close(stuck);
 }

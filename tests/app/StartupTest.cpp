@@ -100,7 +100,7 @@ TEST(Startup, RunsInOrderAndHandsEveryEventToTheController) {
 
     // Documents of the command line arrive after the Open event, in order.
     log.clear();
-    app.DeliverLaunchEvents({"/data/run 1.grr", "/data/track.gps"});
+    app.DeliverLaunchEvents({FolderItem("/data/run 1.grr"), FolderItem("/data/track.gps")});
     runEventLoopUntil([&] { return log.size() == 3; });
     EXPECT_EQ(log, (QStringList{"Open", "OpenDocument /data/run 1.grr", "OpenDocument /data/track.gps"}));
 
