@@ -3,6 +3,7 @@
 #include "core/NotificationCenter.h"
 #include "map/MapCanvas.h"
 #include "map/MapProvider.h"
+#include "platform/OpenableName.h"
 #include "platform/Prompter.h"
 
 #include <QApplication>
@@ -16,14 +17,16 @@
 
 namespace {
 
+// The system's own bytes: a name that is no UTF-8 is known to the system only by them.
 std::filesystem::path nativePath(const FolderItem& item) {
-    return std::filesystem::path(item.AbsolutePath().toStdString());
+    return std::filesystem::path(item.NativePath().toStdString());
 }
 
 // Copies the file next to the target and renames it over the target, then removes the
 // source: the target is either the old one or the complete copy, never a part.
 QString copyAcross(const FolderItem& from, const FolderItem& to) {
-    QFile source(from.AbsolutePath());
+    const OpenableName openable(from);
+    QFile source(openable.Item().AbsolutePath());
     if (!source.open(QIODevice::ReadOnly)) {
         return source.errorString();
     }

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -206,6 +210,22 @@ TEST_F(MapButtonsTest, RenameOntoAnExistingFileReplacesItAndAFailedMoveIsReporte
     EXPECT_EQ(log.posts.size(), 1u);
     EXPECT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(read(existing), QByteArray("new run"));
+}
+
+TEST_F(MapButtonsTest, RenameMovesAFileWhoseNameIsNoUtf8) {
+    // The system knows this file only by its bytes; its shown name has U+FFFD in place of \xff.
+    const QByteArray oldBytes = QFile::encodeName(home.path()) + "/run\xff.grr";
+    const QString written = makeFile("placeholder.grr", "session bytes");
+    ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), oldBytes.constData()), 0);
+    MapRig& r = inWindow(makeEntry(makeTrack({})), FolderItem::FromNativePath(oldBytes));
+    MoveLog log;
+    const QString moved = home.path() + "/best.grr";
+    prompter.answerSaveFile(moved);
+    r.map->RenameButton_Action();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    EXPECT_EQ(read(moved), QByteArray("session bytes"));
+    EXPECT_NE(::access(oldBytes.constData(), F_OK), 0);
+    EXPECT_EQ(log.posts.size(), 1u);
 }
 
 TEST_F(MapButtonsTest, RenameRefusesTheFileOfAnotherOpenSession) {
