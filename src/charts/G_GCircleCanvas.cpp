@@ -26,22 +26,8 @@ constexpr double kRadiansPerDegree = 0.017453292519943;
 constexpr double kDashedRings[] = {0.5, 0.75, 1.1, 1.2, 1.3, 1.4, 1.75, 2.25, 2.75, 3.25, 3.75, 4.25, 4.75};
 constexpr double kSolidRings[] = {1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5};
 
-// IRound, without a library call for the values a plot holds: the whole part by truncation, then the
-// fraction (exact, as x - trunc(x) is for any double this small) decides, halves away from zero. A NaN
-// or a value outside the int range goes to IRound, which saturates. An hour's trace rounds two million
-// of them.
-int roundToPixel(double x) {
-    constexpr double kLimit = 2147483647.0;
-    if (!(std::abs(x) < kLimit)) {
-        return IRound(x);
-    }
-    const auto whole = static_cast<int64_t>(x);
-    const double fraction = x - static_cast<double>(whole);
-    return static_cast<int>(whole + (fraction >= 0.5) - (fraction <= -0.5));
-}
-
 QPoint pointOf(const BareDataPoint& p, int centre, double oneG) {
-    return {centre + roundToPixel(p.cornering * oneG), centre - roundToPixel(p.acceleration * oneG)};
+    return {centre + IRound(p.cornering * oneG), centre - IRound(p.acceleration * oneG)};
 }
 
 double maxData(const SessionEntry::InfoPointPtr& point) {

@@ -31,7 +31,7 @@ int32_t IMin(double a, double b) {
     return saturatingInt32(a < b ? a : b);
 }
 
-int32_t IRound(double x) {
+int32_t IRoundSaturated(double x) {
     return saturatingInt32(std::round(x));
 }
 

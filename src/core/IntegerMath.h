@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cmath>
 #include <cstdint>
 
 // Double (and text) to Int32 conversions used for pixel positions, counts and
@@ -20,8 +21,19 @@ int32_t IFloor(double x);
 // is 2. A NaN on either side makes the comparison false, so the second one wins.
 int32_t IMax(double a, double b);
 int32_t IMin(double a, double b);
-// Halves round away from zero.
-int32_t IRound(double x);
+int32_t IRoundSaturated(double x);
+// Halves round away from zero. Inline and without a library call for the values pixels take: the whole
+// part by truncation, then the fraction (exact, as x - trunc(x) is for any double this small) decides.
+// A NaN or a value outside the Int32 range goes through IRoundSaturated. Plots round millions of points.
+inline int32_t IRound(double x) {
+    constexpr double kLimit = 2147483647.0;
+    if (!(std::abs(x) < kLimit)) {
+        return IRoundSaturated(x);
+    }
+    const auto whole = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    return static_cast<int32_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+}
 int32_t ITrunc(double x);
 
 } // namespace IntegerMath
