@@ -95,6 +95,8 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
         double longG, latG;
     };
     const double turn = 0.05;
+    const double speed = std::sqrt(401.0);
+    const double across = 2 * std::atan(1.0 / 20);
     const Case cases[] = {
         {"standing", {{0, 0}, {0, 0}}, 1, 0, 0},
         {"first moving line", {{0, 0}, {3, 4}}, 1, 5 * 10 / kG, 0},
@@ -106,6 +108,12 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
          1,
          (20 * std::cos(turn) - 20) * 10 / kG,
          20 * std::sin(turn) * 10 / kG},
+        // Across due east and due west the north component changes sign: the heading turns
+        // by the small angle between the two velocities, not by a half turn.
+        {"turn through due east", {{20, 1}, {20, -1}}, 1, (speed * std::cos(across) - speed) * 10 / kG,
+         speed * std::sin(across) * 10 / kG},
+        {"turn through due west", {{-20, -1}, {-20, 1}}, 1, (speed * std::cos(across) - speed) * 10 / kG,
+         speed * std::sin(across) * 10 / kG},
         {"due south wobbling",
          {{1e-3, -20}, {-1e-3, -20}},
          1,
