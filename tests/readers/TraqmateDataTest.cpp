@@ -114,9 +114,15 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
          20 * std::sin(turn) * 10 / kG},
         // Across due east and due west the north component changes sign: the heading turns
         // by the small angle between the two velocities, not by a half turn.
-        {"turn through due east", {{20, 1}, {20, -1}}, 1, (speed * std::cos(across) - speed) * 10 / kG,
+        {"turn through due east",
+         {{20, 1}, {20, -1}},
+         1,
+         (speed * std::cos(across) - speed) * 10 / kG,
          speed * std::sin(across) * 10 / kG},
-        {"turn through due west", {{-20, -1}, {-20, 1}}, 1, (speed * std::cos(across) - speed) * 10 / kG,
+        {"turn through due west",
+         {{-20, -1}, {-20, 1}},
+         1,
+         (speed * std::cos(across) - speed) * 10 / kG,
          speed * std::sin(across) * 10 / kG},
         {"due south wobbling",
          {{1e-3, -20}, {-1e-3, -20}},
