@@ -7,6 +7,7 @@
 #include "data/DataException.h"
 #include "data/EvenGrid.h"
 #include "data/GTPRRRotator.h"
+#include "gpslog/NMEALogSurvey.h"
 #include "gpslog/VelocityChange.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
@@ -139,12 +140,20 @@ NMEADataFile::FixCount NMEADataFile::CountCompleteSamples(QIODevice& file) const
     return count;
 }
 
+bool NMEADataFile::HoldsTwoCompleteSamples(QIODevice& file) const {
+    return ReadCompleteSamples(file, 2).size() == 2;
+}
+
 bool NMEADataFile::TestFile(const FolderItem& file, bool& cancelled) {
     cancelled = false;
     try {
         QFile device(file.AbsolutePath());
-        return !file.IsNull() && device.open(QIODevice::ReadOnly) &&
-               ReadCompleteSamples(device, 2).size() == 2;
+        if (file.IsNull() || !device.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        // A log of sentences is a log even when it gives no fix: its load tells the user why, where the
+        // delimited-text import would offer its sentences as columns.
+        return NMEALogSurvey::HoldsSentences(device) || (device.seek(0) && HoldsTwoCompleteSamples(device));
     } catch (...) {
         return false;
     }
@@ -333,12 +342,15 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
     mInternalTitle = mTitle;
     mMaxRPM = 0;
     const FixCount count = CountCompleteSamples(device);
-    if (count.fixes == 0 || SampleRate(count.fixes, count.lastMsecs - count.firstMsecs) < 1) {
-        throw DataException(notEnoughDataMessage(mTitle));
-    }
     if (!device.seek(0)) {
         throw IOException(
             QStringLiteral("The file \"%1\" could not be read: %2").arg(file.Name(), device.errorString()));
+    }
+    if (count.fixes == 0) {
+        throw DataException(NMEALogSurvey::WhyNoFix(device, mTitle).value_or(notEnoughDataMessage(mTitle)));
+    }
+    if (SampleRate(count.fixes, count.lastMsecs - count.firstMsecs) < 1) {
+        throw DataException(notEnoughDataMessage(mTitle));
     }
     const std::vector<NMEASentence> samples = ReadCompleteSamples(device);
     if (samples.empty()) {

@@ -20,13 +20,17 @@ public:
     explicit NMEADataFile(UtcClock clock = systemUtcClock());
 
 protected:
-    // True when the file holds at least two complete samples. Never raises: a file
-    // that cannot be read or judged is simply not a log.
+    // True when the file's lines are sentences, or when it holds at least two complete
+    // samples. Never raises: a file that cannot be read or judged is simply not a log.
     bool TestFile(const FolderItem& file, bool& cancelled) override;
     void LoadFile(const FolderItem& file) override;
     bool HasLocationData() const override { return true; }
     bool HasMPHData() const override { return hasMPH; }
     bool SupportsRPM() const override { return false; }
+
+    // Whether the log holds at least two complete samples; a sentence too short for its
+    // parser raises.
+    bool HoldsTwoCompleteSamples(QIODevice& file) const;
 
 private:
     struct Calibration;

@@ -23,6 +23,7 @@ public:
     double Duration() const { return mDurationInSeconds; }
     const QString& InternalTitle() const { return mInternalTitle; }
     const NMEADataEntry& Raw(int32_t index) const { return mEntries.at(index); }
+    using NMEADataFile::HoldsTwoCompleteSamples;
 };
 
 // The same sentence written in lower case, with its checksum made anew.
@@ -34,16 +35,15 @@ QByteArray lines(const QList<QByteArray>& list, const QByteArray& end = "\r\n") 
     return list.join(end) + end;
 }
 
-bool recognises(const QByteArray& content) {
+bool holdsTwoCompleteSamples(const QByteArray& content) {
     LogFolder folder;
-    LoadedLog log;
-    bool cancelled = true;
-    const bool mine = log.IsMyFile(folder.Write("log.nmea", content), cancelled);
-    EXPECT_FALSE(cancelled);
-    return mine;
+    QFile file(folder.Write("log.nmea", content).AbsolutePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return LoadedLog().HoldsTwoCompleteSamples(file);
 }
 
-TEST(NMEADataFileTest, RecognisesLogsWithTwoCompleteSamples) {
+// Two complete samples make a file a log whatever else it holds (for a log of sentences, see below).
+TEST(NMEADataFileTest, CountsTwoCompleteSamples) {
     const QByteArray fix1 = rmc(43200, 90, 50), fix2 = rmc(43201, 90, 50), fix3 = rmc(43202, 90, 50);
     const QByteArray gga = nmea("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     const QByteArray gsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
@@ -73,16 +73,96 @@ TEST(NMEADataFileTest, RecognisesLogsWithTwoCompleteSamples) {
         // The line after an MQGGA that gives a sentence of its own takes both down.
         {"fix inside a logger record", lines({mqgga, fix1, fix2}), false},
         {"fix inside a logger record, two more after", lines({mqgga, fix1, fix2, fix3}), true},
-        // A valid sentence too short for its parser makes the file unjudgeable, not an error.
-        {"short sentence", lines({fix1, nmea("GPRMC,120000,A,4807")}), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(recognises(c.content), c.mine) << c.what;
+        EXPECT_EQ(holdsTwoCompleteSamples(c.content), c.mine) << c.what;
     }
+    // A valid sentence too short for its parser makes the count impossible.
+    EXPECT_THROW(holdsTwoCompleteSamples(lines({fix1, nmea("GPRMC,120000,A,4807")})), OutOfBoundsException);
     LoadedLog log;
     bool cancelled = true;
     EXPECT_FALSE(log.IsMyFile(FolderItem("/nonexistent/log.nmea"), cancelled));
     EXPECT_FALSE(cancelled);
+}
+
+// What the reader search makes of a file: nothing when the log reader leaves it to the readers after it
+// (the delimited-text import is the last), else the message its load ends with ("opened" when it opens).
+std::optional<QString> claimAndLoad(const QByteArray& content) {
+    LogFolder folder;
+    LoadedLog log;
+    bool cancelled = true;
+    const FolderItem file = folder.Write("drive.nmea", content);
+    const bool mine = log.IsMyFile(file, cancelled);
+    EXPECT_FALSE(cancelled);
+    if (!mine) {
+        return std::nullopt;
+    }
+    try {
+        log.ReadFile(file);
+    } catch (const RuntimeException& e) {
+        return e.message();
+    }
+    return QStringLiteral("opened");
+}
+
+// A log of sentences is no delimited text: one that gives no fix is the log reader's to refuse, saying why
+// and naming the sentences it reads, where the import would show its sentences as columns.
+TEST(NMEADataFileTest, ALogOfSentencesWithoutFixesIsRefusedSayingWhy) {
+    const QByteArray fix1 = rmc(43200, 90, 50), fix2 = rmc(43201, 90, 50);
+    const auto withoutChecksum = [](const QByteArray& sentence) {
+        return sentence.left(sentence.indexOf('*'));
+    };
+    const auto wrongChecksum = [](const QByteArray& sentence) {
+        return sentence.chopped(2) + (sentence.endsWith("00") ? "01" : "00");
+    };
+    const auto talker = [](const QByteArray& sentence, const QByteArray& name) {
+        return nmea(name + sentence.mid(6, sentence.indexOf('*') - 6));
+    };
+    const QByteArray gga = nmea("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const QByteArray gsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
+    const QByteArray mqgga = loggerRecord(43200.0, 0, 0, 1).split('\r').front();
+    const QString name = "\"drive.nmea\"";
+    const QByteArray noFix = nmea("GPRMC,120000.00,V,4807.038,N,01131.000,E,0.0,0.0,140808,,");
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QStringList saying;
+    } cases[] = {
+        {"fixes of the multi-constellation talker",
+         lines({"# receiver: u-blox", talker(fix1, "GNRMC"), talker(gga, "GNGGA"), talker(fix2, "GNRMC")}),
+         {name, "$GPRMC", "$GNRMC"}},
+        {"a blank line after each sentence",
+         lines({talker(fix1, "GNRMC"), talker(fix2, "GNRMC")}, "\r\n\r\n"),
+         {name, "$GPRMC", "$GNRMC"}},
+        {"time stamps before the sentences",
+         lines({"12:00:00.1 " + talker(fix1, "GNRMC"), "12:00:01.1 " + talker(fix2, "GLRMC")}),
+         {name, "$GPRMC", "$GNRMC and $GLRMC"}},
+        {"no RMC", lines({gga, gsa, gga, gsa}), {name, "$GPRMC", "no RMC"}},
+        {"RMC without checksums",
+         lines({withoutChecksum(fix1), gga, withoutChecksum(fix2)}),
+         {name, "$GPRMC", "checksum"}},
+        {"RMC with wrong checksums",
+         lines({wrongChecksum(fix1), gga, wrongChecksum(fix2)}),
+         {name, "$GPRMC", "checksum"}},
+        {"no valid fix", lines({noFix, gga, noFix}), {name, "$GPRMC", "valid fix"}},
+        {"one fix", lines({gga, fix1, gsa}), {name, "doesn't have a enough"}},
+        {"logger records cut short", lines({mqgga, mqgga}), {name, "doesn't have a enough"}},
+        {"a sentence too short for its fields", lines({fix1, nmea("GPRMC,120000,A,4807")}), {"no field"}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> message = claimAndLoad(c.content);
+        ASSERT_TRUE(message) << c.what << ": left to the import";
+        for (const QString& words : c.saying) {
+            EXPECT_TRUE(message->contains(words)) << c.what << ": " << message->toStdString();
+        }
+    }
+    EXPECT_EQ(claimAndLoad(lines({gga, fix1, fix2})), "opened");
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("hello\nworld\n"), QByteArray("Time,Speed\n0,12\n1,13\n"),
+          QByteArray("Item,Price\nA,$GPRMC\nB,$4.50\n"),
+          lines({"Time,Sentence", "0," + fix1, "1,text", "2,text"})}) {
+        EXPECT_FALSE(claimAndLoad(text)) << text.toStdString();
+    }
 }
 
 // Loads the content and hands back the log; a load error fails the test.

@@ -43,9 +43,24 @@ const RealLog kLogsWithFixes[] = {
     {"josm_btnmeatrack_5hz_gp-gl.nmea", 29, 0.0, 5, QDateTime(QDate(2016, 1, 25), QTime(5, 5, 9), Qt::UTC),
      5.6, 0},
 };
+// The real logs without such a fix, and what the refusal says of each besides naming $GPRMC.
+const std::pair<const char*, const char*> kLogsWithoutFixes[] = {
+    {"gpsd_furuno-gt88_gn-gl-ga.log", "$GNRMC"},   {"gpsd_garmin-geko201_simulator-mode.log", "valid fix"},
+    {"gpsd_hemi_hemisphere-no-rmc.log", "no RMC"}, {"gpsd_mr-350p_gga-only.log", "no RMC"},
+    {"gpsd_quectel-l76k-nmea.log", "$GNRMC"},      {"gpsd_ublox-neo-m9n-nmea.log", "$GNRMC"},
+};
 // Receivers standing still wander a few feet between fixes; the integrated speed sees none of that.
 constexpr double kStandingFeet = 100;
 constexpr double kMphPerKnot = 1852.0 / 1609.344;
+
+const char* refusalOf(const QString& name) {
+    for (const auto& [log, saying] : kLogsWithoutFixes) {
+        if (name == QLatin1String(log)) {
+            return saying;
+        }
+    }
+    return nullptr;
+}
 
 const RealLog* logWithFixes(const QString& name) {
     for (const RealLog& log : kLogsWithFixes) {
@@ -74,7 +89,8 @@ Outcome open(AccelData& reader, const FolderItem& file, QString& message) {
 }
 
 // Every real log with fixes opens as a session of one sample per fix, with the speeds
-// the receiver gave; every other real file is left alone or refused with a message.
+// the receiver gave; every other real log is refused with a message that says why, and
+// every other real file is left to the other readers.
 TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
     const QDir folder(QStringLiteral(VELMORA_REALDATA_DIR "/nmea"));
     ASSERT_TRUE(folder.exists()) << "the real data folder is missing: " << folder.path().toStdString();
@@ -89,8 +105,8 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
         }
         SCOPED_TRACE(path.toStdString());
         const FolderItem file(path);
-        const RealLog* expected =
-            path.contains("/nmea/") ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
+        const bool inLogs = path.contains("/nmea/");
+        const RealLog* expected = inLogs ? logWithFixes(QFileInfo(path).fileName()) : nullptr;
         QString message;
         NMEADataFile log;
         const Outcome outcome = open(log, file, message);
@@ -118,11 +134,14 @@ TEST(RealDataTest, LogsWithFixesOpenAndOthersAreRefused) {
             log.UpdateMaximums();
             const double feet = SessionEntry::CalcFullDataPoints(&log, true, 0, 1).back().distance;
             EXPECT_NEAR(feet, expected->feet, std::max(0.05 * expected->feet, kStandingFeet));
+        } else if (inLogs) {
+            const char* saying = refusalOf(QFileInfo(path).fileName());
+            ASSERT_TRUE(saying) << "a real log in neither list";
+            ASSERT_EQ(outcome, Outcome::Refused);
+            EXPECT_TRUE(message.contains("$GPRMC") && message.contains(QLatin1String(saying)))
+                << message.toStdString();
         } else {
-            EXPECT_NE(outcome, Outcome::Opened);
-            if (outcome == Outcome::Refused) {
-                EXPECT_FALSE(message.isEmpty());
-            }
+            EXPECT_EQ(outcome, Outcome::NotMine);
         }
         NMEA_XMLAccelData recording;
         EXPECT_EQ(open(recording, file, message), Outcome::NotMine);

@@ -147,8 +147,33 @@ TEST_F(ImportEndToEnd, EveryRealFileOpensOrIsRefusedWithAMessage) {
             proxy->EventOpenDocument(FolderItem(folder.filePath(name)));
             EXPECT_TRUE(shown.size() == 1 || messages.messages().size() == 1)
                 << name.toStdString() << " neither opened nor was refused with a message";
+            // A GPS log, opened or refused, is never offered as columns.
+            EXPECT_EQ(importer.runs(), sub == "nmea" ? 0 : 1) << name.toStdString();
         }
     }
+}
+
+// A log whose lines are NMEA sentences is no delimited text to the user: one the log reader takes no fix from
+// is refused saying why, where the import's grid showed "$GNRMC" cells and Cancel ended it without a word.
+TEST_F(ImportEndToEnd, AnNmeaLogWithoutFixesIsRefusedSayingWhyAndNeverReachesTheImport) {
+    QTemporaryDir folder;
+    const FolderItem logs[] = {
+        FolderItem(kRealData + "/nmea/gpsd_quectel-l76k-nmea.log"),      // $GNRMC only
+        FolderItem(kRealData + "/nmea/gpsd_hemi_hemisphere-no-rmc.log"), // no RMC
+        ImportFixtures::Write(folder, "no-checksums.nmea",
+                              "$GPRMC,120000.00,A,4807.038,N,01131.000,E,22.4,84.4,140808,,\r\n"
+                              "$GPRMC,120001.00,A,4807.045,N,01131.010,E,22.4,84.4,140808,,\r\n"),
+    };
+    for (const FolderItem& log : logs) {
+        ScriptedPrompter messages;
+        ScriptedImportPrompter importer(ScriptedImportPrompter::Accelerometer(0, 0, 1, 2));
+        proxy->EventOpenDocument(log);
+        EXPECT_EQ(importer.runs(), 0) << log.Name().toStdString();
+        ASSERT_EQ(messages.messages().size(), 1) << log.Name().toStdString();
+        const QString& message = messages.messages().front();
+        EXPECT_TRUE(message.contains(log.Name()) && message.contains("$GPRMC")) << message.toStdString();
+    }
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace

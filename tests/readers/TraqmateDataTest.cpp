@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 
+#include "core/InfoPoint.h"
 #include "data/DataException.h"
 #include "fixtures/TextFixtures.h"
 #include "readers/traqmate/TraqmateData.h"
@@ -95,10 +96,15 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
         double longG, latG;
     };
     const double turn = 0.05;
+    const double speed = std::sqrt(401.0);
+    const double across = 2 * std::atan(1.0 / 20);
     const Case cases[] = {
         {"standing", {{0, 0}, {0, 0}}, 1, 0, 0},
         {"first moving line", {{0, 0}, {3, 4}}, 1, 5 * 10 / kG, 0},
-        {"first data line moving", {{6, 8}}, 0, 10 * 10 / kG, 0},
+        {"start from rest", {{0, 0}, {3, 4}}, 0, 0, 0},
+        // The first sample has no earlier velocity: a moving start is no change from rest.
+        {"moving start takes the next change", {{6, 8}, {9, 12}}, 0, 5 * 10 / kG, 0},
+        {"a lone moving line measures no change", {{6, 8}}, 0, 0, 0},
         {"steady straight", {{3, 4}, {3, 4}}, 1, 0, 0},
         {"stop after motion", {{3, 4}, {0, 0}}, 1, -5 * 10 / kG, 0},
         {"clockwise turn",
@@ -106,6 +112,18 @@ TEST(TraqmateData, DerivesGFromTheChangeOfVelocityInCsvFiles) {
          1,
          (20 * std::cos(turn) - 20) * 10 / kG,
          20 * std::sin(turn) * 10 / kG},
+        // Across due east and due west the north component changes sign: the heading turns
+        // by the small angle between the two velocities, not by a half turn.
+        {"turn through due east",
+         {{20, 1}, {20, -1}},
+         1,
+         (speed * std::cos(across) - speed) * 10 / kG,
+         speed * std::sin(across) * 10 / kG},
+        {"turn through due west",
+         {{-20, -1}, {-20, 1}},
+         1,
+         (speed * std::cos(across) - speed) * 10 / kG,
+         speed * std::sin(across) * 10 / kG},
         {"due south wobbling",
          {{1e-3, -20}, {-1e-3, -20}},
          1,
@@ -149,11 +167,14 @@ TEST(TraqmateData, DerivesGInThePreviousSamplesFrameInTrackvisionFiles) {
         double longG, latG;
     };
     const Case cases[] = {
-        {"start from the zero vector",
-         {{60, 30}},
+        // The first sample has no earlier velocity: a moving start is no change from rest.
+        {"moving start takes the next change",
+         {{60, 30}, {60, 32}},
          0,
-         fts * std::cos(30 * degree) * 10 / kG,
-         fts * std::sin(30 * degree) * 10 / kG},
+         (fts * std::cos(2 * degree) - fts) * 10 / kG,
+         fts * std::sin(2 * degree) * 10 / kG},
+        {"a lone moving line measures no change", {{60, 30}}, 0, 0, 0},
+        {"start from standing", {{0, 90}, {60, 180}}, 0, 0, 0},
         {"steady", {{60, 90}, {60, 90}}, 1, 0, 0},
         {"across north",
          {{60, 359}, {60, 1}},
@@ -168,6 +189,22 @@ TEST(TraqmateData, DerivesGInThePreviousSamplesFrameInTrackvisionFiles) {
         EXPECT_NEAR(rawSample(*data, c.sample).LongG(), c.longG, 1e-6) << c.what;
         EXPECT_NEAR(rawSample(*data, c.sample).LatG(), c.latG, 1e-6) << c.what;
     }
+}
+
+// A file that starts at speed once showed its whole starting speed as the session's
+// largest acceleration, at 0.00 s.
+TEST(TraqmateData, AMovingStartGivesNoMaximum) {
+    // 10, 11, 14 and 14 ft/s due north at 10 samples a second: the largest change is
+    // 3 ft/s, at 0.2 s.
+    auto csv = load(csvOf({{0, 10}, {0, 11}, {0, 14}, {0, 14}}));
+    ASSERT_TRUE(csv);
+    EXPECT_NEAR(csv->MaxAccel()->data, 3 * 10 / kG, 1e-9);
+    EXPECT_NEAR(csv->MaxAccel()->time, 0.2, 1e-9);
+    // 60, 61, 64 and 64 mph due north.
+    auto trackvision = load(trackvisionOf({{60, 0}, {61, 0}, {64, 0}, {64, 0}}));
+    ASSERT_TRUE(trackvision);
+    EXPECT_NEAR(trackvision->MaxAccel()->data, 3 * 5280.0 / 3600 * 10 / kG, 1e-9);
+    EXPECT_NEAR(trackvision->MaxAccel()->time, 0.2, 1e-9);
 }
 
 TEST(TraqmateData, TrackvisionTakesTimeSpeedAndRpmFromTheLine) {

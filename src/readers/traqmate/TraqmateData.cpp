@@ -70,6 +70,7 @@ void TraqmateData::LoadFile(const FolderItem& file) {
         } else {
             V2LoadFile(*text);
         }
+        MeasureAMovingStartByTheNextChange();
     }
     FinishLoad();
 }
@@ -162,6 +163,20 @@ void TraqmateData::V2LoadFile(FileText& text) {
                               IntegerMath::IRound(leadingFiniteDouble(fields[17])));
         previous = current;
     }
+}
+
+// Both formats measure a sample's change of velocity from the sample before. The first
+// has none: against standing still, a file that starts moving would show its whole
+// starting speed as one sample's change (hundreds of g at 0.00 s, and every g referenced
+// to it). It takes the next sample's change instead, or none when it is the only one; a
+// file that starts from rest keeps its first sample as read.
+void TraqmateData::MeasureAMovingStartByTheNextChange() {
+    if (mEntries.empty() || mEntries.front().MPH() == 0.0) {
+        return;
+    }
+    TraqmateDataEntry& first = mEntries.front();
+    const TraqmateDataEntry noChange(first.Time(), 0.0, 0.0, first.MPH(), first.RPM());
+    first = first.WithChangeOf(mEntries.size() > 1 ? mEntries[1] : noChange);
 }
 
 void TraqmateData::SkipLines(int count, FileText& text) {

@@ -26,6 +26,7 @@ private:
     void CSVLoadFile(FileText& text);
     void V2LoadFile(FileText& text);
     static void SkipLines(int count, FileText& text);
+    void MeasureAMovingStartByTheNextChange();
 
     Format mFormat = Format::None;
 };

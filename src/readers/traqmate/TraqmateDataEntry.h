@@ -15,6 +15,10 @@ public:
     // The sample's time in seconds as the loader gave it.
     double Time() const { return mTime; }
 
+    // This sample with the g values of `other`: for a sample whose own change of velocity
+    // cannot be measured.
+    TraqmateDataEntry WithChangeOf(const TraqmateDataEntry& other) const;
+
 private:
     double mMPH;
     double mTime;
