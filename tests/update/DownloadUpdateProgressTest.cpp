@@ -204,6 +204,25 @@ TEST_F(DownloadUpdateProgressTest, AnOtherAddressGoesToTheBrowserAndAnOldFileIsN
     EXPECT_TRUE(QFileInfo::exists(folder() + "/Velmora.zip"));
 }
 
+TEST_F(DownloadUpdateProgressTest, AnAddressThatIsNoWebAddressIsRefusedWithTheChecksErrorMessage) {
+    const char* addresses[] = {"file:///tmp/payload.desktop", "ftp://h/Velmora.zip", "/usr/bin/xterm",
+                               "javascript:alert(1)", "https:Velmora.zip"};
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        server.queue({.body = QByteArray("<Versions><VersionInfo version=\"2.1\" updateURL=\"") + address +
+                              "\"/></Versions>"});
+        prompter.answerAsk(PromptChoice::Action);
+        UpdateHelper helper(server.url("/update.php"), "Velmora", system.services(folder()));
+        DownloadUpdateProgress download(system.services(folder()));
+        helper.CheckForUpdates(&download);
+        EXPECT_EQ(prompter.messages().value(prompter.messages().size() - 1),
+                  "An error occurred while checking for updates, please try again later.");
+    }
+    EXPECT_EQ(prompter.messages().size(), std::ssize(addresses));
+    EXPECT_TRUE(system.opened.empty());
+    EXPECT_EQ(server.requests().size(), std::size(addresses)) << "only the checks reached the server";
+}
+
 // The whole road: the menu command's check and download, then the next start.
 TEST(UpdateRoadTest, TheNextStartRemovesExactlyTheFilesThisUpdateRecorded) {
     TempHome home;

@@ -4,6 +4,7 @@
 #include "core/PrefsSource.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
+#include "update/UpdateAddresses.h"
 #include "update/UpdateArchive.h"
 #include "update/UpdateFileNames.h"
 #include "update/widgets/ProgressWindow.h"
@@ -15,10 +16,6 @@
 #include <limits>
 
 namespace {
-
-bool isHttpAddress(const QString& url) {
-    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
-}
 
 int32_t progressNumber(qint64 bytes) {
     return static_cast<int32_t>(std::clamp<qint64>(bytes, 0, std::numeric_limits<int32_t>::max()));
@@ -33,6 +30,10 @@ DownloadUpdateProgress::~DownloadUpdateProgress() = default;
 
 UpdateProgressObject DownloadUpdateProgress::StartDownload(const UpdateProgressObject& object,
                                                            const QString& url) {
+    if (!UpdateAddresses::IsHttp(url)) {
+        mServices.openUrl(UpdateAddresses::WebPage(url));
+        return object;
+    }
     const QString name = UpdateFileNames::DownloadFileName(url);
     ProgressWindow window;
     downloadProgress = &window;
@@ -43,11 +44,7 @@ UpdateProgressObject DownloadUpdateProgress::StartDownload(const UpdateProgressO
                           mServices.downloadFolder.AbsolutePath());
     }
     downloadFile = mServices.downloadFolder.Child(name);
-    if (isHttpAddress(url)) {
-        download(url);
-    } else {
-        mServices.openUrl(QUrl(url));
-    }
+    download(url);
     downloadProgress = nullptr;
     return object;
 }
