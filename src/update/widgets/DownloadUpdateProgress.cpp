@@ -17,6 +17,26 @@
 
 namespace {
 
+const QString kNotReached =
+    QStringLiteral("The update could not be downloaded: the update server could not be "
+                   "reached. Please check the network connection and try again later.");
+const QString kBrokeOff =
+    QStringLiteral("The update could not be downloaded: the connection broke off before the "
+                   "download was complete. Please try again later.");
+
+QString refusedMessage(int32_t status) {
+    return QStringLiteral("The update could not be downloaded: the server answered with error %1. Please try "
+                          "again later.")
+        .arg(status);
+}
+
+QString noPackageMessage(const FolderItem& package) {
+    return QStringLiteral(
+               "The downloaded update does not contain its installer package \"%1\", so it cannot be "
+               "installed. Please try again later.")
+        .arg(package.Name());
+}
+
 int32_t progressNumber(qint64 bytes) {
     return static_cast<int32_t>(std::clamp<qint64>(bytes, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -57,6 +77,8 @@ void DownloadUpdateProgress::download(const QString& url) {
         mSocket->Socket().SetHTTPProxy(proxy.httpProxyAddress, proxy.httpProxyPort);
     }
     mDownloaded = false;
+    mConnected = false;
+    mFailure.clear();
     mTransferring = true;
     mSocket->Socket().Get(url, downloadFile);
     if (mTransferring) {
@@ -85,8 +107,15 @@ void DownloadUpdateProgress::deleteDownloadFile() const {
 
 void DownloadUpdateProgress::DownloadComplete(const UpdateProgressObject&, const QString&, int32_t status,
                                               const InternetHeaders&, const FolderItem&) {
-    if (status != 200 || !mDownloaded || !downloadFile.Exists()) {
+    if (status != 200) {
         return;
+    }
+    if (!mFailure.isEmpty()) {
+        Prompter::current().message(mFailure);
+        return;
+    }
+    if (!mDownloaded || !downloadFile.Exists()) {
+        return; // cancelled, or shown in the browser
     }
     if (!askToInstall()) {
         deleteDownloadFile();
@@ -112,6 +141,7 @@ void DownloadUpdateProgress::install() {
     const FolderItem package = UpdateFileNames::PackageFile(downloadFile);
     // An archive named like its package is no package of its own.
     if (!package.Exists() || package.AbsolutePath() == downloadFile.AbsolutePath()) {
+        Prompter::current().message(noPackageMessage(package));
         return;
     }
     recordTemporaryFile(package);
@@ -138,19 +168,27 @@ bool DownloadUpdateProgress::HTTPAuthenticationRequired(const InternetHeaders&, 
     return false;
 }
 
-void DownloadUpdateProgress::HTTPConnected() {}
+// The request has gone out: a failure from here on broke the transfer off.
+void DownloadUpdateProgress::HTTPConnected() {
+    mConnected = true;
+}
 
 void DownloadUpdateProgress::HTTPDownloadComplete(const QString&, int32_t status, const InternetHeaders&,
                                                   const FolderItem&) {
     mDownloaded = status == 200;
     if (!mDownloaded) {
+        mFailure = refusedMessage(status);
         deleteDownloadFile();
     }
     transferEnded();
 }
 
-void DownloadUpdateProgress::HTTPError(int32_t) {
+// Cancel aborts the transfer, which ends here too: the user's own choice needs no message.
+void DownloadUpdateProgress::HTTPError(int32_t code) {
     mDownloaded = false;
+    if (code != DelegateHTTPSocket::kCancelled) {
+        mFailure = mConnected ? kBrokeOff : kNotReached;
+    }
     deleteDownloadFile();
     transferEnded();
 }
