@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Errors below 100 are the connection's (refused, closed, timed out, cancelled...): no answer came, even when
@@ -16,6 +19,48 @@ namespace {
 bool isConnectionError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
 }
+
+// The Error code of a request that got no answer and was not aborted.
+int32_t unansweredCode(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::OperationCanceledError: // Qt cancels a request itself only when its limit passed
+        return DelegateHTTPSocket::kTimedOut;
+    case QNetworkReply::ContentReSendError: // a post Qt would have sent again: closed without an answer
+        return DelegateHTTPSocket::kRemoteClosed;
+    case QNetworkReply::NoError:
+        return QNetworkReply::UnknownNetworkError;
+    default:
+        return error;
+    }
+}
+
+// A request body that can be read only once. When the server closes the connection without answering, Qt
+// sends the request again from the start, unless its body cannot be rewound: then the request ends in
+// ContentReSendError. So a form posted through this body reaches the server at most once.
+class OneReadBody final : public QIODevice {
+public:
+    explicit OneReadBody(QByteArray data) : mData(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return mData.size() - mRead + QIODevice::bytesAvailable(); }
+
+protected:
+    // -1 once the body is all read: the end of a sequential device.
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = std::min(maxSize, mData.size() - mRead);
+        if (count <= 0) {
+            return -1;
+        }
+        std::memcpy(data, mData.constData() + mRead, static_cast<size_t>(count));
+        mRead += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray mData;
+    qint64 mRead = 0;
+};
 
 } // namespace
 
@@ -120,12 +165,21 @@ void DelegateHTTPSocket::start(const QByteArray& verb, const QString& url, const
         return;
     }
     QNetworkRequest request = makeRequest(target);
-    if (verb == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-    }
     mManager->setProxy(RequestProxy());
-    watch(verb == "POST" ? mManager->post(request, body) : mManager->get(request));
+    if (verb != "POST") {
+        watch(mManager->get(request));
+        return;
+    }
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // With its length known and buffering off, Qt streams the body from the device and keeps no copy of its
+    // own that it could send again.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OneReadBody(body);
+    QNetworkReply* reply = mManager->post(request, device);
+    device->setParent(reply);
+    watch(reply);
 }
 
 void DelegateHTTPSocket::watch(QNetworkReply* reply) {
@@ -219,12 +273,7 @@ void DelegateHTTPSocket::onFinished() {
         if (download) {
             download->remove();
         }
-        // Qt cancels a request itself only when its transfer limit passed.
-        const int32_t code = mAborted                                         ? kCancelled
-                             : error == QNetworkReply::OperationCanceledError ? kTimedOut
-                             : error == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError
-                                                               : error;
-        Event_Error(code);
+        Event_Error(mAborted ? kCancelled : unansweredCode(error));
         return;
     }
     if (download) {

@@ -36,6 +36,8 @@ using InternetHeaders = QList<QPair<QByteArray, QByteArray>>;
 // Outcome of a request: any answer that carries an HTTP status, error pages (404, 500) included, is a page
 // (PageReceived, or DownloadComplete for a download into a file); no answer at all (refused, dropped
 // connection, the transfer limit, Abort) is an Error with one of the QNetworkReply::NetworkError codes.
+// A post is sent once: when the server closes the connection without answering, it is not sent again (Qt
+// would) but ends in Error kRemoteClosed, so the server never gets a form twice.
 //
 // Never delete the socket inside one of its own delegates; deleteLater() it.
 class DelegateHTTPSocket final : public QObject {

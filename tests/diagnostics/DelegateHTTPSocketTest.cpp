@@ -125,6 +125,18 @@ TEST_F(DelegateHTTPSocketTest, ErrorStatusesArePagesAndLostAnswersAreErrors) {
     }
 }
 
+TEST_F(DelegateHTTPSocketTest, APostIsSentOnceEvenWhenTheServerClosesWithoutAnswering) {
+    server.queue({.closeUnanswered = true});
+    outcome.watch(socket);
+    socket.SetFormData({{"appName", "Velmora"}});
+    socket.Post(server.url("/error_report.php"));
+    ASSERT_TRUE(outcome.wait());
+    QTest::qWait(100); // room for a second request to arrive
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(outcome.events.back(), "error");
+    EXPECT_EQ(outcome.error, DelegateHTTPSocket::kRemoteClosed);
+}
+
 TEST_F(DelegateHTTPSocketTest, AbortEndsTheRequestInFlightWithCancelled) {
     server.queue({.body = "slow", .delay = 5000ms});
     outcome.watch(socket);

@@ -93,6 +93,7 @@ TEST_F(SendReportWindowTest, EveryAnswerButAcceptanceKeepsTheReportsAndStopsTheR
         {{.status = 404, .body = "gone"}, "404: gone"},
         {{.status = 500, .body = "broken"}, "500: broken"},
         {{.body = "half", .dropConnection = true}, "Error: 2"},
+        {{.closeUnanswered = true}, "Error: 2"},
         {{.body = "late", .delay = 3000ms}, "Error: 4"},
     };
     for (const auto& c : cases) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,14 +99,17 @@ TEST_F(DownloadUpdateProgressTest, QuitAndUpdateRecordsBothFilesHandsThePackageO
     EXPECT_TRUE(watch.shown() == 0 || shownText == "Downloading Velmora 2.1.zip") << shownText.toStdString();
 }
 
-TEST_F(DownloadUpdateProgressTest, AnArchiveWithoutItsPackageIsRecordedAndNothingMoreHappens) {
+TEST_F(DownloadUpdateProgressTest, AnArchiveWithoutItsPackageIsRecordedAndTheUserToldWhileVelmoraRuns) {
     server.queue({.body = zip("without package.zip")});
     prompter.answerAsk(PromptChoice::Action);
     run(url("Velmora%202.1.zip"));
     EXPECT_EQ(recorded(), QStringList({"0=" + urlPath("Velmora 2.1.zip")}));
     EXPECT_TRUE(system.opened.empty());
     EXPECT_EQ(system.quits, 0);
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(
+        prompter.messages(),
+        QStringList({"The downloaded update does not contain its installer package \"Velmora 2.1.deb\", "
+                     "so it cannot be installed. Please try again later."}));
 }
 
 TEST_F(DownloadUpdateProgressTest, CancelInTheQuestionDeletesTheArchiveAndRecordsNothing) {
@@ -118,25 +122,48 @@ TEST_F(DownloadUpdateProgressTest, CancelInTheQuestionDeletesTheArchiveAndRecord
     EXPECT_EQ(system.quits, 0);
 }
 
-TEST_F(DownloadUpdateProgressTest, ATransferThatFailsLeavesNothingAndAsksNothing) {
+TEST_F(DownloadUpdateProgressTest, ATransferThatFailsLeavesNothingAndSaysWhy) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QString("http://127.0.0.1:%1/dl/Velmora.zip").arg(closed.serverPort());
+    closed.close();
     struct Case {
         const char* name;
         LoopbackHttpServer::Response response;
+        QString address;
+        QString message;
     };
     const Case cases[] = {
-        {"not found", {.status = 404, .body = "<html>not here</html>"}},
-        {"server error", {.status = 500, .body = "down"}},
-        {"broken off", {.body = zip("with package.zip"), .dropConnection = true}},
+        {"not found",
+         {.status = 404, .body = "<html>not here</html>"},
+         url("Velmora.zip"),
+         "The update could not be downloaded: the server answered with error 404. Please try again later."},
+        {"server error",
+         {.status = 500, .body = "down"},
+         url("Velmora.zip"),
+         "The update could not be downloaded: the server answered with error 500. Please try again later."},
+        {"broken off",
+         {.body = zip("with package.zip"), .dropConnection = true},
+         url("Velmora.zip"),
+         "The update could not be downloaded: the connection broke off before the download was complete. "
+         "Please try again later."},
+        {"not reached",
+         {},
+         refused,
+         "The update could not be downloaded: the update server could not be reached. Please check the "
+         "network connection and try again later."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.queue(c.response);
-        run(url("Velmora.zip"));
+        run(c.address);
         EXPECT_FALSE(QFileInfo::exists(folder() + "/Velmora.zip"));
+        EXPECT_EQ(prompter.messages().value(prompter.messages().size() - 1), c.message);
     }
+    EXPECT_EQ(prompter.messages().size(), std::ssize(cases));
     EXPECT_TRUE(prompter.questions().empty());
-    EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_TRUE(recorded().isEmpty());
+    EXPECT_EQ(system.quits, 0);
 }
 
 TEST_F(DownloadUpdateProgressTest, CancelDuringTheTransferStopsItAndLeavesNothing) {
@@ -149,6 +176,7 @@ TEST_F(DownloadUpdateProgressTest, CancelDuringTheTransferStopsItAndLeavesNothin
     EXPECT_EQ(watch.shown(), 1);
     EXPECT_FALSE(QFileInfo::exists(folder() + "/Velmora.zip"));
     EXPECT_TRUE(prompter.questions().empty());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << "Cancel is the user's own choice";
 }
 
 TEST_F(DownloadUpdateProgressTest, TheWindowShowsTheTransfersProgress) {
@@ -202,6 +230,25 @@ TEST_F(DownloadUpdateProgressTest, AnOtherAddressGoesToTheBrowserAndAnOldFileIsN
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(prompter.questions().empty());
     EXPECT_TRUE(QFileInfo::exists(folder() + "/Velmora.zip"));
+}
+
+TEST_F(DownloadUpdateProgressTest, AnAddressThatIsNoWebAddressIsRefusedWithTheChecksErrorMessage) {
+    const char* addresses[] = {"file:///tmp/payload.desktop", "ftp://h/Velmora.zip", "/usr/bin/xterm",
+                               "javascript:alert(1)", "https:Velmora.zip"};
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        server.queue({.body = QByteArray("<Versions><VersionInfo version=\"2.1\" updateURL=\"") + address +
+                              "\"/></Versions>"});
+        prompter.answerAsk(PromptChoice::Action);
+        UpdateHelper helper(server.url("/update.php"), "Velmora", system.services(folder()));
+        DownloadUpdateProgress download(system.services(folder()));
+        helper.CheckForUpdates(&download);
+        EXPECT_EQ(prompter.messages().value(prompter.messages().size() - 1),
+                  "An error occurred while checking for updates, please try again later.");
+    }
+    EXPECT_EQ(prompter.messages().size(), std::ssize(addresses));
+    EXPECT_TRUE(system.opened.empty());
+    EXPECT_EQ(server.requests().size(), std::size(addresses)) << "only the checks reached the server";
 }
 
 // The whole road: the menu command's check and download, then the next start.

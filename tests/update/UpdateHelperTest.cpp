@@ -132,13 +132,19 @@ TEST_F(UpdateHelperTest, SeveralUpdatesAreOfferedTogetherAndTheLastIsTaken) {
               QStringList({"Update entry:2.0: <http://h/a.zip", "Update entry:2.1: <http://h/b.zip"}));
 }
 
-TEST_F(UpdateHelperTest, WithoutADownloadHandlerTheBrowserGetsTheUpdate) {
-    server.queue({.body = kOneUpdate});
-    prompter.answerAsk(PromptChoice::Action);
-    UpdateHelper helper(serviceURL(), "Velmora", services());
-    helper.CheckForUpdates(nullptr);
+TEST_F(UpdateHelperTest, WithoutADownloadHandlerTheBrowserGetsTheUpdateIfItIsAWebAddress) {
+    for (const QByteArray& reply :
+         {kOneUpdate,
+          QByteArray("<Versions><VersionInfo version=\"2.1\" updateURL=\"file:///tmp/x.desktop\"/>"
+                     "</Versions>")}) {
+        server.queue({.body = reply});
+        prompter.answerAsk(PromptChoice::Action);
+        UpdateHelper helper(serviceURL(), "Velmora", services());
+        helper.CheckForUpdates(nullptr);
+    }
     ASSERT_EQ(system.opened.size(), 1u);
     EXPECT_EQ(system.opened[0], QUrl("http://h/Velmora%202.1.zip"));
+    EXPECT_EQ(prompter.messages(), QStringList({kError}));
 }
 
 TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersNothing) {

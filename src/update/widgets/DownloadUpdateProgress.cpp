@@ -4,6 +4,7 @@
 #include "core/PrefsSource.h"
 #include "platform/Prompter.h"
 #include "platform/RuntimeException.h"
+#include "update/UpdateAddresses.h"
 #include "update/UpdateArchive.h"
 #include "update/UpdateFileNames.h"
 #include "update/widgets/ProgressWindow.h"
@@ -16,8 +17,24 @@
 
 namespace {
 
-bool isHttpAddress(const QString& url) {
-    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
+const QString kNotReached =
+    QStringLiteral("The update could not be downloaded: the update server could not be "
+                   "reached. Please check the network connection and try again later.");
+const QString kBrokeOff =
+    QStringLiteral("The update could not be downloaded: the connection broke off before the "
+                   "download was complete. Please try again later.");
+
+QString refusedMessage(int32_t status) {
+    return QStringLiteral("The update could not be downloaded: the server answered with error %1. Please try "
+                          "again later.")
+        .arg(status);
+}
+
+QString noPackageMessage(const FolderItem& package) {
+    return QStringLiteral(
+               "The downloaded update does not contain its installer package \"%1\", so it cannot be "
+               "installed. Please try again later.")
+        .arg(package.Name());
 }
 
 int32_t progressNumber(qint64 bytes) {
@@ -33,6 +50,10 @@ DownloadUpdateProgress::~DownloadUpdateProgress() = default;
 
 UpdateProgressObject DownloadUpdateProgress::StartDownload(const UpdateProgressObject& object,
                                                            const QString& url) {
+    if (!UpdateAddresses::IsHttp(url)) {
+        mServices.openUrl(UpdateAddresses::WebPage(url));
+        return object;
+    }
     const QString name = UpdateFileNames::DownloadFileName(url);
     ProgressWindow window;
     downloadProgress = &window;
@@ -43,11 +64,7 @@ UpdateProgressObject DownloadUpdateProgress::StartDownload(const UpdateProgressO
                           mServices.downloadFolder.AbsolutePath());
     }
     downloadFile = mServices.downloadFolder.Child(name);
-    if (isHttpAddress(url)) {
-        download(url);
-    } else {
-        mServices.openUrl(QUrl(url));
-    }
+    download(url);
     downloadProgress = nullptr;
     return object;
 }
@@ -60,6 +77,8 @@ void DownloadUpdateProgress::download(const QString& url) {
         mSocket->Socket().SetHTTPProxy(proxy.httpProxyAddress, proxy.httpProxyPort);
     }
     mDownloaded = false;
+    mConnected = false;
+    mFailure.clear();
     mTransferring = true;
     mSocket->Socket().Get(url, downloadFile);
     if (mTransferring) {
@@ -88,8 +107,15 @@ void DownloadUpdateProgress::deleteDownloadFile() const {
 
 void DownloadUpdateProgress::DownloadComplete(const UpdateProgressObject&, const QString&, int32_t status,
                                               const InternetHeaders&, const FolderItem&) {
-    if (status != 200 || !mDownloaded || !downloadFile.Exists()) {
+    if (status != 200) {
         return;
+    }
+    if (!mFailure.isEmpty()) {
+        Prompter::current().message(mFailure);
+        return;
+    }
+    if (!mDownloaded || !downloadFile.Exists()) {
+        return; // cancelled, or shown in the browser
     }
     if (!askToInstall()) {
         deleteDownloadFile();
@@ -115,6 +141,7 @@ void DownloadUpdateProgress::install() {
     const FolderItem package = UpdateFileNames::PackageFile(downloadFile);
     // An archive named like its package is no package of its own.
     if (!package.Exists() || package.AbsolutePath() == downloadFile.AbsolutePath()) {
+        Prompter::current().message(noPackageMessage(package));
         return;
     }
     recordTemporaryFile(package);
@@ -141,19 +168,27 @@ bool DownloadUpdateProgress::HTTPAuthenticationRequired(const InternetHeaders&, 
     return false;
 }
 
-void DownloadUpdateProgress::HTTPConnected() {}
+// The request has gone out: a failure from here on broke the transfer off.
+void DownloadUpdateProgress::HTTPConnected() {
+    mConnected = true;
+}
 
 void DownloadUpdateProgress::HTTPDownloadComplete(const QString&, int32_t status, const InternetHeaders&,
                                                   const FolderItem&) {
     mDownloaded = status == 200;
     if (!mDownloaded) {
+        mFailure = refusedMessage(status);
         deleteDownloadFile();
     }
     transferEnded();
 }
 
-void DownloadUpdateProgress::HTTPError(int32_t) {
+// Cancel aborts the transfer, which ends here too: the user's own choice needs no message.
+void DownloadUpdateProgress::HTTPError(int32_t code) {
     mDownloaded = false;
+    if (code != DelegateHTTPSocket::kCancelled) {
+        mFailure = mConnected ? kBrokeOff : kNotReached;
+    }
     deleteDownloadFile();
     transferEnded();
 }

@@ -16,10 +16,13 @@ class ProgressWindow;
 // DownloadComplete then asks "Quit Velmora and update to the latest version now?" and, on "Quit and Update",
 // records the archive under "TemporaryFileURLs" (the next start deletes it), unpacks it into its folder,
 // and, when the archive held the installer package of the same name (".deb"), records the package too,
-// hands it to the system and quits. Only "http:" addresses are fetched; any other goes to the browser.
+// hands it to the system and quits. Only "http:" addresses are fetched; an https address goes to the browser,
+// and any other address is refused (StartDownload raises), since the system would open it with anything.
 //
 // Only a transfer of this object that ended with status 200 is offered for installation: a failed,
 // refused or cancelled transfer leaves no file behind, and an older file of the same name is never taken.
+// A transfer that failed, and an archive without its package, end in a message saying why; Velmora keeps
+// running. Cancel ends silently.
 class DownloadUpdateProgress final : public UpdateUpdateProgressHandler, public UpdateHTTPHandler {
 public:
     explicit DownloadUpdateProgress(UpdateServices services = UpdateServices::Program());
@@ -64,5 +67,7 @@ private:
     QPointer<ProgressWindow> downloadProgress;
     std::unique_ptr<UpdateHTTP> mSocket;
     bool mTransferring = false;
+    bool mConnected = false;  // the request of this object's transfer went out
     bool mDownloaded = false; // this object's transfer ended with status 200
+    QString mFailure;         // why this object's transfer failed, for the user; empty when it did not
 };

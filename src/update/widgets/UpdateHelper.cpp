@@ -3,6 +3,7 @@
 #include "diagnostics/widgets/SendReportWindow.h"
 #include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
+#include "update/UpdateAddresses.h"
 #include "update/UpdateReply.h"
 #include "update/widgets/ProgressWindow.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 const QString kErrorMessage =
     QStringLiteral("An error occurred while checking for updates, please try again later.");
-
-bool isHttpAddress(const QString& url) {
-    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
-}
 
 // Yes is the action button; No, like closing the box, is the cancel button.
 PromptQuestion yesNo(const QString& title, const QString& message) {
@@ -57,7 +54,7 @@ void UpdateHelper::DownloadUpdateInfo() {
                                                    {QStringLiteral("platform"), mPlatform},
                                                    {QStringLiteral("base64Descr"), QStringLiteral("yes")}};
     const UpdateProxyInformation proxy = mServices.proxy();
-    if (!isHttpAddress(mUpdateURL)) {
+    if (!UpdateAddresses::IsHttp(mUpdateURL)) {
         return;
     }
     mDownloadStates.emplace_back(this, mUpdateURL);
@@ -144,7 +141,7 @@ void UpdateHelper::DoUpdateNow(const std::vector<UpdateUpdateEntry>& entries,
                                UpdateUpdateProgressHandler* handler) {
     const QString url = entries.back().updateURL;
     if (!handler) {
-        mServices.openUrl(QUrl(url));
+        mServices.openUrl(UpdateAddresses::WebPage(url));
         return;
     }
     const UpdateProgressObject object = handler->StartDownload(nullptr, url);

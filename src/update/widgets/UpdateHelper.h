@@ -38,7 +38,7 @@ public:
     UpdateHelper& operator=(const UpdateHelper&) = delete;
 
     // Main thread. Returns when the check, and any download and hand-over that followed, are over. handler
-    // null: an accepted update's address goes to the browser.
+    // null: an accepted update's web address goes to the browser (any other is reported as the error).
     void CheckForUpdates(UpdateUpdateProgressHandler* handler);
 
     // The five version numbers of the build joined by ".", the stage code included: "2.1.0.3.0".

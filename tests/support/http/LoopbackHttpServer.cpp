@@ -151,8 +151,11 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket) {
 }
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Response& response) {
-    // A dropped answer promises more body than it sends: a connection closed before any answer would only
-    // make the client send the request again.
+    if (response.closeUnanswered) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // A dropped answer promises more body than it sends, so the client sees an answer that broke off.
     const qsizetype promised = response.body.size() + (response.dropConnection ? 100 : 0);
     QByteArray text = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reasonPhrase(response.status) + "\r\nContent-Length: " + QByteArray::number(promised) +

@@ -15,8 +15,8 @@ class QTcpSocket;
 
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests; nothing leaves the machine. Each request is answered
 // with the next queued response, or the default one (200, empty body) when the queue is empty, after that
-// response's delay; one marked dropConnection closes the connection halfway through its body. Every answer
-// closes its connection.
+// response's delay; one marked dropConnection closes the connection halfway through its body, one marked
+// closeUnanswered closes it without a word. Every answer closes its connection.
 //
 // Acting as an HTTP proxy: a request in absolute form ("POST http://host:port/path HTTP/1.1") is answered
 // the same way and recorded with its absolute target (Request::viaProxy()), so a test points a socket's
@@ -32,7 +32,8 @@ public:
         QByteArray body = {};
         QList<QPair<QByteArray, QByteArray>> headers = {};
         std::chrono::milliseconds delay{0};
-        bool dropConnection = false; // the connection closes in the middle of the answer
+        bool dropConnection = false;  // the connection closes in the middle of the answer
+        bool closeUnanswered = false; // the connection closes before any answer
     };
 
     struct Request {
