@@ -65,7 +65,7 @@ TEST(NMEAStatus, AnglesAreShownInDegreesMinutesAndSeconds) {
 TEST(NMEAStatus, ShowsTheFixSpeedHeadingAndSatellites) {
     FakePortWindow f;
     ASSERT_TRUE(f.driver.waitForPort());
-    EXPECT_EQ(f.link->openedWith().baudRate, 115200);
+    EXPECT_EQ(f.link->openedWith().baudRate, 4800);
     EXPECT_FALSE(f.window().WaitingForSerialPortText()->isVisible());
     EXPECT_EQ(f.location(), QStringList(5, "No Lock"));
     EXPECT_TRUE(f.driver.sendFix(1, kGGA + kRMC));
