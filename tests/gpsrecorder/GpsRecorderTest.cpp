@@ -1,4 +1,5 @@
 #include "gpsrecorder/GpsRecorder.h"
+#include "gpsrecorder/GpsRecorderThread.h"
 
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "support/FileSizeLimit.h"
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -80,6 +86,7 @@ TEST_F(GpsRecorderTest, StartsWhenABatchEndsFastFromTheLastStandingFix) {
          {0, 1, 2, 3}},
         {"one fix per batch, moving from the first", onePerBatch({{1, 5}, {2, 12}, {3, 25}}), {1, 2, 3}},
         {"standing longer ago than 60 s", onePerBatch(longRoll), longRollWritten},
+        {"standing 100 s before, nothing between", onePerBatch({{1, 0}, {101, 25}}), {0, 100}},
     };
     for (const Case& c : cases) {
         GpsRecorder fresh([this] { return localNow; });
@@ -209,4 +216,72 @@ TEST_F(GpsRecorderTest, DeclaresTheRateAtWhichFixesArrived) {
         ASSERT_TRUE(fresh.IsRecording());
         EXPECT_EQ(NMEA_XMLDataFile(fresh.RecordingFile()).SamplesPerSecond(), c.rate) << c.times.size();
     }
+}
+
+namespace {
+
+// A thread whose clock stands at its start, in front of a recorder whose first pass has opened a recording.
+struct RecorderThreadFixture {
+    explicit RecorderThreadFixture(GpsRecorder::FileWriter writer = {})
+        : recorder([] { return QDateTime(QDate(2008, 5, 17), QTime(14, 3, 22)); }, std::move(writer)) {
+        recorder.SetSaveFolder(FolderItem(dir.path()), false);
+        recorder.OnBatch({sample(0, 25)}, 0, false);
+    }
+
+    QTemporaryDir dir;
+    GpsRecorder recorder;
+    GpsRecorderThread thread{recorder, [] { return 0.0; }, 0};
+};
+
+constexpr auto kPatience = std::chrono::seconds(5);
+
+} // namespace
+
+TEST(GpsRecorderThread, AQueueTheThreadCannotTakeKeepsOnlyTheLastSixtySeconds) {
+    RecorderThreadFixture f;
+    ASSERT_TRUE(f.recorder.IsRecording());
+    std::vector<double> kept{0};
+    for (int t = 1; t <= 100; ++t) {
+        f.thread.Enqueue(sample(t, 30));
+        if (100 - t < 60) {
+            kept.push_back(t);
+        }
+    }
+    f.thread.Start();
+    f.thread.WaitUntilTaken();
+    f.thread.Stop();
+    EXPECT_EQ(writtenTimes(f.recorder), kept);
+}
+
+// The window closes while the thread writes a batch: what was queued meanwhile still reaches the recording.
+TEST(GpsRecorderThread, WritesTheSamplesStillQueuedWhenItStops) {
+    std::mutex lock;
+    std::condition_variable changed;
+    int writes = 0;
+    bool released = false;
+    RecorderThreadFixture f([&](NMEA_XMLDataFile& file, const FolderItem& to) {
+        std::unique_lock held(lock);
+        if (++writes == 2) { // the thread's first pass
+            changed.notify_all();
+            changed.wait_for(held, kPatience, [&] { return released; });
+        }
+        return file.WriteDataToFile(to, false);
+    });
+    f.thread.Start();
+    f.thread.Enqueue(sample(1, 30));
+    {
+        std::unique_lock held(lock);
+        ASSERT_TRUE(changed.wait_for(held, kPatience, [&] { return writes == 2; }));
+    }
+    f.thread.Enqueue(sample(2, 31));
+    std::thread closing([&] { f.thread.Stop(); });
+    f.thread.WaitUntilTaken(); // returns once the stop is asked for: the sample at 2 is still queued
+    {
+        const std::lock_guard held(lock);
+        released = true;
+    }
+    changed.notify_all();
+    closing.join();
+    EXPECT_FALSE(f.recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(f.recorder), (std::vector<double>{0, 1, 2}));
 }

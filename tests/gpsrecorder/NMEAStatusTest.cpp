@@ -110,6 +110,19 @@ TEST(NMEAStatus, KeepsWaitingForAPortThatDoesNotOpen) {
     EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
 }
 
+// A receiver plugged in after the window opened is picked up by the next try.
+TEST(NMEAStatus, OpensAPortThatBecomesAvailableLater) {
+    auto* link = new FakeSerialLink;
+    link->acceptOpen = false;
+    StatusWindowDriver driver(std::unique_ptr<SerialLink>(link), "ttyUSB0", [](const QByteArray&) {});
+    EXPECT_FALSE(driver.waitForPort(3 * NMEAStatus::kPortOpenPeriodMs));
+    EXPECT_EQ(link->openedWith().portName, QString("ttyUSB0")) << "tried and refused";
+    link->acceptOpen = true;
+    EXPECT_TRUE(driver.waitForPort());
+    EXPECT_TRUE(link->isOpen());
+    EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
+}
+
 // A receiver that sends sentences the window does not read says so once per sentence, after its data
 // event has returned.
 TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
