@@ -169,6 +169,29 @@ TEST_F(DownloadWindowTest, ThreeSessionsAreSavedInYearAndMonthFoldersAndShownInO
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// A logger plugged in after the window opened is found by a later look of the port search.
+TEST_F(DownloadWindowTest, APortPluggedInLaterIsFound) {
+    ListedPorts before{{"ttyS0"}}; // listed in place of the fixture's ports while it lives
+    configure(false);
+    open();
+    link->arrivalsLeft = 0; // the logger stays silent
+    ASSERT_TRUE(window->CanShow());
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 3 * GTPRRDownloadStatus::kPortSearchInterval) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return before.looks() > 0; }));
+    EXPECT_FALSE(link->isOpen());
+    before.plugIn(kPort);
+    ASSERT_TRUE(waitUntil([&] { return link->isOpen(); }));
+    EXPECT_EQ(link->openedWith.portName, kPort);
+    EXPECT_EQ(window->StatusText()->text(), "Waiting for GTechPro...");
+}
+
 TEST_F(DownloadWindowTest, NameCollisionsGetUniqueNamesAndNothingIsOverwritten) {
     configure(false);
     QFile taken(folder.filePath("Run 1 Day_2.grr"));
