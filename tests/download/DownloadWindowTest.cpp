@@ -274,7 +274,7 @@ TEST_F(DownloadWindowTest, CancelAtEachStageLeavesNoPartialFileAndShowsOnlyFinis
 TEST_F(DownloadWindowTest, ACancelledOrFailedDownloadRemovesTheFoldersItMadeAndLeftEmpty) {
     struct Case {
         const char* name;
-        int arrivals; // before the logger falls silent
+        int arrivals;   // before the logger falls silent
         bool cancelled; // by the user; otherwise the logger never answers again
         QStringList before;
         QStringList after;

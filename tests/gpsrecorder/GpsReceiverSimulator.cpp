@@ -41,13 +41,13 @@ SimulatedFix simulatedFix(double time, double latitude, double longitude, double
     SimulatedFix fix{time, latitude, longitude, speed, heading, {}};
     const QByteArray lat = degreesMinutes(latitude, 2) + (latitude >= 0 ? ",N" : ",S");
     const QByteArray lon = degreesMinutes(longitude, 3) + (longitude >= 0 ? ",E" : ",W");
-    fix.sentences = nmeaSentence("GPGGA," + timeOfDay(time) + "," + lat + "," + lon +
-                                 ",1,08,0.9,120.0,M,-17.0,M,,") +
-                    "\r\n" +
-                    nmeaSentence("GPRMC," + timeOfDay(time) + ",A," + lat + "," + lon + "," +
-                                 QByteArray::number(speed / kFeetPerKnot, 'f', 4) + "," +
-                                 QByteArray::number(heading, 'f', 2) + ",140826,,") +
-                    "\r\n" + nmeaSentence("GPGSV,1,1,09,03,03,111,40") + "\r\n";
+    fix.sentences =
+        nmeaSentence("GPGGA," + timeOfDay(time) + "," + lat + "," + lon + ",1,08,0.9,120.0,M,-17.0,M,,") +
+        "\r\n" +
+        nmeaSentence("GPRMC," + timeOfDay(time) + ",A," + lat + "," + lon + "," +
+                     QByteArray::number(speed / kFeetPerKnot, 'f', 4) + "," +
+                     QByteArray::number(heading, 'f', 2) + ",140826,,") +
+        "\r\n" + nmeaSentence("GPGSV,1,1,09,03,03,111,40") + "\r\n";
     return fix;
 }
 
@@ -143,11 +143,10 @@ std::vector<SimulatedFix> interpolatedFixes(const std::vector<SimulatedFix>& fix
         const double turn = std::remainder(to.heading - from.heading, 360.0);
         for (int k = 0; k < rate; ++k) {
             const double part = double(k) / rate;
-            result.push_back(simulatedFix(between(from.time, to.time, part),
-                                          between(from.latitude, to.latitude, part),
-                                          between(from.longitude, to.longitude, part),
-                                          between(from.speed, to.speed, part),
-                                          std::fmod(from.heading + turn * part + 360, 360.0)));
+            result.push_back(
+                simulatedFix(between(from.time, to.time, part), between(from.latitude, to.latitude, part),
+                             between(from.longitude, to.longitude, part), between(from.speed, to.speed, part),
+                             std::fmod(from.heading + turn * part + 360, 360.0)));
         }
     }
     return result;

@@ -47,8 +47,8 @@ QStringList record(const std::vector<SimulatedFix>& fixes, const QTemporaryDir& 
         receiver.ReceiveData(fix.sentences);
         if (receiver.Locked() && receiver.LastChangeMicroseconds() != lastChange) {
             lastChange = receiver.LastChangeMicroseconds();
-            recorder.OnBatch({{lastChange / 1e6, receiver.Longitude(), receiver.Latitude(), receiver.Altitude(),
-                               receiver.Heading(), receiver.Velocity()}},
+            recorder.OnBatch({{lastChange / 1e6, receiver.Longitude(), receiver.Latitude(),
+                               receiver.Altitude(), receiver.Heading(), receiver.Velocity()}},
                              fix.time, false);
         }
     }

@@ -97,8 +97,9 @@ DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& 
                                     qint32 baudRate) {
     PseudoTerminal pty;
     EXPECT_FALSE(pty.device().isEmpty());
-    StatusWindowDriver driver(SerialLink::createSystemLink(), pty.device(),
-                              [&pty](const QByteArray& bytes) { pty.write(bytes); }, baudRate);
+    StatusWindowDriver driver(
+        SerialLink::createSystemLink(), pty.device(), [&pty](const QByteArray& bytes) { pty.write(bytes); },
+        baudRate);
     EXPECT_TRUE(driver.waitForPort());
     EXPECT_EQ(pty.baudRate(), baudRate);
     DriveResult result{generatedDrive(rate, phases), {}, std::make_unique<QTemporaryDir>()};

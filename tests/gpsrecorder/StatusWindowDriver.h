@@ -20,7 +20,8 @@ public:
     using Send = std::function<void(const QByteArray&)>;
 
     // 4,800 baud, the speed of many 1 Hz receivers, unless told otherwise.
-    StatusWindowDriver(std::unique_ptr<SerialLink> link, const QString& port, Send send, qint32 baudRate = 4800)
+    StatusWindowDriver(std::unique_ptr<SerialLink> link, const QString& port, Send send,
+                       qint32 baudRate = 4800)
         : mSend(std::move(send)) {
         ensureGpsTestApp();
         GPSPortSettings settings;
