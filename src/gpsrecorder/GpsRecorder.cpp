@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -49,7 +50,8 @@ void GpsRecorder::OnBatch(const std::vector<NMEAEntry>& batch, double now, bool 
     if (mFile) {
         carryOn(batch, now, closing);
     } else if (!closing) {
-        start(batch, now);
+        keepSinceStanding(batch);
+        start();
     }
     rememberTimes(batch);
 }
@@ -111,8 +113,20 @@ void GpsRecorder::add(const NMEAEntry& sample) {
                     sample.heading, sample.velocity);
 }
 
-void GpsRecorder::start(const std::vector<NMEAEntry>& batch, double now) {
-    if (batch.back().velocity < kStartSpeed) {
+// A receiver's batches hold one fix each at 1-10 Hz: the launch is only found among the fixes kept from
+// earlier batches.
+void GpsRecorder::keepSinceStanding(const std::vector<NMEAEntry>& batch) {
+    mKept.insert(mKept.end(), batch.begin(), batch.end());
+    const auto standing = std::find_if(mKept.rbegin(), mKept.rend(),
+                                       [](const NMEAEntry& s) { return s.velocity < kStandingSpeed; });
+    if (standing != mKept.rend()) {
+        mKept.erase(mKept.begin(), std::prev(standing.base()));
+    }
+    DropSamplesBeyondKeptSpan(mKept);
+}
+
+void GpsRecorder::start() {
+    if (mKept.back().velocity < kStartSpeed) {
         return;
     }
     const QDateTime started = mLocalNow();
@@ -124,18 +138,10 @@ void GpsRecorder::start(const std::vector<NMEAEntry>& batch, double now) {
     mFile->Title(started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     mFile->SessionDate(started);
     mFile->SamplesPerSecond(RecentSamplesPerSecond());
-    mLastWritten = batch.back().time;
-    // Back to the last standing sample, when the batch has one.
-    size_t first = batch.size() - 1;
-    mTimeOrigin = 0;
-    while (first > 0) {
-        --first;
-        if (batch[first].velocity < kStandingSpeed) {
-            mTimeOrigin = now;
-            break;
-        }
-    }
-    std::for_each(batch.begin() + std::ptrdiff_t(first), batch.end(), [this](const NMEAEntry& s) { add(s); });
+    mLastWritten = mKept.back().time;
+    // The drive counts from its standing sample; one already moving keeps the window's clock.
+    mTimeOrigin = mKept.front().velocity < kStandingSpeed ? mKept.front().time : 0;
+    std::for_each(mKept.begin(), mKept.end(), [this](const NMEAEntry& s) { add(s); });
     if (!mWriter(*mFile, target)) {
         QFile::remove(
             target.AbsolutePath()); // whatever part of a first write reached the disk reads as nothing
@@ -144,6 +150,7 @@ void GpsRecorder::start(const std::vector<NMEAEntry>& batch, double now) {
         mLastWritten = 0;
         return;
     }
+    mKept.clear();
     {
         const std::lock_guard lock(mLock);
         mTarget = target;

@@ -15,8 +15,10 @@
 
 // Records every drive to a recorded-GPS file of its own, without the user's help. It is fed the samples
 // of the live receiver in batches (one per pass of its thread) and decides from their speeds:
-// - a batch that ends at 20 ft/s or more starts a recording with the batch's samples back to the last
-//   standing one (below 1 ft/s); the file is named after the local time of the start;
+// - while no recording is open, the samples since the last standing one (below 1 ft/s) are kept, within
+//   60 s of the newest; a batch that ends at 20 ft/s or more starts a recording with them, so that it
+//   begins at the standing sample (time 0 there) however few samples each batch holds, or at the oldest
+//   kept sample of a drive already moving; the file is named after the local time of the start;
 // - every later batch is added and the whole recording written again (the write only appends);
 // - a written sample at 5 ft/s or less arms a stop 30 s later, a faster one cancels it; a stop that is due,
 //   a stop the user asked for, a failed write or the window closing end the recording after that batch.
@@ -62,7 +64,8 @@ public:
 
 private:
     void rememberTimes(const std::vector<NMEAEntry>& batch);
-    void start(const std::vector<NMEAEntry>& batch, double now);
+    void keepSinceStanding(const std::vector<NMEAEntry>& batch);
+    void start();
     void carryOn(const std::vector<NMEAEntry>& batch, double now, bool closing);
     FolderItem newRecordingFile(const QDateTime& started) const;
     void add(const NMEAEntry& sample);
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<NMEA_XMLDataFile> mFile;
     double mTimeOrigin = 0;
     double mLastWritten = 0;
+    std::deque<NMEAEntry> mKept; // while no recording is open: the samples a recording would begin with
     std::deque<double> mRecentTimes;
     std::atomic<bool> mIsRecording{false};
     std::atomic<bool> mStopRequested{false};

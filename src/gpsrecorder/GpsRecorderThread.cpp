@@ -17,11 +17,7 @@ void GpsRecorderThread::Enqueue(const NMEAEntry& sample) {
     const std::lock_guard lock(mLock);
     mQueue.push_back(sample);
     ++mSamplesQueued;
-    auto oldest = mQueue.begin();
-    while (mQueue.end() - oldest > 2 && sample.time - oldest->time >= kQueueSpan) {
-        ++oldest;
-    }
-    mQueue.erase(mQueue.begin(), oldest);
+    DropSamplesBeyondKeptSpan(mQueue);
 }
 
 void GpsRecorderThread::Stop() {

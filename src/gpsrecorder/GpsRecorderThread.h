@@ -15,7 +15,6 @@
 class GpsRecorderThread {
 public:
     static constexpr int kPassPeriodMs = 25;
-    static constexpr double kQueueSpan = 60; // seconds
 
     // `timeAtStart`: the clock reading that sample times count from.
     GpsRecorderThread(GpsRecorder& recorder, MicrosecondClock clock, double timeAtStart);

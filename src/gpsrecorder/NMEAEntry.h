@@ -9,3 +9,16 @@ struct NMEAEntry {
     double heading = 0;   // degrees
     double velocity = 0;  // ft/s
 };
+
+// Samples kept waiting (for the recorder thread, or for a drive to begin) keep only those of the last 60 s
+// before the newest one, and always the last two, so that memory stays bounded.
+constexpr double kKeptSampleSpan = 60; // seconds
+
+// Drops the samples, oldest first, that are 60 s or more older than the newest.
+template <class Samples> void DropSamplesBeyondKeptSpan(Samples& samples) {
+    auto oldest = samples.begin();
+    while (samples.end() - oldest > 2 && samples.back().time - oldest->time >= kKeptSampleSpan) {
+        ++oldest;
+    }
+    samples.erase(samples.begin(), oldest);
+}

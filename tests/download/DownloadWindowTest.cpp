@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -96,6 +97,16 @@ protected:
     }
 
     void open() { window = std::make_unique<GTPRRDownloadStatus>(services()); }
+    // A window whose link leads to `logger` rather than to the shared one.
+    void openWith(GrrDeviceSimulator& logger) {
+        GTPRRDownloadStatus::Services s = services();
+        s.makeLink = [this, &logger] {
+            auto made = std::make_unique<SimulatedGrrLink>(logger);
+            link = made.get();
+            return made;
+        };
+        window = std::make_unique<GTPRRDownloadStatus>(s);
+    }
 
     // The port search finds the port (its first firing, one second after construction).
     void findPort() { window->TimeoutTimer_Action(); }
@@ -169,6 +180,29 @@ TEST_F(DownloadWindowTest, ThreeSessionsAreSavedInYearAndMonthFoldersAndShownInO
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// A logger plugged in after the window opened is found by a later look of the port search.
+TEST_F(DownloadWindowTest, APortPluggedInLaterIsFound) {
+    ListedPorts before{{"ttyS0"}}; // listed in place of the fixture's ports while it lives
+    configure(false);
+    open();
+    link->arrivalsLeft = 0; // the logger stays silent
+    ASSERT_TRUE(window->CanShow());
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 3 * GTPRRDownloadStatus::kPortSearchInterval) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return before.looks() > 0; }));
+    EXPECT_FALSE(link->isOpen());
+    before.plugIn(kPort);
+    ASSERT_TRUE(waitUntil([&] { return link->isOpen(); }));
+    EXPECT_EQ(link->openedWith.portName, kPort);
+    EXPECT_EQ(window->StatusText()->text(), "Waiting for GTechPro...");
+}
+
 TEST_F(DownloadWindowTest, NameCollisionsGetUniqueNamesAndNothingIsOverwritten) {
     configure(false);
     QFile taken(folder.filePath("Run 1 Day_2.grr"));
@@ -208,14 +242,8 @@ TEST_F(DownloadWindowTest, CancelAtEachStageLeavesNoPartialFileAndShowsOnlyFinis
         configure(false);
         section()->SetValue("GTPRRSavedFolder", FolderItem(stageFolder.path()));
         GrrDeviceSimulator stageDevice(sessions);
-        auto s = services();
-        s.makeLink = [&] {
-            auto made = std::make_unique<SimulatedGrrLink>(stageDevice);
-            link = made.get();
-            return made;
-        };
         shownFiles.clear();
-        window = std::make_unique<GTPRRDownloadStatus>(s);
+        openWith(stageDevice);
         ASSERT_TRUE(window->CanShow());
         if (stage.arrivals >= -1) {
             link->arrivalsLeft = std::max(stage.arrivals, 0);
@@ -238,6 +266,57 @@ TEST_F(DownloadWindowTest, CancelAtEachStageLeavesNoPartialFileAndShowsOnlyFinis
         settle();
         EXPECT_EQ(link ? link->written : QByteArray(), writtenAtCancel) << "nothing answered after Cancel";
         link = nullptr;
+    }
+}
+
+// The year and month folders of a session that was never saved go; a folder that was there before, or that
+// holds a saved session, stays.
+TEST_F(DownloadWindowTest, ACancelledOrFailedDownloadRemovesTheFoldersItMadeAndLeftEmpty) {
+    struct Case {
+        const char* name;
+        int arrivals;   // before the logger falls silent
+        bool cancelled; // by the user; otherwise the logger never answers again
+        QStringList before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"cancelled in the first session", 5, true, {}, {}},
+        {"failed in the first session", 5, false, {}, {}},
+        {"the year folder was there", 5, true, {"2007"}, {"2007"}},
+        {"cancelled in the second session", 14, true, {}, {"2007", "2007/03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseFolder;
+        for (const QString& made : c.before) {
+            ASSERT_TRUE(QDir(caseFolder.path()).mkpath(made));
+        }
+        configure(true);
+        section()->SetValue("GTPRRSavedFolder", FolderItem(caseFolder.path()));
+        GrrDeviceSimulator caseDevice(sessions);
+        openWith(caseDevice);
+        ASSERT_TRUE(window->CanShow());
+        link->arrivalsLeft = c.arrivals;
+        findPort();
+        settle();
+        if (c.cancelled) {
+            window->CancelButton()->click();
+        }
+        for (int timeouts = 0; !window->HasFinished() && timeouts <= GTPRRBlockExchange::kMaxSilentTimeouts;
+             ++timeouts) {
+            window->TimeoutTimer_Action(); // the reply timer
+        }
+        ASSERT_TRUE(window->HasFinished());
+        settle();
+        window->Event_Close();
+        QStringList folders;
+        QDirIterator it(caseFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            folders << QDir(caseFolder.path()).relativeFilePath(it.next());
+        }
+        folders.sort();
+        EXPECT_EQ(folders, c.after);
+        window.reset();
     }
 }
 

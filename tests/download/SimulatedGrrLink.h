@@ -76,17 +76,24 @@ private:
     QByteArray mReceived;
 };
 
-// The system's serial ports as a test lists them, installed while it lives.
+// The system's serial ports as a test lists them, installed while it lives; a port can be plugged in later.
 class ListedPorts final : public SerialPortLister {
 public:
     explicit ListedPorts(QStringList names) : mNames(std::move(names)) { SerialPortLister::install(this); }
     ~ListedPorts() override { SerialPortLister::install(nullptr); }
     ListedPorts(const ListedPorts&) = delete;
     ListedPorts& operator=(const ListedPorts&) = delete;
-    QStringList portNames() const override { return mNames; }
+    QStringList portNames() const override {
+        ++mLooks;
+        return mNames;
+    }
+    void plugIn(const QString& name) { mNames.append(name); }
+    // How often the ports were listed.
+    int looks() const { return mLooks; }
 
 private:
     QStringList mNames;
+    mutable int mLooks = 0;
 };
 
 // The download window's reader search, for ".grr" files only: the session, or null when the file is not one.

@@ -237,7 +237,7 @@ TEST(RecordedGpsFileTest, ReaderLoadsRecordings) {
     EXPECT_DOUBLE_EQ(reader.Duration(), 60.0);
     EXPECT_EQ(reader.SamplesPerSecond(), 20);
     EXPECT_TRUE(reader.HasTruePosition());
-    EXPECT_FALSE(reader.HasTrueMPH());
+    EXPECT_TRUE(reader.HasTrueMPH()); // the receiver's speed, not one integrated from derived g
     EXPECT_FALSE(reader.HasRPMData());
     EXPECT_FALSE(reader.IsMyData("<NMEAData/>"));
     ASSERT_EQ(reader.RawSampleCount(), 3);

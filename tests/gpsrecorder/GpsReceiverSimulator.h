@@ -31,6 +31,9 @@ struct SimulatedFix {
     QByteArray sentences;
 };
 
+// The fix with the GGA, RMC and GSV sentences that say it, `time` seconds after noon UTC on 14 Aug 2026.
+SimulatedFix simulatedFix(double time, double latitude, double longitude, double speed, double heading);
+
 // A drive in phases of constant acceleration, heading east from a start point, sent at `rate` fixes per
 // second.
 struct DrivePhase {
@@ -44,3 +47,11 @@ std::vector<DrivePhase> standardDrive(double standAfter);
 
 // The epochs of a real log: the text from one GGA to the next, one per fix.
 QList<QByteArray> logEpochs(const QString& path);
+
+// The fixes of a real log, one per epoch with a valid RMC: what its RMC says (time from the first fix), sent
+// as the epoch's own text.
+std::vector<SimulatedFix> logFixes(const QString& path);
+
+// The fixes at `rate` per second in place of one per second: position, speed and heading interpolated in
+// a straight line between each fix and the next.
+std::vector<SimulatedFix> interpolatedFixes(const std::vector<SimulatedFix>& fixes, int rate);

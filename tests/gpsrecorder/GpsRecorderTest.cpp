@@ -1,4 +1,5 @@
 #include "gpsrecorder/GpsRecorder.h"
+#include "gpsrecorder/GpsRecorderThread.h"
 
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "support/FileSizeLimit.h"
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -43,25 +49,53 @@ protected:
 
 } // namespace
 
-TEST_F(GpsRecorderTest, StartsWhenABatchEndsFastWithTheSamplesBackToTheLastStandingOne) {
+// Fixes arrive in batches of any size (a 1-10 Hz receiver gives one fix per batch): a recording begins at the
+// last standing fix before the batch that ended fast, its time 0 there; a drive already moving when the
+// recorder first saw it begins at its oldest fix within 60 s, timed from the window's start.
+TEST_F(GpsRecorderTest, StartsWhenABatchEndsFastFromTheLastStandingFix) {
+    using Batches = std::vector<std::vector<NMEAEntry>>;
+    const auto onePerBatch = [](const std::vector<std::pair<double, double>>& fixes) {
+        Batches batches;
+        for (const auto& [time, velocity] : fixes) {
+            batches.push_back({sample(time, velocity)});
+        }
+        return batches;
+    };
+    // Standing at 0 s, rolling at 3 ft/s for 71 s, then fast: the standing fix is beyond the 60 s kept.
+    std::vector<std::pair<double, double>> longRoll{{0, 0}};
+    std::vector<double> longRollWritten;
+    for (int t = 1; t <= 72; ++t) {
+        longRoll.emplace_back(t, t < 72 ? 3 : 25);
+        if (t >= 13) {
+            longRollWritten.push_back(t);
+        }
+    }
     struct Case {
         const char* name;
-        std::vector<NMEAEntry> batch;
+        Batches batches;
         std::vector<double> written; // empty: no recording
     };
     const std::vector<Case> cases = {
-        {"last below 20", {sample(1, 30), sample(2, 19.9)}, {}},
-        {"exactly 20", {sample(1, 20)}, {1}},
-        {"standing first", {sample(1, 0.5), sample(2, 10), sample(3, 25)}, {1 - 100, 2 - 100, 3 - 100}},
-        {"standing between", {sample(1, 10), sample(2, 0.5), sample(3, 25)}, {2 - 100, 3 - 100}},
-        {"exactly 1 is moving", {sample(1, 1), sample(2, 25)}, {1, 2}},
-        {"one sample", {sample(12.5, 25)}, {12.5}},
+        {"last below 20", {{sample(1, 30), sample(2, 19.9)}}, {}},
+        {"exactly 20", {{sample(1, 20)}}, {1}},
+        {"standing first", {{sample(1, 0.5), sample(2, 10), sample(3, 25)}}, {0, 1, 2}},
+        {"standing between", {{sample(1, 10), sample(2, 0.5), sample(3, 25)}}, {0, 1}},
+        {"exactly 1 is moving", {{sample(1, 1), sample(2, 25)}}, {1, 2}},
+        {"one sample", {{sample(12.5, 25)}}, {12.5}},
+        {"one fix per batch from standing",
+         onePerBatch({{1, 0}, {2, 0}, {3, 0.5}, {4, 5}, {5, 12}, {6, 21}}),
+         {0, 1, 2, 3}},
+        {"one fix per batch, moving from the first", onePerBatch({{1, 5}, {2, 12}, {3, 25}}), {1, 2, 3}},
+        {"standing longer ago than 60 s", onePerBatch(longRoll), longRollWritten},
+        {"standing 100 s before, nothing between", onePerBatch({{1, 0}, {101, 25}}), {0, 100}},
     };
     for (const Case& c : cases) {
         GpsRecorder fresh([this] { return localNow; });
         QTemporaryDir folder;
         fresh.SetSaveFolder(FolderItem(folder.path()), false);
-        fresh.OnBatch(c.batch, 100, false);
+        for (const std::vector<NMEAEntry>& batch : c.batches) {
+            fresh.OnBatch(batch, batch.back().time + 0.5, false);
+        }
         EXPECT_EQ(fresh.IsRecording(), !c.written.empty()) << c.name;
         if (c.written.empty()) {
             EXPECT_TRUE(QDir(folder.path()).isEmpty()) << c.name;
@@ -98,7 +132,7 @@ TEST_F(GpsRecorderTest, EndsThirtySecondsAfterTheSpeedFellToFive) {
     // Once the stop is due, a faster sample no longer saves the recording: it is written, then it ends.
     recorder.OnBatch({sample(40, 30), sample(40, 31)}, 40, false);
     EXPECT_FALSE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{1 - 2, 2 - 2, 10 - 2, 39 - 2, 40 - 2}));
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{0, 1, 9, 38, 39}));
 }
 
 TEST_F(GpsRecorderTest, SpeedingUpCancelsThePendingStop) {
@@ -127,15 +161,17 @@ TEST_F(GpsRecorderTest, TheUserStopAndTheWindowClosingEndTheRecordingAfterTheNex
     EXPECT_FALSE(recorder.IsRecording());
 }
 
+// The retry still begins at the standing fix: nothing of the launch is lost to the failed write.
 TEST_F(GpsRecorderTest, AFailedFirstWriteStartsNothingAndTheNextFastBatchTriesAgain) {
+    recorder.OnBatch({sample(1, 0)}, 1, false);
     failWrites = true;
-    recorder.OnBatch({sample(1, 25)}, 1, false);
+    recorder.OnBatch({sample(2, 25)}, 2, false);
     EXPECT_FALSE(recorder.IsRecording());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     failWrites = false;
-    recorder.OnBatch({sample(2, 25)}, 2, false);
+    recorder.OnBatch({sample(3, 26)}, 3, false);
     EXPECT_TRUE(recorder.IsRecording());
-    EXPECT_EQ(writtenTimes(recorder), std::vector<double>{2});
+    EXPECT_EQ(writtenTimes(recorder), (std::vector<double>{0, 1, 2}));
 }
 
 // On a full disk the recording ends, and its file still reads back with everything written before.
@@ -181,4 +217,72 @@ TEST_F(GpsRecorderTest, DeclaresTheRateAtWhichFixesArrived) {
         ASSERT_TRUE(fresh.IsRecording());
         EXPECT_EQ(NMEA_XMLDataFile(fresh.RecordingFile()).SamplesPerSecond(), c.rate) << c.times.size();
     }
+}
+
+namespace {
+
+// A thread whose clock stands at its start, in front of a recorder whose first pass has opened a recording.
+struct RecorderThreadFixture {
+    explicit RecorderThreadFixture(GpsRecorder::FileWriter writer = {})
+        : recorder([] { return QDateTime(QDate(2008, 5, 17), QTime(14, 3, 22)); }, std::move(writer)) {
+        recorder.SetSaveFolder(FolderItem(dir.path()), false);
+        recorder.OnBatch({sample(0, 25)}, 0, false);
+    }
+
+    QTemporaryDir dir;
+    GpsRecorder recorder;
+    GpsRecorderThread thread{recorder, [] { return 0.0; }, 0};
+};
+
+constexpr auto kPatience = std::chrono::seconds(5);
+
+} // namespace
+
+TEST(GpsRecorderThread, AQueueTheThreadCannotTakeKeepsOnlyTheLastSixtySeconds) {
+    RecorderThreadFixture f;
+    ASSERT_TRUE(f.recorder.IsRecording());
+    std::vector<double> kept{0};
+    for (int t = 1; t <= 100; ++t) {
+        f.thread.Enqueue(sample(t, 30));
+        if (100 - t < 60) {
+            kept.push_back(t);
+        }
+    }
+    f.thread.Start();
+    f.thread.WaitUntilTaken();
+    f.thread.Stop();
+    EXPECT_EQ(writtenTimes(f.recorder), kept);
+}
+
+// The window closes while the thread writes a batch: what was queued meanwhile still reaches the recording.
+TEST(GpsRecorderThread, WritesTheSamplesStillQueuedWhenItStops) {
+    std::mutex lock;
+    std::condition_variable changed;
+    int writes = 0;
+    bool released = false;
+    RecorderThreadFixture f([&](NMEA_XMLDataFile& file, const FolderItem& to) {
+        std::unique_lock held(lock);
+        if (++writes == 2) { // the thread's first pass
+            changed.notify_all();
+            changed.wait_for(held, kPatience, [&] { return released; });
+        }
+        return file.WriteDataToFile(to, false);
+    });
+    f.thread.Start();
+    f.thread.Enqueue(sample(1, 30));
+    {
+        std::unique_lock held(lock);
+        ASSERT_TRUE(changed.wait_for(held, kPatience, [&] { return writes == 2; }));
+    }
+    f.thread.Enqueue(sample(2, 31));
+    std::thread closing([&] { f.thread.Stop(); });
+    f.thread.WaitUntilTaken(); // returns once the stop is asked for: the sample at 2 is still queued
+    {
+        const std::lock_guard held(lock);
+        released = true;
+    }
+    changed.notify_all();
+    closing.join();
+    EXPECT_FALSE(f.recorder.IsRecording());
+    EXPECT_EQ(writtenTimes(f.recorder), (std::vector<double>{0, 1, 2}));
 }

@@ -65,7 +65,7 @@ TEST(NMEAStatus, AnglesAreShownInDegreesMinutesAndSeconds) {
 TEST(NMEAStatus, ShowsTheFixSpeedHeadingAndSatellites) {
     FakePortWindow f;
     ASSERT_TRUE(f.driver.waitForPort());
-    EXPECT_EQ(f.link->openedWith().baudRate, 115200);
+    EXPECT_EQ(f.link->openedWith().baudRate, 4800);
     EXPECT_FALSE(f.window().WaitingForSerialPortText()->isVisible());
     EXPECT_EQ(f.location(), QStringList(5, "No Lock"));
     EXPECT_TRUE(f.driver.sendFix(1, kGGA + kRMC));
@@ -107,6 +107,19 @@ TEST(NMEAStatus, KeepsWaitingForAPortThatDoesNotOpen) {
     driver.window->CancelButton()->click();
     EXPECT_FALSE(driver.window->isVisible());
     driver.close();
+    EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
+}
+
+// A receiver plugged in after the window opened is picked up by the next try.
+TEST(NMEAStatus, OpensAPortThatBecomesAvailableLater) {
+    auto* link = new FakeSerialLink;
+    link->acceptOpen = false;
+    StatusWindowDriver driver(std::unique_ptr<SerialLink>(link), "ttyUSB0", [](const QByteArray&) {});
+    EXPECT_FALSE(driver.waitForPort(3 * NMEAStatus::kPortOpenPeriodMs));
+    EXPECT_EQ(link->openedWith().portName, QString("ttyUSB0")) << "tried and refused";
+    link->acceptOpen = true;
+    EXPECT_TRUE(driver.waitForPort());
+    EXPECT_TRUE(link->isOpen());
     EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
 }
 

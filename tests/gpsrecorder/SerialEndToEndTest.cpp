@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,23 @@ public:
         }
     }
     const QString& device() const { return mDevice; }
+    // The line speed the port was last set to, in bits per second; 0 when it cannot be read.
+    qint32 baudRate() const {
+        termios settings{};
+        if (tcgetattr(mSlave, &settings) != 0) {
+            return 0;
+        }
+        switch (cfgetospeed(&settings)) {
+        case B4800:
+            return 4800;
+        case B9600:
+            return 9600;
+        case B115200:
+            return 115200;
+        default:
+            return 0;
+        }
+    }
     void write(const QByteArray& bytes) const {
         qsizetype done = 0;
         while (done < bytes.size()) {
@@ -69,17 +88,21 @@ void maybeTakeShot(QWidget& window, const QString& name) {
 struct DriveResult {
     std::vector<SimulatedFix> fixes;
     QStringList files;
+    std::unique_ptr<QTemporaryDir> folder; // holds the files
 };
 
-// Plays the drive at `rate` through a pseudo-terminal into the window's real serial port; closes the window
-// after the last fix.
-DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& phases, const QString& shot) {
+// Plays the drive at `rate` through a pseudo-terminal into the window's real serial port, opened at
+// `baudRate`; closes the window after the last fix.
+DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& phases, const QString& shot,
+                                    qint32 baudRate) {
     PseudoTerminal pty;
     EXPECT_FALSE(pty.device().isEmpty());
-    StatusWindowDriver driver(SerialLink::createSystemLink(), pty.device(),
-                              [&pty](const QByteArray& bytes) { pty.write(bytes); });
+    StatusWindowDriver driver(
+        SerialLink::createSystemLink(), pty.device(), [&pty](const QByteArray& bytes) { pty.write(bytes); },
+        baudRate);
     EXPECT_TRUE(driver.waitForPort());
-    DriveResult result{generatedDrive(rate, phases), {}};
+    EXPECT_EQ(pty.baudRate(), baudRate);
+    DriveResult result{generatedDrive(rate, phases), {}, std::make_unique<QTemporaryDir>()};
     for (const SimulatedFix& fix : result.fixes) {
         EXPECT_TRUE(driver.sendFix(fix.time, fix.sentences)) << fix.time;
         // Cruising, and standing with the stop counting down.
@@ -95,12 +118,10 @@ DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& 
          QDir(driver.folder.path()).entryInfoList({"*.gps"}, QDir::Files, QDir::Name)) {
         result.files << info.absoluteFilePath();
     }
-    // The folder goes with the driver: keep copies.
+    // The folder goes with the driver: keep copies in a folder of the result's own.
     QStringList kept;
     for (const QString& file : result.files) {
-        const QString copy =
-            QDir::temp().filePath(QFileInfo(file).fileName() + QString::number(rate) + ".gps");
-        QFile::remove(copy);
+        const QString copy = QDir(result.folder->path()).filePath(QFileInfo(file).fileName());
         QFile::copy(file, copy);
         kept << copy;
     }
@@ -108,14 +129,18 @@ DriveResult recordThroughSerialPort(double rate, const std::vector<DrivePhase>& 
     return result;
 }
 
-// The recording holds the fixes from the first at 20 ft/s or more to `last`, at their speeds and positions,
-// with the g of their change of speed; its reader gives the receiver's rate and the true duration.
+// The recording holds the fixes from the last standing one (below 1 ft/s) before the first at 20 ft/s or
+// more, to `last`, at their speeds and positions, with the g of their change of speed; its reader gives the
+// receiver's rate and the true duration.
 void expectRecording(const DriveResult& drive, size_t last, int32_t rate) {
     ASSERT_EQ(drive.files.size(), 1);
     const FolderItem file(drive.files[0]);
     size_t first = 0;
     while (drive.fixes[first].speed < 20) {
         ++first;
+    }
+    while (drive.fixes[first].speed >= 1) {
+        --first;
     }
     NMEA_XMLAccelData session;
     bool cancelled = false;
@@ -144,9 +169,9 @@ void expectRecording(const DriveResult& drive, size_t last, int32_t rate) {
 
 } // namespace
 
-// A 1 Hz receiver: the drive is recorded from its first fast fix until 30 s after it stopped.
+// A 1 Hz receiver at 4,800 baud: the drive is recorded from its standing fix until 30 s after it stopped.
 TEST(SerialEndToEnd, RecordsADriveFromAOneHertzReceiver) {
-    const DriveResult drive = recordThroughSerialPort(1, standardDrive(40), "gps-status-1hz");
+    const DriveResult drive = recordThroughSerialPort(1, standardDrive(40), "gps-status-1hz", 4800);
     size_t stopped = 0;
     while (drive.fixes[stopped].time < 11 || drive.fixes[stopped].speed > 5) {
         ++stopped;
@@ -160,6 +185,6 @@ TEST(SerialEndToEnd, RecordsADriveFromAOneHertzReceiver) {
 
 // A 10 Hz receiver, the window closed while driving: the recording holds everything up to the close.
 TEST(SerialEndToEnd, RecordsADriveFromATenHertzReceiverUntilTheWindowCloses) {
-    const DriveResult drive = recordThroughSerialPort(10, {{1, 0}, {6, 9}, {2, 0}}, {});
+    const DriveResult drive = recordThroughSerialPort(10, {{1, 0}, {6, 9}, {2, 0}}, {}, 115200);
     expectRecording(drive, drive.fixes.size() - 1, 10);
 }

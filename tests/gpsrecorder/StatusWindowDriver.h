@@ -19,12 +19,14 @@ class StatusWindowDriver {
 public:
     using Send = std::function<void(const QByteArray&)>;
 
-    StatusWindowDriver(std::unique_ptr<SerialLink> link, const QString& port, Send send)
+    // 4,800 baud, the speed of many 1 Hz receivers, unless told otherwise.
+    StatusWindowDriver(std::unique_ptr<SerialLink> link, const QString& port, Send send,
+                       qint32 baudRate = 4800)
         : mSend(std::move(send)) {
         ensureGpsTestApp();
         GPSPortSettings settings;
         settings.port = port;
-        settings.baudRate = 115200;
+        settings.baudRate = baudRate;
         settings.saveFolder = FolderItem(folder.path());
         NMEAStatus::Services services;
         services.link = std::move(link);

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kPrefsKey = QStringLiteral("GTechProRR");
@@ -234,6 +237,7 @@ void GTPRRDownloadStatus::Event_Close() {
     if (mPortOpened) {
         mDownloadPort->close();
     }
+    RemoveEmptyFoldersMade();
     OpenFinishedFiles();
     std::vector<LoadedSession> sessions;
     sessions.swap(mWindowsToShow);
@@ -241,6 +245,17 @@ void GTPRRDownloadStatus::Event_Close() {
         if (mServices.showSession) {
             mServices.showSession(session);
         }
+    }
+}
+
+// A cancelled or failed session's file is gone by now; the year and month folders made for it would be left
+// empty. Only empty folders can be removed, so those holding a saved session (or anything else) stay.
+void GTPRRDownloadStatus::RemoveEmptyFoldersMade() {
+    // Longer paths first: a folder before the folder it is in.
+    std::sort(mFoldersMade.begin(), mFoldersMade.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::exchange(mFoldersMade, {})) {
+        QDir().rmdir(folder);
     }
 }
 
@@ -314,6 +329,10 @@ void GTPRRDownloadStatus::AskForSessionFile(const QByteArray& headerBlock) {
 // A path that cannot be made (a file where a folder belongs, a folder that cannot be created or written
 // to) stops the download with a message rather than losing the session unnoticed.
 void GTPRRDownloadStatus::UseSessionFile(const QString& path) {
+    for (QFileInfo folder(QFileInfo(path).absolutePath()); !folder.exists() && !folder.isRoot();
+         folder.setFile(folder.absolutePath())) {
+        mFoldersMade.append(folder.absoluteFilePath());
+    }
     const FolderItem file = FolderItemUtils::SafeShellPathGetFolderItem(path);
     if (file.IsNull() || !QFileInfo(file.Parent().AbsolutePath()).isWritable()) {
         mExchange.Stop();

@@ -95,6 +95,7 @@ private:
     void AskForSessionFile(const QByteArray& headerBlock);
     void UseSessionFile(const QString& path);
     void OpenFinishedFiles();
+    void RemoveEmptyFoldersMade();
     void Finish();
     static void ShowMessageLater(const QString& text);
 
@@ -121,6 +122,7 @@ private:
     bool mPortFailed = false;
     bool mFinished = false;
     bool mClosed = false;
+    QStringList mFoldersMade; // for sessions' files: removed at the close when nothing was saved in them
     std::deque<FolderItem> mFilesToOpen;
     std::vector<LoadedSession> mWindowsToShow;
 
