@@ -60,16 +60,18 @@ std::optional<int> RunInFreshProcess(const QString& name, const std::function<in
         child.kill();
         child.waitForFinished(5000);
         ADD_FAILURE() << "check " << name.toStdString()
-                      << (started ? " ran past its time limit and was killed" : " could not start")
-                      << "\n" << child.readAll().toStdString();
+                      << (started ? " ran past its time limit and was killed" : " could not start") << "\n"
+                      << child.readAll().toStdString();
         return std::nullopt;
     }
     const QByteArray output = child.readAll();
     const std::optional<int> answer = answerIn(output);
     if (child.exitStatus() != QProcess::NormalExit || !answer) {
         ADD_FAILURE() << "check " << name.toStdString()
-                      << (child.exitStatus() != QProcess::NormalExit ? " crashed" : " ended without an answer")
-                      << "\n" << output.toStdString();
+                      << (child.exitStatus() != QProcess::NormalExit ? " crashed"
+                                                                     : " ended without an answer")
+                      << "\n"
+                      << output.toStdString();
         return std::nullopt;
     }
     return answer;
