@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace NMEAParser;
 
@@ -118,6 +119,7 @@ std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QIODevice& file, siz
     if (limit == 0) {
         return kept;
     }
+    kept.reserve(limit);
     ScanCompleteSamples(file, kept, [&kept, limit](NMEASentence&& sample) {
         kept.push_back(std::move(sample));
         return kept.size() < limit;
@@ -340,7 +342,7 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
         throw IOException(
             QStringLiteral("The file \"%1\" could not be read: %2").arg(file.Name(), device.errorString()));
     }
-    const std::vector<NMEASentence> samples = ReadCompleteSamples(device);
+    const std::vector<NMEASentence> samples = ReadCompleteSamples(device, count.fixes);
     if (samples.empty()) {
         throw DataException(notEnoughDataMessage(mTitle));
     }
