@@ -50,6 +50,9 @@ std::optional<int> RunInFreshProcess(const QString& name, const std::function<in
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kCheckVariable), name);
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    // A shard of a sharded run might not hold the one test the child runs.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
