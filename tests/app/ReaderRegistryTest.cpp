@@ -140,6 +140,8 @@ TEST(ReaderRegistry, RunningOutOfMemoryWhileReadingIsAMessageAndSparesWhatIsOpen
     GTEST_SKIP() << "the sanitizers reserve address space of their own";
 #endif
     const std::optional<int> answer = RunInFreshProcess(QStringLiteral("read"), [] {
+        // The reader reads on a worker thread, which would otherwise take a heap of its own.
+        AddressSpaceLimit::ServeEveryAllocationFromTheLimit();
         LogFolder folder;
         QByteArray shortLog;
         for (int i = 0; i < 50; ++i) {
