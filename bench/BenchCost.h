@@ -1,8 +1,8 @@
 #pragma once
 
 // Timing helpers the benchmarks share: a step's cost in elapsed time and in the calling thread's CPU time
-// (which a machine shared with other work leaves as it is), the best of several runs, and the cost of
-// reading a file's bytes, the measure the readers are compared with.
+// (which a machine shared with other work leaves as it is), the best of several runs, and the yardsticks the
+// readers are compared with: reading a file's bytes, and counting its lines.
 
 #include <QFile>
 #include <QString>
@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace BenchCost {
 
@@ -54,6 +56,30 @@ inline Cost ReadBytes(const QString& path) {
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
     });
+}
+
+// A file's lines, counted in one pass through a buffer of a fixed size, as `wc -l` counts them: the least a
+// reader of the text does, without the time and memory of holding the whole file. -1 when it cannot be read.
+inline int64_t CountLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return -1;
+    }
+    std::vector<char> buffer(128 * 1024);
+    int64_t lines = 0;
+    for (qint64 n = 0; (n = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) {
+        const char* const end = buffer.data() + n;
+        for (const char* p = buffer.data(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+             ++p) {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+// The best of twenty line counts, the file in the page cache as it is for a reader.
+inline Cost LineCount(const QString& path) {
+    return BestOf(20, [&path] { benchmark::DoNotOptimize(CountLines(path)); });
 }
 
 } // namespace BenchCost

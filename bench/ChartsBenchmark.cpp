@@ -1,7 +1,9 @@
 // The chart views of a session window with three sessions of one hour at 100 Hz (360,000 samples each):
 // one full redraw of the three-strip chart (at zoom 100 and at the largest zoom, scrolled to the middle)
 // and one playback step of the g-g plot (its cached traces copied, trails and markers drawn anew), against a
-// frame of 16.7 ms. Counters: samples visited per redraw, and the redraw's share of one frame.
+// frame of 16.7 ms. Counters: samples visited per redraw, and the redraw's share of one frame. The views have
+// their sizes in a session window shown at 1596 x 950 (bench_window's).
+#include "BenchScreen.h"
 #include "SessionChartOwner.h"
 
 #include "charts/G_GCircleCanvas.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr int kSamples = 360000;
 constexpr int kRate = 100;
 constexpr double kFrameSeconds = 1.0 / 60;
+// The strip chart and the g-g plot in a session window shown at BenchScreen::kShownWindow.
+constexpr QSize kStripChart(1372, 225);
+constexpr QSize kGgPlot(225, 225);
 
 void ensureApp() {
     static int argc = 1;
@@ -30,7 +35,7 @@ void ensureApp() {
     static char* argv[] = {name, nullptr};
     if (!qApp) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            BenchScreen::UseUserScreen();
         }
         new QApplication(argc, argv);
     }
@@ -81,7 +86,7 @@ void StripChartRedraw(benchmark::State& state) {
     StripCanvas chart;
     owner.attach(chart);
     chart.CacheImage = true;
-    chart.resize(576, 225);
+    chart.resize(kStripChart);
     chart.show();
     if (state.range(0) == 1) {
         chart.StripSlider()->SetValue(chart.StripSlider()->Maximum());
@@ -108,7 +113,7 @@ template <class BeforeEach> double timePlotRepaints(benchmark::State& state, Bef
     SessionChartOwner& owner = threeSessions();
     G_GCircleCanvas plot;
     owner.attach(plot);
-    plot.resize(225, 225);
+    plot.resize(kGgPlot);
     QImage target(plot.size(), QImage::Format_RGB32);
     QPainter g(&target);
     plot.PaintInto(g); // the traces, once

@@ -1,13 +1,13 @@
-// Opening an NMEA log as File > Open does it: the whole reader search (every earlier
-// reader's test, then the NMEA log reader's test, its load and the closing crop, maxima
-// and beacons), on two generated one-hour 10 Hz logs, one of RMC and GGA (about 6 MB)
-// and one that adds GSA and six GSV every fix (about 23 MB). Each is also converted by
-// gpsbabel into a discarded CSV (skipped when it is not installed) and its lines are
-// counted, in the same run, for the ratios.
+// Opening an NMEA log as File > Open does it, the first time in a fresh process as a user opens it: the
+// whole reader search (every earlier reader's test, then the NMEA log reader's test, its load and the closing
+// crop, maxima and beacons), run by nmea_open_probe, on two generated one-hour 10 Hz logs, one of RMC and GGA
+// (about 6 MB) and one that adds GSA and six GSV every fix (about 23 MB). Each is also converted by gpsbabel
+// into a discarded CSV (skipped when it is not installed), and its lines are counted in one plain pass as
+// `wc -l` counts them, in the same run, for the ratios.
 //
 // Also: a recording of one hour at 20 fixes per second written as the live recorder
 // writes it, incrementally after every second's fixes.
-#include "app/ReaderRegistry.h"
+#include "../BenchCost.h"
 #include "gpslog/NMEADataFile.h"
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "platform/FolderItem.h"
@@ -19,8 +19,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -107,47 +108,56 @@ const HourLog& hourLog(Log which) {
     return which == Log::RmcGga ? rmcGga : withSatellites;
 }
 
-const ReaderRegistry& registry() {
-    static const ReaderRegistry readers = ReaderRegistry::Standard();
-    return readers;
+// One run of nmea_open_probe: its report's numbers after the word it starts with, or nothing when it did not
+// report within a minute.
+std::optional<std::vector<double>> probeReport(const QStringList& arguments, int count) {
+    QProcess probe;
+    probe.start(QStringLiteral(NMEA_OPEN_PROBE), arguments);
+    if (!probe.waitForFinished(60000)) {
+        probe.kill();
+        probe.waitForFinished();
+        return std::nullopt;
+    }
+    const QList<QByteArray> words = probe.readAllStandardOutput().simplified().split(' ');
+    if (probe.exitCode() != 0 || words.size() != count + 1) {
+        return std::nullopt;
+    }
+    std::vector<double> numbers;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        numbers.push_back(words[i].toDouble());
+    }
+    return numbers;
 }
 
-// File > Open's reader search; the number of samples read, or -1 when no reader took it.
-int32_t openAsFileOpenDoes(const FolderItem& file) {
-    bool cancelled = false;
-    const std::unique_ptr<AccelData> session = registry().GetFileAccelDataObject(file, cancelled);
-    return session && dynamic_cast<const NMEADataFile*>(session.get()) ? session->RawSampleCount() : -1;
+// A user's first open, File > Open's reader search in a fresh process.
+struct FirstOpen {
+    bool ok = false;
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+FirstOpen firstOpen(const HourLog& log) {
+    const std::optional<std::vector<double>> report = probeReport({log.Path()}, 3);
+    if (!report || (*report)[0] != 36000) {
+        return {};
+    }
+    return {true, (*report)[1], (*report)[2]};
 }
 
-template <typename Work> double secondsOf(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The search taken apart: the tests of the readers before the NMEA log reader, its own
-// test, and its load with the closing steps.
+// The first open's search taken apart: the tests of the readers before the NMEA log reader, its own test,
+// and its load with the closing steps.
 struct SearchSteps {
     double earlierTests = 0;
     double nmeaTest = 0;
     double nmeaLoad = 0;
 };
 
-SearchSteps timeSearchSteps(const FolderItem& file) {
-    SearchSteps steps;
-    for (const std::unique_ptr<AccelData>& reader : registry().GetAvailAccelDataTypes()) {
-        bool cancelled = false;
-        bool mine = false;
-        const double test = secondsOf([&] { mine = reader->IsMyFile(file, cancelled); });
-        if (!mine) {
-            steps.earlierTests += test;
-            continue;
-        }
-        steps.nmeaTest = test;
-        steps.nmeaLoad = secondsOf([&] { reader->ReadFile(file); });
-        break;
+std::optional<SearchSteps> firstOpenSteps(const HourLog& log) {
+    const std::optional<std::vector<double>> report = probeReport({"--steps", log.Path()}, 4);
+    if (!report || (*report)[0] != 36000) {
+        return std::nullopt;
     }
-    return steps;
+    return SearchSteps{(*report)[1], (*report)[2], (*report)[3]};
 }
 
 bool convertWithGpsbabel(const QString& gpsbabel, const QString& path) {
@@ -157,31 +167,36 @@ bool convertWithGpsbabel(const QString& gpsbabel, const QString& path) {
            process.exitCode() == 0;
 }
 
-qsizetype countLines(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    return std::count(bytes.begin(), bytes.end(), '\n');
-}
-
+// Each iteration is a user's first open: the reader search in a process of its own, timed from the moment it
+// asks the first reader (the program's start-up is not in it).
 void BM_OpenLog(benchmark::State& state, Log which) {
     const HourLog& log = hourLog(which);
-    const FolderItem file(log.Path());
+    double cpuSeconds = 0;
     for (auto _ : state) {
-        const int32_t samples = openAsFileOpenDoes(file);
-        if (samples != 36000) {
+        const FirstOpen open = firstOpen(log);
+        if (!open.ok) {
             state.SkipWithError("the generated log did not open as an NMEA log with every fix");
             return;
         }
+        state.SetIterationTime(open.seconds);
+        cpuSeconds += open.cpuSeconds;
     }
     state.SetBytesProcessed(state.iterations() * log.Size());
     state.counters["MB"] = double(log.Size()) / 1e6;
+    state.counters["first_open_cpu_ms"] = cpuSeconds / double(state.iterations()) * 1e3;
 }
-BENCHMARK_CAPTURE(BM_OpenLog, rmc_gga, Log::RmcGga)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_OpenLog, satellites, Log::WithSatellites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenLog, rmc_gga, Log::RmcGga)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_OpenLog, satellites, Log::WithSatellites)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
-// The NMEA log reader alone: its test, its load and the closing steps.
-void BM_NMEALogReaderAlone(benchmark::State& state, Log which) {
+// The NMEA log reader alone (its test, its load and the closing steps), repeated in this process: a warm
+// figure, each run served by the heap and pages the run before left, for following the reader's own cost.
+void BM_NMEALogReaderAloneWarm(benchmark::State& state, Log which) {
     const HourLog& log = hourLog(which);
     const FolderItem file(log.Path());
     for (auto _ : state) {
@@ -196,13 +211,16 @@ void BM_NMEALogReaderAlone(benchmark::State& state, Log which) {
     }
     state.SetBytesProcessed(state.iterations() * log.Size());
 }
-BENCHMARK_CAPTURE(BM_NMEALogReaderAlone, rmc_gga, Log::RmcGga)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_NMEALogReaderAlone, satellites, Log::WithSatellites)
+BENCHMARK_CAPTURE(BM_NMEALogReaderAloneWarm, rmc_gga, Log::RmcGga)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_NMEALogReaderAloneWarm, satellites, Log::WithSatellites)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same log, in turn, opened through the reader search (whole, then step by step),
-// converted by gpsbabel and line-counted; each figure is the best of the iterations.
+// The same log, in turn, opened for the first time (whole, then step by step, each in a fresh process as
+// gpsbabel runs in one), converted by gpsbabel and its lines counted; each figure is the best of the
+// iterations (the line count the best of twenty passes).
 void BM_OpenLogAgainstGpsbabel(benchmark::State& state, Log which) {
     const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
     if (gpsbabel.isEmpty()) {
@@ -210,25 +228,26 @@ void BM_OpenLogAgainstGpsbabel(benchmark::State& state, Log which) {
         return;
     }
     const HourLog& log = hourLog(which);
-    const FolderItem file(log.Path());
-    double open = 1e9, converter = 1e9, lineCount = 1e9;
+    const double lineCount = BenchCost::LineCount(log.Path()).seconds;
+    double open = 1e9, converter = 1e9;
     SearchSteps best{1e9, 1e9, 1e9};
     for (auto _ : state) {
-        bool ok = true;
-        open = std::min(open, secondsOf([&] { ok = openAsFileOpenDoes(file) == 36000; }));
-        const SearchSteps steps = timeSearchSteps(file);
-        best = {std::min(best.earlierTests, steps.earlierTests), std::min(best.nmeaTest, steps.nmeaTest),
-                std::min(best.nmeaLoad, steps.nmeaLoad)};
-        converter =
-            std::min(converter, secondsOf([&] { ok = ok && convertWithGpsbabel(gpsbabel, log.Path()); }));
-        lineCount = std::min(lineCount, secondsOf([&] { benchmark::DoNotOptimize(countLines(log.Path())); }));
-        if (!ok) {
+        const FirstOpen whole = firstOpen(log);
+        const std::optional<SearchSteps> steps = firstOpenSteps(log);
+        bool converted = false;
+        const double conversion =
+            BenchCost::Of([&] { converted = convertWithGpsbabel(gpsbabel, log.Path()); }).seconds;
+        if (!whole.ok || !steps || !converted) {
             state.SkipWithError("the reader search or gpsbabel failed on the generated log");
             return;
         }
+        open = std::min(open, whole.seconds);
+        best = {std::min(best.earlierTests, steps->earlierTests), std::min(best.nmeaTest, steps->nmeaTest),
+                std::min(best.nmeaLoad, steps->nmeaLoad)};
+        converter = std::min(converter, conversion);
     }
     state.counters["MB"] = double(log.Size()) / 1e6;
-    state.counters["open_ms"] = open * 1e3;
+    state.counters["first_open_ms"] = open * 1e3;
     state.counters["earlier_tests_ms"] = best.earlierTests * 1e3;
     state.counters["nmea_test_ms"] = best.nmeaTest * 1e3;
     state.counters["nmea_load_ms"] = best.nmeaLoad * 1e3;

@@ -1,7 +1,8 @@
 // A long logger export through the delimited text import: 500,000 rows of 20 columns (an hour and a half at
 // 100 Hz), read, split and measured for the grid, then read by a kind of data into its series. Each run
-// reports its time against a bare line count of the same file, made in the same run, and the peak memory it
-// added against the file's size.
+// reports its time against counting the same file's lines in one plain pass, as `wc -l` does, made in the
+// same run, and the peak memory it added against the file's size.
+#include "../BenchCost.h"
 #include "ImportBenchSupport.h"
 #include "import/AccelDelimitedImporter.h"
 #include "import/DelimitedText.h"
@@ -59,25 +60,8 @@ const LongFile& longFile() {
     return file;
 }
 
-// Reads the file and counts its lines: the least any reader of it does.
-int64_t countLines() {
-    QFile file(longFile().path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    return std::count(bytes.begin(), bytes.end(), '\n');
-}
-
 double lineCountSeconds() {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(countLines());
-            best = std::min(best,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    }();
+    static const double seconds = BenchCost::LineCount(longFile().path).seconds;
     return seconds;
 }
 
@@ -112,9 +96,9 @@ void parseAndRead(benchmark::State& state, std::initializer_list<std::pair<const
 }
 
 void BM_LineCount(benchmark::State& state) {
-    longFile();
+    const QString& path = longFile().path;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(countLines());
+        benchmark::DoNotOptimize(BenchCost::CountLines(path));
     }
 }
 BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,7 +1,8 @@
 // The program as a launch with one document runs it (controller, menus, home window, the document opened
 // through the reader search into a session window), offscreen and without the single-instance claim. Once the
 // session window has painted and the events of that paint have run, it writes one line to standard output,
-// "painted <monotonic ns> <peak resident kB> <CPU ms>", and quits. bench_open launches it and times it.
+// "painted <monotonic ns> <peak resident kB> <CPU ms> <window width> <window height>", and quits. bench_open
+// launches it and times it.
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/FileTypes.h"
@@ -50,13 +51,15 @@ public:
         if (!mReported && event->type() == QEvent::Paint && watched->isWidgetType() &&
             qobject_cast<DisplayWindow*>(static_cast<QWidget*>(watched)->window())) {
             mReported = true;
-            QTimer::singleShot(0, this, QtBoundary::Slot([] {
+            const QSize window = static_cast<QWidget*>(watched)->window()->size();
+            QTimer::singleShot(0, this, QtBoundary::Slot([window] {
                                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
                                    std::printf(
-                                       "painted %lld %lld %.1f\n",
+                                       "painted %lld %lld %.1f %d %d\n",
                                        static_cast<long long>(
                                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                                       static_cast<long long>(peakResidentKB()), cpuMilliseconds());
+                                       static_cast<long long>(peakResidentKB()), cpuMilliseconds(),
+                                       window.width(), window.height());
                                    std::fflush(stdout);
                                    std::_Exit(0); // the figures are taken; tearing down is not part of them
                                }));

@@ -2,8 +2,10 @@
 // who launches the program with the file sees it: from starting the process to the session window's first
 // paint (open_session_probe), beside reading the same file's bytes. Reports the time of one launch, the ratio
 // to reading the bytes (in CPU time too, as the build machine is shared), the CPU time of the launch and its
-// peak resident memory. Each launch is a new process over a temporary home, offscreen.
+// peak resident memory. Each launch is a new process over a temporary home, offscreen on a 1600 x 1000
+// screen; the label gives the size the session window painted at.
 #include "../BenchCost.h"
+#include "../BenchScreen.h"
 #include "fixtures/TextFixtures.h"
 
 #include <QCoreApplication>
@@ -59,6 +61,7 @@ struct Launch {
     double seconds = 0;
     double peakMB = 0;
     double cpuSeconds = 0;
+    QSize window;
 };
 
 // Starts the probe on the file and waits for its report.
@@ -70,7 +73,6 @@ Launch launchProbe(const QString& probe, const QString& file, const QString& hom
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     int out[2];
     if (pipe(out) != 0) {
         return {};
@@ -90,7 +92,10 @@ Launch launchProbe(const QString& probe, const QString& file, const QString& hom
         long long paintedNs = 0;
         long long peakKB = 0;
         double cpuMs = 0;
-        if (report && std::fscanf(report, "painted %lld %lld %lf", &paintedNs, &peakKB, &cpuMs) == 3) {
+        int width = 0;
+        int height = 0;
+        if (report && std::fscanf(report, "painted %lld %lld %lf %d %d", &paintedNs, &peakKB, &cpuMs, &width,
+                                  &height) == 5) {
             launch.painted = true;
             launch.seconds =
                 (paintedNs -
@@ -98,6 +103,7 @@ Launch launchProbe(const QString& probe, const QString& file, const QString& hom
                 1e-9;
             launch.peakMB = static_cast<double>(peakKB) / 1024.0;
             launch.cpuSeconds = cpuMs / 1e3;
+            launch.window = QSize(width, height);
         }
         if (report) {
             std::fclose(report);
@@ -119,6 +125,8 @@ void BM_WholeOpenTrackvisionHour(benchmark::State& state) {
     out.write(bytes);
     out.close();
     const BenchCost::Cost read = BenchCost::ReadBytes(file);
+    BenchScreen::UseUserScreen();
+    QSize window;
     double seconds = 0;
     double cpuSeconds = 0;
     double peakMB = 0;
@@ -133,6 +141,7 @@ void BM_WholeOpenTrackvisionHour(benchmark::State& state) {
         seconds += launch.seconds;
         cpuSeconds += launch.cpuSeconds;
         peakMB = std::max(peakMB, launch.peakMB);
+        window = launch.window;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
@@ -141,6 +150,7 @@ void BM_WholeOpenTrackvisionHour(benchmark::State& state) {
     state.counters["x_read_bytes"] = seconds / n / read.seconds;
     state.counters["x_read_bytes_cpu"] = cpuSeconds / n / read.cpuSeconds;
     state.counters["peak_MB"] = peakMB;
+    state.SetLabel("window " + BenchScreen::SizeText(window));
 }
 BENCHMARK(BM_WholeOpenTrackvisionHour)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 // open and the strip chart at its maximum zoom: the cost of one replay step (the playback position moves by
 // 0.05 s and every view is brought up to date and painted) and of one live-resize step, each against a
 // 16.7 ms frame, the refit once a resize settles, and the process's peak memory. Runs offscreen in a
-// temporary home.
+// temporary home, the window shown at 1596 x 950 on a 1600 x 1000 screen (each label says the size it got).
+#include "../BenchScreen.h"
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
@@ -59,7 +60,7 @@ double peakResidentMB() {
 // The program's controller and one window, made once for all the benchmarks.
 struct Fixture {
     Fixture() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        BenchScreen::UseUserScreen();
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         static int argc = 1;
@@ -73,14 +74,17 @@ struct Fixture {
         window->GetProxy().AddData(hourAt100Hz(1), FolderItem());
         window->GetProxy().AddData(hourAt100Hz(2), FolderItem());
         window->setWindowState(Qt::WindowNoState);
-        window->resize(1280, 900);
         window->show();
         window->DiscloseAddlInfo()->click();
         while (!window->GetProxy().Charts().PlannedSteps().empty()) {
             window->GetProxy().Charts().AnimationTimerAction();
         }
+        // Opening the chart panel made the window taller: the user's size comes after it.
+        window->resize(BenchScreen::kShownWindow);
+        window->GetProxy().HandleResized();
         window->StripCanvas1()->StripSlider()->SetValue(window->StripCanvas1()->StripSlider()->Maximum());
         QApplication::processEvents();
+        shown = window->size();
     }
     ~Fixture() {
         delete window;
@@ -92,6 +96,7 @@ struct Fixture {
     std::unique_ptr<App> app;
     std::unique_ptr<AppProxy> proxy;
     DisplayWindow* window = nullptr;
+    QSize shown; // what the screen let the window have
 };
 
 Fixture& fixture() {
@@ -111,6 +116,7 @@ template <class Step> void frames(benchmark::State& state, Step step) {
     state.counters["ms/step"] = perStep * 1e3;
     state.counters["x_frame"] = perStep / kFrameSeconds;
     state.counters["peak MB"] = peakResidentMB();
+    state.SetLabel("shown at " + BenchScreen::SizeText(fixture().shown));
 }
 
 void ReplayStep(benchmark::State& state) {
@@ -130,7 +136,7 @@ void LiveResizeStep(benchmark::State& state) {
     int grow = 0;
     const auto step = [&] {
         grow = (grow + 1) % 20;
-        window->resize(1280 - grow, 900 - grow);
+        window->resize(BenchScreen::kShownWindow - QSize(grow, grow));
     };
     step(); // the drag starts, untimed
     QApplication::processEvents();
@@ -145,7 +151,7 @@ void ResizeRefit(benchmark::State& state) {
     bool wide = false;
     frames(state, [&] {
         wide = !wide;
-        window->resize(wide ? 1300 : 1280, 900);
+        window->resize(wide ? BenchScreen::kShownWindow : BenchScreen::kShownWindow - QSize(20, 0));
         window->GetProxy().HandleResized(); // what the settle timer runs
     });
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace NMEAParser;
 
@@ -119,6 +120,7 @@ std::vector<NMEASentence> NMEADataFile::ReadCompleteSamples(QIODevice& file, siz
     if (limit == 0) {
         return kept;
     }
+    kept.reserve(limit);
     ScanCompleteSamples(file, kept, [&kept, limit](NMEASentence&& sample) {
         kept.push_back(std::move(sample));
         return kept.size() < limit;
@@ -352,7 +354,7 @@ void NMEADataFile::LoadFile(const FolderItem& file) {
     if (SampleRate(count.fixes, count.lastMsecs - count.firstMsecs) < 1) {
         throw DataException(notEnoughDataMessage(mTitle));
     }
-    const std::vector<NMEASentence> samples = ReadCompleteSamples(device);
+    const std::vector<NMEASentence> samples = ReadCompleteSamples(device, count.fixes);
     if (samples.empty()) {
         throw DataException(notEnoughDataMessage(mTitle));
     }

@@ -5,7 +5,6 @@
 #include "gpslog/NMEAParser.h"
 #include "gpslog/UtcClock.h"
 
-#include <limits>
 #include <vector>
 
 class LineStream;
@@ -50,8 +49,9 @@ private:
     // sentences a later line may complete (take keeps it: every sample, or only the last).
     template <class Take>
     void ScanCompleteSamples(QIODevice& file, std::vector<NMEASentence>& earlier, Take take) const;
-    std::vector<NMEASentence> ReadCompleteSamples(QIODevice& file,
-                                                  size_t limit = std::numeric_limits<size_t>::max()) const;
+    // At most limit samples, read into room for limit: a load gives the count of its fixes, so the samples
+    // (a few hundred bytes each) are never moved to a larger vector as they come.
+    std::vector<NMEASentence> ReadCompleteSamples(QIODevice& file, size_t limit) const;
     // The complete samples counted with the first and last time, holding none of them: a log is refused
     // for its rate from these before its samples take memory (ten million fixes of one second took 4 GB).
     struct FixCount {

@@ -3,6 +3,7 @@
 #include "FakeReader.h"
 #include "gpslog/GpsLogFixtures.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/FreshProcessCheck.h"
 #include "support/GTestPrinters.h"
 #include "support/ScriptedPrompter.h"
 
@@ -11,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -92,14 +91,14 @@ TEST(ReaderRegistry, InMemoryDataIsOfferedOnlyToReadersThatTakeBytes) {
 
 namespace {
 
-[[noreturn]] void checkOutOfMemoryInChild(const FolderItem& shortFile, const FolderItem& longFile) {
+int checkOutOfMemory(const FolderItem& shortFile, const FolderItem& longFile) {
     ScriptedPrompter prompter;
 
     const ReaderRegistry registry = ReaderRegistry::Standard();
     bool cancelled = false;
     const std::unique_ptr<AccelData> open = registry.GetFileAccelDataObject(shortFile, cancelled);
     if (!open || cancelled) {
-        _exit(2);
+        return 2;
     }
     const int32_t samples = open->SampleCount();
     std::unique_ptr<AccelData> tooLong;
@@ -108,14 +107,14 @@ namespace {
         tooLong = registry.GetFileAccelDataObject(longFile, cancelled);
     }
     if (tooLong || !cancelled) {
-        _exit(3);
+        return 3;
     }
     if (prompter.messages() !=
         QStringList{"There is not enough memory to open \"long.nmea\". Close other sessions or programs "
                     "and try again."}) {
-        _exit(4);
+        return 4;
     }
-    _exit(open->SampleCount() == samples && open->GetSample(samples - 1).MPH() > 0 ? 0 : 5);
+    return open->SampleCount() == samples && open->GetSample(samples - 1).MPH() > 0 ? 0 : 5;
 }
 
 // Runs the program's own reader search on a file under a watchdog: a search that blocks (opening a FIFO waits
@@ -135,38 +134,36 @@ std::unique_ptr<AccelData> searchWithTimeLimit(const FolderItem& file, bool& can
 } // namespace
 
 // A log too long for the memory left: the user hears which file could not be opened, and a session read
-// before keeps all it had. Forked, so that the address-space limit and what it breaks stay in the child.
+// before keeps all it had. In a fresh process, so that the address-space limit and what it breaks stay there.
 TEST(ReaderRegistry, RunningOutOfMemoryWhileReadingIsAMessageAndSparesWhatIsOpen) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve address space of their own";
 #endif
-    LogFolder folder;
-    QByteArray shortLog;
-    for (int i = 0; i < 50; ++i) {
-        shortLog += rmc(43200 + i * 0.1, 90, 88) + "\r\n";
-    }
-    const FolderItem shortFile = folder.Write("short.nmea", shortLog);
-    QByteArray longLog;
-    for (int i = 0; i < 200000; ++i) {
-        longLog += rmc(3600 + i * 0.1, 90, 88 + i % 7) + "\r\n";
-    }
-    const FolderItem longFile = folder.Write("long.nmea", longLog);
-    longLog = QByteArray();
-
-    const pid_t child = fork();
-    if (child == 0) {
-        // Whatever happens, the child ends here: it must not go on to run the suite's other tests.
-        try {
-            checkOutOfMemoryInChild(shortFile, longFile);
-        } catch (...) {
-            _exit(6);
+    const std::optional<int> answer = RunInFreshProcess(QStringLiteral("read"), [] {
+        // The reader reads on a worker thread, which would otherwise take a heap of its own.
+        AddressSpaceLimit::ServeEveryAllocationFromTheLimit();
+        LogFolder folder;
+        QByteArray shortLog;
+        for (int i = 0; i < 50; ++i) {
+            shortLog += rmc(43200 + i * 0.1, 90, 88) + "\r\n";
         }
+        const FolderItem shortFile = folder.Write("short.nmea", shortLog);
+        QByteArray longLog;
+        for (int i = 0; i < 200000; ++i) {
+            longLog += rmc(3600 + i * 0.1, 90, 88 + i % 7) + "\r\n";
+        }
+        const FolderItem longFile = folder.Write("long.nmea", longLog);
+        longLog = QByteArray();
+        try {
+            return checkOutOfMemory(shortFile, longFile);
+        } catch (...) {
+            return 6;
+        }
+    });
+    if (answer) {
+        EXPECT_EQ(*answer, 0) << "2: short log not read, 3: long log not refused, 4: wrong message, "
+                                 "5: the open session changed, 6: an exception escaped";
     }
-    int status = -1;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: short log not read, 3: long log not refused, 4: wrong message, "
-                                         "5: the open session changed, 6: an exception escaped";
 }
 
 TEST(ReaderRegistry, FilesThatNeverEndAreRefusedBeforeAByteIsRead) {

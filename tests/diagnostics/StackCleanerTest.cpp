@@ -78,6 +78,8 @@ TEST(StackCleaner, KeepsOurOwnSignaturesAndDropsStartupAndNamelessFrames) {
         "g_main_context_dispatch",
         "QEventLoop::exec(QFlags<QEventLoop::ProcessEventsFlag>)",
         "QCoreApplication::exec()",
+        "QGuiApplication::exec()",
+        "QApplication::exec()",
         "main",
         "__libc_start_call_main",
         "__libc_start_main",

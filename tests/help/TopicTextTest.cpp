@@ -92,6 +92,12 @@ TEST(StyledRunRecordTest, RunsTakeTheTextInOrderAndWhatIsLeft) {
 // Every length is checked against the bytes that remain: a bad one ends the record where it stands.
 TEST(StyledRunRecordTest, LengthsBeyondTheRecordEndTheReading) {
     const Record oneRun = Record().text("Hello", 5).run(1, 0, 0, "\0\0\0", 12, "Sans", 5);
+    // The second run's last byte is the record's last byte; without it, its length is one byte short.
+    const QByteArray twoRuns = Record()
+                                   .text("Hello world", 11)
+                                   .run(0, 0, 0, "\0\0\0", 12, "", 5)
+                                   .run(1, 0, 0, "\0\0\0", 12, "", 6)
+                                   .bytes();
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -106,6 +112,8 @@ TEST(StyledRunRecordTest, LengthsBeyondTheRecordEndTheReading) {
          {"Hello"}},
         {"record cut inside a run", oneRun.bytes() + QByteArray("\1\0\0\0", 4), {"Hello"}},
         {"no text length at all", QByteArray("\5\0", 2), {}},
+        {"run ending on the record's last byte", twoRuns, {"Hello", " world"}},
+        {"run one byte short of its end", twoRuns.chopped(1), {"Hello"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(texts(StyledRunRecord::Parse(c.bytes)), c.expected) << c.name;

@@ -8,6 +8,7 @@
 #include "ImportFixtures.h"
 #include "ScriptedImportPrompter.h"
 #include "support/GTestPrinters.h"
+#include "support/ModalFrame.h"
 #include "support/ScopedPrefs.h"
 
 #include <QCheckBox>
@@ -73,6 +74,13 @@ TEST_F(DelimitedImporterTest, FirstOpenStartsEmpty) {
     EXPECT_FALSE(dialog->OKButton()->isEnabled());
     ScriptedImportPrompter::Map(*dialog, 2, Accel::LongAccel);
     EXPECT_TRUE(dialog->OKButton()->isEnabled());
+}
+
+// OK, Cancel and Escape end it; the frame has no close button of its own.
+TEST_F(DelimitedImporterTest, IsAFixedModalWindowWithoutACloseButton) {
+    const auto dialog = open(wideFile(3, 5));
+    ExpectModalFrame(*dialog, false);
+    EXPECT_EQ(dialog->size(), QSize(600, 400));
 }
 
 // A greyed OK says which roles no column holds yet.

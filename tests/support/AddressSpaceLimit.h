@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +21,16 @@ public:
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &mSaved); }
     AddressSpaceLimit(const AddressSpaceLimit&) = delete;
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+    // Makes every later allocation of the process meet the limit: one heap for every thread (glibc would
+    // serve an allocation the limit refused from the address space another thread's heap reserved
+    // beforehand), and large blocks in address space of their own, given back when freed, so that nothing
+    // freed before serves what runs under the limit. For a process of its own (a test's fresh process),
+    // before its threads start.
+    static void ServeEveryAllocationFromTheLimit() {
+        mallopt(M_ARENA_MAX, 1);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    }
 
 private:
     rlimit mSaved{};

@@ -7,6 +7,7 @@
 #include "core/widgets/DblBfrCanvas.h"
 #include "window/EditStartEnd.h"
 
+#include "support/ModalFrame.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,13 @@ TEST_F(EditStartEndTest, OpensOnTheWholeRecordingWithTheFlagsAtTheKeptRange) {
     EXPECT_EQ(chart.pixelColor(0, 10), QColor(0xB0, 0xB0, 0xB0));
     EXPECT_EQ(chart.pixelColor(editor.Flags().startFlagLeft + 1, 10), QColor(Qt::white));
     EXPECT_EQ(chart.pixelColor(width - 1, 10), QColor(0xB0, 0xB0, 0xB0));
+}
+
+// Every way out but OK gives the range back, so the frame offers no close button of its own.
+TEST_F(EditStartEndTest, IsAFixedModalWindowWithoutACloseButton) {
+    const EditStartEnd editor(session);
+    ExpectModalFrame(editor, false);
+    EXPECT_EQ(editor.size(), QSize(672, 391));
 }
 
 TEST_F(EditStartEndTest, OkTakesTheNearestSamplesOfTheFlagTimes) {
