@@ -2,9 +2,10 @@
 // order, asked whether a file is its own) on files that no reader takes: 1 GB of random
 // bytes and 1 GB of text lines. Reports the time and the peak memory of each search;
 // the goal for the readers' tests is a few megabytes, whatever the file's size. The
-// delimited-text import comes last and shows every file it reaches in its dialog, which
-// holds the whole file; the second pair of figures includes it, with the dialog's grid
-// read and then cancelled, as a user would.
+// delimited-text import comes last and shows every text file it reaches in its dialog,
+// which holds the whole file; the second pair of figures includes it, with the dialog's
+// grid read and then cancelled, as a user would. Random bytes are no text: the import
+// refuses them before its dialog, so their search ends without a cancel.
 //
 // The files are written into a temporary folder when the benchmark starts and deleted
 // when it ends. Set VELMORA_BENCH_SEARCH_MB to search smaller files.
@@ -139,9 +140,10 @@ public:
     }
 };
 
-// With the dialog offered, the search ends when the user cancels it; without, it ends
-// after the readers' tests.
-void searchFile(benchmark::State& state, const QString& path, bool withImportDialog) {
+// With the dialog offered, a text file's search ends when the user cancels it; without,
+// or for a file that is no text, it ends after the readers' tests.
+void searchFile(benchmark::State& state, const QString& path, bool withImportDialog,
+                bool endsInCancel = false) {
     if (path.isEmpty()) {
         state.SkipWithError("the file to search could not be written");
         return;
@@ -150,7 +152,7 @@ void searchFile(benchmark::State& state, const QString& path, bool withImportDia
     CancellingImportDialog dialog;
     DelimitedImportPrompter* const before =
         DelimitedImportPrompter::install(withImportDialog ? &dialog : nullptr);
-    runSearch(state, registry, FolderItem(path), withImportDialog);
+    runSearch(state, registry, FolderItem(path), endsInCancel);
     DelimitedImportPrompter::install(before);
 }
 
@@ -164,13 +166,13 @@ void BM_SearchTextLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchTextLines)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_OpenRandomBytesImportCancelled(benchmark::State& state) {
+void BM_OpenRandomBytesWithImport(benchmark::State& state) {
     searchFile(state, files().binary, true);
 }
-BENCHMARK(BM_OpenRandomBytesImportCancelled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_OpenRandomBytesWithImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_OpenTextLinesImportCancelled(benchmark::State& state) {
-    searchFile(state, files().text, true);
+    searchFile(state, files().text, true, true);
 }
 BENCHMARK(BM_OpenTextLinesImportCancelled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
