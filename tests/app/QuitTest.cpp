@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "TestApp.h"
+#include "support/FreshProcessCheck.h"
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -25,19 +26,25 @@ protected:
 
 } // namespace
 
+// Quitting the suite's one application cannot be undone: it stays closed, and Qt ends every event loop that
+// starts afterwards at once. So the quitting is done in a process of its own.
 TEST(Quit, AsksWindowsWithUnsavedWorkFirstAndStopsWhenOneStaysOpen) {
-    App& app = testApp();
-    QWidget other; // a window without the property is not asked
-    other.show();
-    WindowWithEdits edited;
-    edited.show();
-    app.Quit();
-    EXPECT_EQ(edited.asked, 1);
-    EXPECT_FALSE(app.QuitRequested());
-    EXPECT_TRUE(other.isVisible());
-
-    edited.stayOpen = false;
-    app.Quit();
-    EXPECT_EQ(edited.asked, 2);
-    EXPECT_TRUE(app.QuitRequested());
+    const std::optional<int> answer = RunInFreshProcess(QStringLiteral("quit"), [] {
+        App& app = testApp();
+        QWidget other; // a window without the property is not asked
+        other.show();
+        WindowWithEdits edited;
+        edited.show();
+        app.Quit();
+        if (edited.asked != 1 || app.QuitRequested() || !other.isVisible()) {
+            return 1;
+        }
+        edited.stayOpen = false;
+        app.Quit();
+        return edited.asked == 2 && app.QuitRequested() ? 0 : 2;
+    });
+    if (answer) {
+        EXPECT_EQ(*answer, 0) << "1: quitting went on past a window that stayed open, "
+                                 "2: quitting did not end once that window closed";
+    }
 }
