@@ -12,7 +12,6 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPointer>
-#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using IntegerMath::IRound;
 
@@ -325,6 +323,10 @@ void MapCanvas::Close() {
 
 // ---- Painting -----------------------------------------------------------------------
 
+std::optional<QImage> MapCanvas::MapPicture() const {
+    return mImageCacheArr ? std::optional<QImage>(mImageCacheArr->Picture()) : std::nullopt;
+}
+
 qreal MapCanvas::PictureRatio(QSize trackSize, qreal screenRatio) {
     constexpr qint64 kBytesPerPixel = 2; // RGB16
     const qint64 pixels = qint64(std::max(0, trackSize.width())) * std::max(0, trackSize.height());
@@ -353,99 +355,27 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     // The picture has the screen's pixel density, so the track stays sharp on a scaled
     // screen.
     const qreal ratio = PictureRatio(shown, mDrawArea->devicePixelRatioF());
-    const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
     const QPoint scroll(mHScroll->value(), mVScroll->value());
     // A picture of another size stays until the refit that follows a resize: a live resize shows what is
     // drawn, clipped to the new size.
-    if (mImageCacheArr && !mImageCacheArr->isNull() && mImageCacheArr->devicePixelRatio() != ratio) {
+    if (mImageCacheArr && !mImageCacheArr->IsNull() && mImageCacheArr->Picture().devicePixelRatio() != ratio) {
         mImageCacheArr.reset();
     }
+    const ScrolledPicture::DrawPart drawTrack = [&](QPainter& pg, const QRect& part) {
+        DblBfrCanvas::PreparePictFromGraphics(pg, g);
+        TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
+                                  part);
+    };
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(pixels, QImage::Format_RGB16);
-        if (!picture.isNull()) {
-            picture.setDevicePixelRatio(ratio);
-            DrawTrackPart(picture, *entry, g, scroll, QRect(QPoint(0, 0), shown), options);
-        }
-        mImageCacheArr = std::move(picture);
-        mPictureScroll = scroll;
-    } else if (!mImageCacheArr->isNull() && scroll != mPictureScroll) {
-        ScrollPicture(*entry, g, scroll, options);
+        mImageCacheArr.emplace(shown, ratio, QImage::Format_RGB16, Qt::white, scroll, drawTrack);
+    } else {
+        mImageCacheArr->ScrollTo(scroll, drawTrack);
     }
-    if (!mImageCacheArr->isNull()) {
-        const QSizeF drawn = QSizeF(shown).boundedTo(mImageCacheArr->deviceIndependentSize());
-        g.drawImage(QRectF(QPointF(0, 0), drawn), *mImageCacheArr, QRectF(QPointF(0, 0), drawn * ratio));
-    }
+    mImageCacheArr->DrawOnto(g, QRect(QPoint(0, 0), shown));
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, scroll.x(), scroll.y());
     DrawMarker(g, *entry);
-}
-
-namespace {
-
-// Moves the picture's pixels by `by` (in its own pixels); what moves out is lost, what
-// moves in keeps its old pixels.
-void shiftPixels(QImage& picture, QPoint by) {
-    const int32_t width = picture.width();
-    const int32_t height = picture.height();
-    if (std::abs(by.x()) >= width || std::abs(by.y()) >= height) {
-        return;
-    }
-    const int32_t bytesPerPixel = picture.depth() / 8;
-    const qsizetype rowBytes = qsizetype(width - std::abs(by.x())) * bytesPerPixel;
-    const qsizetype fromX = qsizetype(std::max(0, -by.x())) * bytesPerPixel;
-    const qsizetype toX = qsizetype(std::max(0, by.x())) * bytesPerPixel;
-    uchar* bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    const auto moveRow = [&](int32_t y) {
-        std::memmove(bits + (y + by.y()) * stride + toX, bits + y * stride + fromX, size_t(rowBytes));
-    };
-    // Rows move in the order that reads each row before it is overwritten.
-    if (by.y() > 0) {
-        for (int32_t y = height - 1 - by.y(); y >= 0; --y) {
-            moveRow(y);
-        }
-    } else {
-        for (int32_t y = -by.y(); y < height; ++y) {
-            moveRow(y);
-        }
-    }
-}
-
-} // namespace
-
-void MapCanvas::ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
-                              const TrackDrawing::Options& options) {
-    QImage& picture = *mImageCacheArr;
-    const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
-    const QPoint by = mPictureScroll - scroll;
-    const QPointF pixelsBy = QPointF(by) * picture.devicePixelRatio();
-    QRegion exposed(whole);
-    // The drawn part moves along when it lands on whole pixels of the picture (always but
-    // on a screen of fractional density); only the part scrolled into view is drawn.
-    if (pixelsBy == QPointF(pixelsBy.toPoint())) {
-        shiftPixels(picture, pixelsBy.toPoint());
-        exposed -= whole.translated(by) & whole;
-    }
-    for (const QRect& part : exposed) {
-        DrawTrackPart(picture, entry, g, scroll, part, options);
-    }
-    mPictureScroll = scroll;
-}
-
-// The map picture shows the track from the scroll position on: the track is drawn at its
-// place in the whole zoomed map (so every coordinate rounds as it always did) and the
-// painter moves it by the scroll values, whole pixels; only what touches `part` is drawn.
-void MapCanvas::DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
-                              const QRect& part, const TrackDrawing::Options& options) {
-    const RealRect area = entry.Area();
-    QPainter pg(&picture);
-    DblBfrCanvas::PreparePictFromGraphics(pg, g);
-    pg.setClipRect(part);
-    pg.fillRect(part, Qt::white);
-    pg.translate(-scroll.x(), -scroll.y());
-    TrackDrawing::DrawSession(entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
-                              part.translated(scroll));
 }
 
 void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
@@ -484,10 +414,10 @@ void MapCanvas::DrawArea_Overpaint(QPainter& g) {
 }
 
 void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
-                                double fromTime, double toTime) {
+                                double fromTime, double toTime, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
     TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
-                           fromTime, toTime, TrackDrawing::Options::FromPrefs());
+                           fromTime, toTime, TrackDrawing::Options::FromPrefs(), visible);
 }
 
 // ---- Hover readout ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "analysis/SessionEntry.h"
 #include "core/Delegate.h"
 #include "core/Point2D.h"
+#include "map/ScrolledPicture.h"
 #include "map/TrackDrawing.h"
 
 #include <QImage>
@@ -81,9 +82,9 @@ public:
     // Evaluates the hover readout at the pointer's position.
     void DoMouseMove();
     // Draws the session's track between two times (the current segment's highlight) in
-    // the map's style; offsets as for every map drawing routine.
+    // the map's style; offsets and `visible` as for every map drawing routine.
     void DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
-                         double toTime);
+                         double toTime, const QRect& visible = TrackDrawing::kEverywhere);
     // Removes the map from its window.
     void Close();
 
@@ -119,7 +120,7 @@ public:
     static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
     // The cached map picture, the visible part of the track: nothing when the next paint
     // draws it; a null image when it could not be allocated.
-    const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
+    std::optional<QImage> MapPicture() const;
 
     // The drawing area's event answers.
     void DrawArea_Paint(QPainter& g);
@@ -141,10 +142,6 @@ private:
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
-    void ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
-                       const TrackDrawing::Options& options);
-    void DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
-                       const QRect& part, const TrackDrawing::Options& options);
     void ChangeKeptRange(
         const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
     QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
@@ -168,11 +165,9 @@ private:
     int32_t mClosestX = -1;
     int32_t mClosestY = -1;
     SessionEntry::PointArrayPtr mCurPoints;
-    // The map picture: empty (the next paint draws it) or one slot, a null image when
-    // the picture could not be allocated.
-    std::optional<QImage> mImageCacheArr;
-    // The scroll values the picture shows the track from.
-    QPoint mPictureScroll;
+    // The map picture: empty (the next paint draws it) or one slot, a null picture when
+    // it could not be allocated.
+    std::optional<ScrolledPicture> mImageCacheArr;
     bool mInResize = false;
     TrackDrawing::Options mLastOptions;
     MapProvider* mMapProvider = nullptr;

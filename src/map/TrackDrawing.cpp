@@ -293,10 +293,6 @@ QLine markLine(const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
     return {IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v)};
 }
 
-void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
-    g.drawLine(markLine(p, d, h, v));
-}
-
 } // namespace
 
 TrackDrawing::Options TrackDrawing::Options::FromPrefs() {
@@ -441,8 +437,14 @@ size_t TrackDrawing::FirstPartIndex(std::span<const DataPoint> points, double fr
 
 void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPerSecond,
                             const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
-                            double fromTime, double toTime, const Options& options) {
+                            double fromTime, double toTime, const Options& options, const QRect& visible) {
     PainterStateGuard guard(g);
+    std::vector<QLine> lines;
+    const auto add = [&lines, &visible](const QLine& line) {
+        if (touches(visible, line)) {
+            lines.push_back(line);
+        }
+    };
     if (!points.empty()) {
         const size_t first = FirstPartIndex(points, fromTime, 0.5 / samplesPerSecond);
         size_t end = first;
@@ -450,33 +452,32 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             ++end;
         }
         const std::span<const DataPoint> part = points.subspan(first, end - first);
-        walkRibbon(part, g, h, v, options.trapezoid, kEverywhere, [](const DataPoint& p) {
+        walkRibbon(part, g, h, v, options.trapezoid, visible, [](const DataPoint& p) {
             const double c = p.cornering;
             return exactCross(p.angle(), std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0);
         });
-        g.setPen(linePen(kPathColor, 2));
-        std::vector<QLine> lines;
-        lines.reserve(part.size());
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
             const DataPoint& p = part[i];
             if (i > 0) {
                 const DataPoint& q = part[i - 1];
-                lines.emplace_back(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
+                add(QLine(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v)));
             }
             if (p.time - markTime >= 1.0) {
                 if (options.secondTicks && ticks.Take(QPoint(IFloor(p.X - h), IFloor(p.Y - v)))) {
-                    lines.push_back(markLine(p, exactCross(p.angle(), kTickLength), h, v));
+                    add(markLine(p, exactCross(p.angle(), kTickLength), h, v));
                 }
                 markTime += 1.0;
             }
         }
-        drawLines(g, lines, kEverywhere);
+        g.setPen(linePen(kPathColor, 2));
+        drawLines(g, lines, visible);
     }
     if (sixtyFoot && fromTime <= sixtyFoot->time && sixtyFoot->time <= toTime) {
         g.setPen(linePen(kSixtyFootColor, 2));
-        drawMark(g, *sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v);
+        std::vector<QLine> mark{markLine(*sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v)};
+        drawLines(g, mark, visible);
     }
 }
 
