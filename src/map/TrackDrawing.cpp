@@ -5,7 +5,6 @@
 #include "core/MathExtras.h"
 #include "core/PrefsSource.h"
 
-#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
@@ -16,7 +15,6 @@
 #include <limits>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
@@ -107,10 +105,54 @@ bool repeatsAreHidden(const QPainter& g) {
            !g.testRenderHint(QPainter::Antialiasing);
 }
 
-template <size_t N> struct CornersHash {
-    size_t operator()(const std::array<int32_t, N>& corners) const noexcept {
-        return qHashBits(corners.data(), sizeof(corners));
+// Memory reused from one drawing to the next: a map drawing collects hundreds of thousands of pieces, and
+// fresh memory costs a page fault every 4 KB. Not for nested use.
+template <class T> std::vector<T>& reusedVector() {
+    thread_local std::vector<T> items;
+    items.clear();
+    return items;
+}
+
+// The corner sets seen so far, in one open-addressed table: no allocation per set.
+template <size_t N> class SeenCorners {
+public:
+    using Key = std::array<int32_t, N>;
+
+    void Reset(size_t count) {
+        mShift = 60;
+        while ((size_t{1} << (64 - mShift)) < 2 * count) {
+            --mShift;
+        }
+        mSlots.assign(size_t{1} << (64 - mShift), 0);
+        mKeys.clear();
     }
+    // True when the set was not seen before.
+    bool Insert(const Key& key) {
+        const size_t mask = mSlots.size() - 1;
+        for (size_t i = hashOf(key) >> mShift;; i = (i + 1) & mask) {
+            if (mSlots[i] == 0) {
+                mKeys.push_back(key);
+                mSlots[i] = static_cast<uint32_t>(mKeys.size());
+                return true;
+            }
+            if (mKeys[mSlots[i] - 1] == key) {
+                return false;
+            }
+        }
+    }
+
+private:
+    static uint64_t hashOf(const Key& key) {
+        uint64_t h = 0;
+        for (const int32_t value : key) {
+            h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ULL;
+        }
+        return h;
+    }
+
+    int mShift = 60;
+    std::vector<uint32_t> mSlots;
+    std::vector<Key> mKeys;
 };
 
 // Keeps, of the items with equal keys, the one drawn last when keepLast (an opaque shape
@@ -118,10 +160,10 @@ template <size_t N> struct CornersHash {
 // pixel); the order of what is kept stays.
 template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bool keepLast, KeyOf keyOf) {
     using Key = decltype(keyOf(items.front()));
-    std::unordered_set<Key, CornersHash<std::tuple_size_v<Key>>> seen;
-    seen.reserve(items.size());
+    thread_local SeenCorners<std::tuple_size_v<Key>> seen;
+    seen.Reset(items.size());
     const auto firstOf = [&](auto begin, auto end) {
-        return std::remove_if(begin, end, [&](const Item& item) { return !seen.insert(keyOf(item)).second; });
+        return std::remove_if(begin, end, [&](const Item& item) { return !seen.Insert(keyOf(item)); });
     };
     if (keepLast) {
         items.erase(items.begin(), firstOf(items.rbegin(), items.rend()).base());
@@ -184,71 +226,86 @@ struct RibbonQuad {
     size_t point = 0;
 };
 
-// The ribbon walk shared by the whole track and its parts: A, B are the previous
+// The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
-// left out, and so are those a later quad with the same corners hides (over a long
-// session the laps lay the same pieces again and again); the walk still runs through
-// them, as each quad starts where the last ended.
-template <class CrossOf>
+// left out, most before their corners are worked out (a point reaches at most its half-width
+// plus a pixel of rounding from its centre), and so are those a later quad with the same
+// corners hides (over a long session the laps lay the same pieces again and again).
+template <class HalfWidthOf, class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                const QRect& visible, CrossOf crossOf) {
+                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf) {
     if (points.empty()) {
         return;
     }
-    std::vector<RibbonQuad> quads;
-    quads.reserve(points.size());
+    std::vector<RibbonQuad>& quads = reusedVector<RibbonQuad>();
     std::optional<std::pair<QPoint, QPoint>> lastEdge; // the last quad's far edge, D then C
-    double ax = points[0].X - h;
-    double ay = points[0].Y - v;
-    double bx = ax;
-    double by = ay;
-    // The next quad starts at this point's cross-section (or centre).
-    const auto advance = [&](double cx, double cy, const Cross& d) {
-        if (trapezoid) {
-            ax = cx - d.dx;
-            ay = cy - d.dy;
-            bx = cx + d.dx;
-            by = cy + d.dy;
-        } else {
-            ax = bx = IRound(cx);
-            ay = by = IRound(cy);
-        }
-    };
+    double previousX = points[0].X - h;
+    double previousY = points[0].Y - v;
+    double previousReach = halfWidthOf(points[0]);
+    std::optional<Cross> previousCross;
     for (size_t i = 0; i < points.size(); ++i) {
         const DataPoint& p = points[i];
-        const Cross d = crossOf(p);
         const double cx = p.X - h;
         const double cy = p.Y - v;
-        if (!trapezoid) {
-            ax -= d.dx;
-            ay -= d.dy;
-            bx += d.dx;
-            by += d.dy;
-        }
-        const double reachX = std::abs(double(d.dx));
-        const double reachY = std::abs(double(d.dy));
-        if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
-                   std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
-            advance(cx, cy, d);
+        const double halfWidth = halfWidthOf(p);
+        const double reach = std::max(previousReach, halfWidth) + 1.0;
+        const bool far = beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
+                                std::max(previousX, cx) + reach, std::max(previousY, cy) + reach);
+        std::optional<Cross> cross;
+        if (!far) {
+            cross = crossOf(p);
+            const Cross& d = *cross;
+            // The quad starts at the previous point's cross-section (the first point's centre for the first
+            // quad), or for rectangles at its rounded centre widened by this point's offset.
+            double ax = previousX;
+            double ay = previousY;
+            double bx = previousX;
+            double by = previousY;
+            if (i > 0 && trapezoid) {
+                const Cross& e = previousCross ? *previousCross : *(previousCross = crossOf(points[i - 1]));
+                ax -= e.dx;
+                ay -= e.dy;
+                bx += e.dx;
+                by += e.dy;
+            } else if (!trapezoid) {
+                if (i > 0) {
+                    ax = bx = IRound(previousX);
+                    ay = by = IRound(previousY);
+                }
+                ax -= d.dx;
+                ay -= d.dy;
+                bx += d.dx;
+                by += d.dy;
+            }
+            const double reachX = std::abs(double(d.dx));
+            const double reachY = std::abs(double(d.dy));
+            if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
+                       std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
+                lastEdge.reset();
+            } else {
+                // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
+                const bool startKnown = trapezoid && lastEdge;
+                const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
+                                       startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
+                                       {IRound(cx + d.dx), IRound(cy + d.dy)},
+                                       {IRound(cx - d.dx), IRound(cy - d.dy)}},
+                                      i};
+                lastEdge.emplace(quad.corners[3], quad.corners[2]);
+                const auto [left, right] = std::minmax(
+                    {quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
+                const auto [top, bottom] = std::minmax(
+                    {quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
+                if (touches(visible, left, top, right, bottom)) {
+                    quads.push_back(quad);
+                }
+            }
+        } else {
             lastEdge.reset();
-            continue;
         }
-        // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
-        const bool startKnown = trapezoid && lastEdge;
-        const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
-                               startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
-                               {IRound(cx + d.dx), IRound(cy + d.dy)},
-                               {IRound(cx - d.dx), IRound(cy - d.dy)}},
-                              i};
-        lastEdge.emplace(quad.corners[3], quad.corners[2]);
-        const auto [left, right] =
-            std::minmax({quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
-        const auto [top, bottom] =
-            std::minmax({quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
-        if (touches(visible, left, top, right, bottom)) {
-            quads.push_back(quad);
-        }
-        advance(cx, cy, d);
+        previousX = cx;
+        previousY = cy;
+        previousReach = halfWidth;
+        previousCross = cross;
     }
     if (repeatsAreHidden(g)) {
         dropRepeats(quads, true, [](const RibbonQuad& q) {
@@ -341,9 +398,9 @@ QColor TrackDrawing::AccelColor(double g) {
 
 void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
                               bool trapezoid, const QRect& visible) {
-    walkRibbon(points, g, h, v, trapezoid, visible, [](const DataPoint& p) {
-        return tableCross(p, 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5));
-    });
+    const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
+    walkRibbon(points, g, h, v, trapezoid, visible, halfWidth,
+               [&halfWidth](const DataPoint& p) { return tableCross(p, halfWidth(p)); });
 }
 
 void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
@@ -354,7 +411,7 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
     PainterStateGuard guard(g);
     g.setPen(linePen(kPathColor, 2));
     // Path and ticks share one opaque pen, so their order does not matter.
-    std::vector<QLine> lines;
+    std::vector<QLine>& lines = reusedVector<QLine>();
     const auto add = [&lines, &visible](const QLine& line) {
         if (touches(visible, line)) {
             lines.push_back(line);
@@ -439,7 +496,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
                             const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
                             double fromTime, double toTime, const Options& options, const QRect& visible) {
     PainterStateGuard guard(g);
-    std::vector<QLine> lines;
+    std::vector<QLine>& lines = reusedVector<QLine>();
     const auto add = [&lines, &visible](const QLine& line) {
         if (touches(visible, line)) {
             lines.push_back(line);
@@ -452,10 +509,12 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             ++end;
         }
         const std::span<const DataPoint> part = points.subspan(first, end - first);
-        walkRibbon(part, g, h, v, options.trapezoid, visible, [](const DataPoint& p) {
+        const auto halfWidth = [](const DataPoint& p) {
             const double c = p.cornering;
-            return exactCross(p.angle(), std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0);
-        });
+            return std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0;
+        };
+        walkRibbon(part, g, h, v, options.trapezoid, visible, halfWidth,
+                   [&halfWidth](const DataPoint& p) { return exactCross(p.angle(), halfWidth(p)); });
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
