@@ -4,7 +4,8 @@
 //     (map picture, current-segment highlight, markers, car marker), painted by the window's own paint;
 //   Playback/<window>/800: one minute of playback at 800 %, step by step as the playback bar moves it
 //     (0.05 s a step): the maps centre on the car and repaint, and the highlight moves to each new segment;
-//     longest_ms is the longest step, over_2_frames the steps longer than two frames;
+//     longest_ms is the longest step (longest_cpu_ms its CPU time), over_2_frames the steps longer than two
+//     frames;
 //   ScrollStep/800: the map at 800 % scrolls by 24 px across and 8 px down and repaints;
 //   HoverSearch: one pointer move over the map, searching every drawing point.
 // Each row gives the mean step's elapsed (Time) and main-thread CPU time (cpu_ms, which other work on the
@@ -128,20 +129,23 @@ Scene& scene() {
 // Runs `step` once per iteration; the counters of the mean step, and the longest one.
 template <class Step> void measure(benchmark::State& state, Step step) {
     BenchCost::Cost total;
-    double longest = 0.0;
+    BenchCost::Cost longest;
     int overTwoFrames = 0;
     for (auto _ : state) {
         const BenchCost::Cost cost = BenchCost::Of(step);
         state.SetIterationTime(cost.seconds);
         total.seconds += cost.seconds;
         total.cpuSeconds += cost.cpuSeconds;
-        longest = std::max(longest, cost.seconds);
+        if (cost.seconds > longest.seconds) {
+            longest = cost;
+        }
         overTwoFrames += cost.seconds > 2 * kFrameSeconds ? 1 : 0;
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["frame_ratio"] = total.seconds / steps / kFrameSeconds;
     state.counters["cpu_ms"] = total.cpuSeconds / steps * 1e3;
-    state.counters["longest_ms"] = longest * 1e3;
+    state.counters["longest_ms"] = longest.seconds * 1e3;
+    state.counters["longest_cpu_ms"] = longest.cpuSeconds * 1e3;
     state.counters["over_2_frames"] = overTwoFrames;
     state.counters["peak_MB"] = peakResidentMB();
 }

@@ -226,6 +226,11 @@ struct RibbonQuad {
     size_t point = 0;
 };
 
+constexpr size_t kRunLength = 64;
+struct TrackRuns;
+bool runIsFar(const TrackRuns& runs, size_t run, const QRect& visible);
+const DataPoint& lastOfRun(std::span<const DataPoint> points, size_t run);
+
 // The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
 // left out, most before their corners are worked out (a point reaches at most its half-width
@@ -233,7 +238,7 @@ struct RibbonQuad {
 // corners hides (over a long session the laps lay the same pieces again and again).
 template <class HalfWidthOf, class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf) {
+                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf, const TrackRuns* runs = nullptr) {
     if (points.empty()) {
         return;
     }
@@ -242,8 +247,19 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
     double previousReach = halfWidthOf(points[0]);
-    std::optional<Cross> previousCross;
+    Cross previousCross;
+    bool previousCrossKnown = false;
     for (size_t i = 0; i < points.size(); ++i) {
+        if (runs && i % kRunLength == 0 && runIsFar(*runs, i / kRunLength, visible)) {
+            const DataPoint& last = lastOfRun(points, i / kRunLength);
+            previousX = last.X - h;
+            previousY = last.Y - v;
+            previousReach = halfWidthOf(last);
+            previousCrossKnown = false;
+            lastEdge.reset();
+            i = static_cast<size_t>(&last - points.data());
+            continue;
+        }
         const DataPoint& p = points[i];
         const double cx = p.X - h;
         const double cy = p.Y - v;
@@ -251,10 +267,9 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         const double reach = std::max(previousReach, halfWidth) + 1.0;
         const bool far = beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
                                 std::max(previousX, cx) + reach, std::max(previousY, cy) + reach);
-        std::optional<Cross> cross;
+        Cross d;
         if (!far) {
-            cross = crossOf(p);
-            const Cross& d = *cross;
+            d = crossOf(p);
             // The quad starts at the previous point's cross-section (the first point's centre for the first
             // quad), or for rectangles at its rounded centre widened by this point's offset.
             double ax = previousX;
@@ -262,7 +277,7 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
             double bx = previousX;
             double by = previousY;
             if (i > 0 && trapezoid) {
-                const Cross& e = previousCross ? *previousCross : *(previousCross = crossOf(points[i - 1]));
+                const Cross e = previousCrossKnown ? previousCross : crossOf(points[i - 1]);
                 ax -= e.dx;
                 ay -= e.dy;
                 bx += e.dx;
@@ -305,7 +320,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         previousX = cx;
         previousY = cy;
         previousReach = halfWidth;
-        previousCross = cross;
+        previousCross = d;
+        previousCrossKnown = !far;
     }
     if (repeatsAreHidden(g)) {
         dropRepeats(quads, true, [](const RibbonQuad& q) {
@@ -348,6 +364,89 @@ private:
 
 QLine markLine(const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
     return {IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v)};
+}
+
+// A whole track in runs of points, so that a drawing of part of the map skips the runs that cannot touch it:
+// each run's box (its points and the one before it, in painter coordinates) and the path's tick clock as it
+// stands at the run's start. Worked out once per drawing-point array, offset and tick setting.
+// A whole-track piece reaches at most this far from its points: the ribbon's capped half-width (a tick is
+// shorter) and a pixel of rounding.
+constexpr double kRunReach = 26.0;
+
+struct TickClock {
+    double time = 0.0;
+    TickSpacing spacing;
+};
+
+struct TrackRuns {
+    struct Box {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        bool everywhere = false; // a point off the number line: never skipped
+    };
+    std::weak_ptr<const SessionEntry::PointArray> points;
+    int32_t h = 0;
+    int32_t v = 0;
+    bool secondTicks = true;
+    std::vector<Box> boxes;
+    std::vector<TickClock> clocks;
+
+    bool Far(size_t run, const QRect& visible) const {
+        const Box& b = boxes[run];
+        return !b.everywhere && beyond(visible, b.left - kRunReach, b.top - kRunReach, b.right + kRunReach,
+                                       b.bottom + kRunReach);
+    }
+};
+
+bool runIsFar(const TrackRuns& runs, size_t run, const QRect& visible) {
+    return runs.Far(run, visible);
+}
+
+const DataPoint& lastOfRun(std::span<const DataPoint> points, size_t run) {
+    return points[std::min((run + 1) * kRunLength, points.size()) - 1];
+}
+
+void layRuns(TrackRuns& runs, std::span<const DataPoint> points) {
+    runs.boxes.clear();
+    runs.clocks.clear();
+    TickClock clock{points.empty() ? 0.0 : points[0].time, {}};
+    for (size_t start = 0; start < points.size(); start += kRunLength) {
+        runs.clocks.push_back(clock);
+        TrackRuns::Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, false};
+        const size_t end = std::min(start + kRunLength, points.size());
+        for (size_t i = start > 0 ? start - 1 : 0; i < end; ++i) {
+            const double x = points[i].X - runs.h;
+            const double y = points[i].Y - runs.v;
+            box.everywhere |= !std::isfinite(x) || !std::isfinite(y);
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+            if (i >= start && runs.secondTicks && points[i].time - clock.time >= 1.0) {
+                clock.spacing.Take(QPoint(IFloor(x), IFloor(y)));
+                clock.time += 1.0;
+            }
+        }
+        runs.boxes.push_back(box);
+    }
+}
+
+// The runs of the session's drawing points, kept while the same array is drawn with the same offsets.
+const TrackRuns& runsOf(const SessionEntry::PointArrayPtr& points, int32_t h, int32_t v, bool secondTicks) {
+    thread_local TrackRuns runs;
+    const bool same = !runs.points.expired() && !runs.points.owner_before(points) &&
+                      !points.owner_before(runs.points) && runs.h == h && runs.v == v &&
+                      runs.secondTicks == secondTicks;
+    if (!same) {
+        runs.points = points;
+        runs.h = h;
+        runs.v = v;
+        runs.secondTicks = secondTicks;
+        layRuns(runs, *points);
+    }
+    return runs;
 }
 
 } // namespace
@@ -396,15 +495,17 @@ QColor TrackDrawing::AccelColor(double g) {
     return {0, 0, 0};
 }
 
-void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                              bool trapezoid, const QRect& visible) {
+namespace {
+
+void drawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
+                const QRect& visible, const TrackRuns* runs) {
     const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
     walkRibbon(points, g, h, v, trapezoid, visible, halfWidth,
-               [&halfWidth](const DataPoint& p) { return tableCross(p, halfWidth(p)); });
+               [&halfWidth](const DataPoint& p) { return tableCross(p, halfWidth(p)); }, runs);
 }
 
-void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                            bool secondTicks, const QRect& visible) {
+void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks,
+              const QRect& visible, const TrackRuns* runs) {
     if (points.empty()) {
         return;
     }
@@ -417,12 +518,22 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
             lines.push_back(line);
         }
     };
-    double tickTime = points[0].time;
-    TickSpacing ticks;
+    TickClock clock{points[0].time, {}};
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
-    std::optional<QPoint> previous; // the previous point's pixel, where it was needed
-    for (const DataPoint& p : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (runs && i % kRunLength == 0 && runs->Far(i / kRunLength, visible)) {
+            const size_t next = i / kRunLength + 1;
+            const DataPoint& last = lastOfRun(points, i / kRunLength);
+            if (next < runs->clocks.size()) {
+                clock = runs->clocks[next];
+            }
+            previousX = last.X - h;
+            previousY = last.Y - v;
+            i = static_cast<size_t>(&last - points.data());
+            continue;
+        }
+        const DataPoint& p = points[i];
         const double x = p.X - h;
         const double y = p.Y - v;
         std::optional<QPoint> pixel;
@@ -434,31 +545,44 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
         };
         if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
                     std::max(previousY, y))) {
-            const QPoint from = previous ? *previous : QPoint(IFloor(previousX), IFloor(previousY));
+            const QPoint from(IFloor(previousX), IFloor(previousY));
             if (pixelHere() != from) {
                 add(QLine(from, pixelHere()));
             }
         }
-        if (secondTicks && p.time - tickTime >= 1.0) {
+        if (secondTicks && p.time - clock.time >= 1.0) {
             const QPoint at = pixelHere();
-            if (ticks.Take(at)) {
+            if (clock.spacing.Take(at)) {
                 const Cross d = tableCross(p, kTickLength);
                 add(QLine(at.x() - d.dx, at.y() - d.dy, at.x() + d.dx, at.y() + d.dy));
             }
-            tickTime += 1.0;
+            clock.time += 1.0;
         }
-        previous = pixel;
         previousX = x;
         previousY = y;
     }
     drawLines(g, lines, visible);
 }
 
+} // namespace
+
+void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                              bool trapezoid, const QRect& visible) {
+    drawRibbon(points, g, h, v, trapezoid, visible, nullptr);
+}
+
+void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                            bool secondTicks, const QRect& visible) {
+    drawPath(points, g, h, v, secondTicks, visible, nullptr);
+}
+
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                                bool secondTicks, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    DrawRibbon(*points, g, h, v, trapezoid, visible);
-    DrawPath(*points, g, h, v, secondTicks, visible);
+    // A part of the map skips the runs of points far from it.
+    const TrackRuns* runs = visible == kEverywhere ? nullptr : &runsOf(points, h, v, secondTicks);
+    drawRibbon(*points, g, h, v, trapezoid, visible, runs);
+    drawPath(*points, g, h, v, secondTicks, visible, runs);
     if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
         PainterStateGuard guard(g);
         QPen pen = g.pen();
