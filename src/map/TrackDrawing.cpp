@@ -4,6 +4,8 @@
 #include "core/IntegerMath.h"
 #include "core/MathExtras.h"
 #include "core/PrefsSource.h"
+#include "map/DrawnPieces.h"
+#include "map/TrackRuns.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -23,6 +25,8 @@ const QRect TrackDrawing::kEverywhere(QPoint(std::numeric_limits<int32_t>::min()
                                              std::numeric_limits<int32_t>::min() / 2),
                                       QPoint(std::numeric_limits<int32_t>::max() / 2,
                                              std::numeric_limits<int32_t>::max() / 2));
+
+using namespace DrawnPieces;
 
 namespace {
 
@@ -73,163 +77,11 @@ QPen linePen(const QColor& color, qreal width) {
     return pen;
 }
 
-// Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
-// pen's half-width and square caps.
-bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    constexpr int32_t kMargin = 2;
-    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
-           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
-}
-
-// Whether a box known before rounding lies so far outside `visible` that no rounding to
-// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
-// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
-bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
-    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
-    return right + kReach < visible.left() || left - kReach > visible.right() ||
-           bottom + kReach < visible.top() || top - kReach > visible.bottom();
-}
-
-bool touches(const QRect& visible, const QLine& line) {
-    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
-                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
-}
-
-// Whether a shape drawn again may be left out: the raster engine without antialiasing
-// decides each pixel by its centre alone, so the same shape leaves the same pixels each
-// time, and an opaque shape drawn later hides all of an earlier one with the same
-// corners. A vector device (a recording, a printer) keeps every shape as drawn, and
-// antialiased edges would blend again.
-bool repeatsAreHidden(const QPainter& g) {
-    return g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster &&
-           !g.testRenderHint(QPainter::Antialiasing);
-}
-
-// Memory reused from one drawing to the next: a map drawing collects hundreds of thousands of pieces, and
-// fresh memory costs a page fault every 4 KB. Not for nested use.
-template <class T> std::vector<T>& reusedVector() {
-    thread_local std::vector<T> items;
-    items.clear();
-    return items;
-}
-
-// The corner sets seen so far, in one open-addressed table: no allocation per set.
-template <size_t N> class SeenCorners {
-public:
-    using Key = std::array<int32_t, N>;
-
-    void Reset(size_t count) {
-        mShift = 60;
-        while ((size_t{1} << (64 - mShift)) < 2 * count) {
-            --mShift;
-        }
-        mSlots.assign(size_t{1} << (64 - mShift), 0);
-        mKeys.clear();
-    }
-    // True when the set was not seen before.
-    bool Insert(const Key& key) {
-        const size_t mask = mSlots.size() - 1;
-        for (size_t i = hashOf(key) >> mShift;; i = (i + 1) & mask) {
-            if (mSlots[i] == 0) {
-                mKeys.push_back(key);
-                mSlots[i] = static_cast<uint32_t>(mKeys.size());
-                return true;
-            }
-            if (mKeys[mSlots[i] - 1] == key) {
-                return false;
-            }
-        }
-    }
-
-private:
-    static uint64_t hashOf(const Key& key) {
-        uint64_t h = 0;
-        for (const int32_t value : key) {
-            h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ULL;
-        }
-        return h;
-    }
-
-    int mShift = 60;
-    std::vector<uint32_t> mSlots;
-    std::vector<Key> mKeys;
-};
-
-// Keeps, of the items with equal keys, the one drawn last when keepLast (an opaque shape
-// whose later copy hides it), else the first (shapes of one pen, whose copies add no
-// pixel); the order of what is kept stays.
-template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bool keepLast, KeyOf keyOf) {
-    using Key = decltype(keyOf(items.front()));
-    thread_local SeenCorners<std::tuple_size_v<Key>> seen;
-    seen.Reset(items.size());
-    const auto firstOf = [&](auto begin, auto end) {
-        return std::remove_if(begin, end, [&](const Item& item) { return !seen.Insert(keyOf(item)); });
-    };
-    if (keepLast) {
-        items.erase(items.begin(), firstOf(items.rbegin(), items.rend()).base());
-    } else {
-        items.erase(firstOf(items.begin(), items.end()), items.end());
-    }
-}
-
-// Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
-// edge of the area it paints before filling it, which can move a pixel next to that edge.
-// The line is drawn whole into a picture of its own and copied. A line too long for a
-// small picture is drawn straight.
-void drawWhole(QPainter& g, const QLine& line) {
-    constexpr int32_t kMostSide = 1024;
-    const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
-    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    if (box.width() > kMostSide || box.height() > kMostSide) {
-        g.drawLine(line);
-        return;
-    }
-    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (whole.isNull()) {
-        g.drawLine(line);
-        return;
-    }
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(Qt::transparent);
-    {
-        QPainter w(&whole);
-        w.setRenderHints(g.renderHints());
-        w.setPen(g.pen());
-        w.translate(-box.topLeft());
-        w.drawLine(line);
-    }
-    g.drawImage(box.topLeft(), whole);
-}
-
-// Draws lines of one opaque pen, each pixel path once. Where only `visible` is painted
-// (the painter clips to it), a line that reaches past its edge is drawn whole.
-void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
-    if (repeatsAreHidden(g)) {
-        dropRepeats(lines, false, [](const QLine& l) {
-            return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
-        });
-    }
-    const QRect inner = visible.adjusted(3, 3, -3, -3);
-    for (const QLine& line : lines) {
-        if (visible == TrackDrawing::kEverywhere ||
-            inner.contains(QRect(line.p1(), line.p2()).normalized())) {
-            g.drawLine(line);
-        } else {
-            drawWhole(g, line);
-        }
-    }
-}
-
 // One piece of the ribbon and the point whose colour it takes.
 struct RibbonQuad {
     QPoint corners[4];
     size_t point = 0;
 };
-
-constexpr size_t kRunLength = 64;
-struct TrackRuns;
-bool runIsFar(const TrackRuns& runs, size_t run, const QRect& visible);
-const DataPoint& lastOfRun(std::span<const DataPoint> points, size_t run);
 
 // The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
@@ -250,8 +102,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     Cross previousCross;
     bool previousCrossKnown = false;
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % kRunLength == 0 && runIsFar(*runs, i / kRunLength, visible)) {
-            const DataPoint& last = lastOfRun(points, i / kRunLength);
+        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
+            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
             previousX = last.X - h;
             previousY = last.Y - v;
             previousReach = halfWidthOf(last);
@@ -343,110 +195,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     }
 }
 
-// The one-second ticks of a long drive seen whole would fall on every few pixels and hide the track: a tick
-// closer than this to the last one drawn is left out (the clock still counts it).
-constexpr int32_t kMinTickSpacing = 5;
-
-class TickSpacing {
-public:
-    // True when a tick at pixel may be drawn; it then becomes the last one drawn.
-    bool Take(const QPoint& pixel) {
-        if (mLast && std::hypot(pixel.x() - mLast->x(), pixel.y() - mLast->y()) < kMinTickSpacing) {
-            return false;
-        }
-        mLast = pixel;
-        return true;
-    }
-
-private:
-    std::optional<QPoint> mLast;
-};
-
 QLine markLine(const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
     return {IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v)};
-}
-
-// A whole track in runs of points, so that a drawing of part of the map skips the runs that cannot touch it:
-// each run's box (its points and the one before it, in painter coordinates) and the path's tick clock as it
-// stands at the run's start. Worked out once per drawing-point array, offset and tick setting.
-// A whole-track piece reaches at most this far from its points: the ribbon's capped half-width (a tick is
-// shorter) and a pixel of rounding.
-constexpr double kRunReach = 26.0;
-
-struct TickClock {
-    double time = 0.0;
-    TickSpacing spacing;
-};
-
-struct TrackRuns {
-    struct Box {
-        double left = 0.0;
-        double top = 0.0;
-        double right = 0.0;
-        double bottom = 0.0;
-        bool everywhere = false; // a point off the number line: never skipped
-    };
-    std::weak_ptr<const SessionEntry::PointArray> points;
-    int32_t h = 0;
-    int32_t v = 0;
-    bool secondTicks = true;
-    std::vector<Box> boxes;
-    std::vector<TickClock> clocks;
-
-    bool Far(size_t run, const QRect& visible) const {
-        const Box& b = boxes[run];
-        return !b.everywhere && beyond(visible, b.left - kRunReach, b.top - kRunReach, b.right + kRunReach,
-                                       b.bottom + kRunReach);
-    }
-};
-
-bool runIsFar(const TrackRuns& runs, size_t run, const QRect& visible) {
-    return runs.Far(run, visible);
-}
-
-const DataPoint& lastOfRun(std::span<const DataPoint> points, size_t run) {
-    return points[std::min((run + 1) * kRunLength, points.size()) - 1];
-}
-
-void layRuns(TrackRuns& runs, std::span<const DataPoint> points) {
-    runs.boxes.clear();
-    runs.clocks.clear();
-    TickClock clock{points.empty() ? 0.0 : points[0].time, {}};
-    for (size_t start = 0; start < points.size(); start += kRunLength) {
-        runs.clocks.push_back(clock);
-        TrackRuns::Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, false};
-        const size_t end = std::min(start + kRunLength, points.size());
-        for (size_t i = start > 0 ? start - 1 : 0; i < end; ++i) {
-            const double x = points[i].X - runs.h;
-            const double y = points[i].Y - runs.v;
-            box.everywhere |= !std::isfinite(x) || !std::isfinite(y);
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x);
-            box.bottom = std::max(box.bottom, y);
-            if (i >= start && runs.secondTicks && points[i].time - clock.time >= 1.0) {
-                clock.spacing.Take(QPoint(IFloor(x), IFloor(y)));
-                clock.time += 1.0;
-            }
-        }
-        runs.boxes.push_back(box);
-    }
-}
-
-// The runs of the session's drawing points, kept while the same array is drawn with the same offsets.
-const TrackRuns& runsOf(const SessionEntry::PointArrayPtr& points, int32_t h, int32_t v, bool secondTicks) {
-    thread_local TrackRuns runs;
-    const bool same = !runs.points.expired() && !runs.points.owner_before(points) &&
-                      !points.owner_before(runs.points) && runs.h == h && runs.v == v &&
-                      runs.secondTicks == secondTicks;
-    if (!same) {
-        runs.points = points;
-        runs.h = h;
-        runs.v = v;
-        runs.secondTicks = secondTicks;
-        layRuns(runs, *points);
-    }
-    return runs;
 }
 
 } // namespace
@@ -522,9 +272,9 @@ void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % kRunLength == 0 && runs->Far(i / kRunLength, visible)) {
-            const size_t next = i / kRunLength + 1;
-            const DataPoint& last = lastOfRun(points, i / kRunLength);
+        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
+            const size_t next = i / TrackRuns::kRunLength + 1;
+            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
             if (next < runs->clocks.size()) {
                 clock = runs->clocks[next];
             }
@@ -580,7 +330,7 @@ void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int3
                                bool secondTicks, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
     // A part of the map skips the runs of points far from it.
-    const TrackRuns* runs = visible == kEverywhere ? nullptr : &runsOf(points, h, v, secondTicks);
+    const TrackRuns* runs = visible == kEverywhere ? nullptr : &TrackRuns::Of(points, h, v, secondTicks);
     drawRibbon(*points, g, h, v, trapezoid, visible, runs);
     drawPath(*points, g, h, v, secondTicks, visible, runs);
     if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
