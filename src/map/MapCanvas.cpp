@@ -1,21 +1,19 @@
 #include "map/MapCanvas.h"
 
 #include "core/IntegerMath.h"
-#include "core/NumberFormat.h"
 #include "core/widgets/DblBfrCanvas.h"
+#include "map/MapHover.h"
 #include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"
 #include "platform/QtBoundary.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +24,6 @@ namespace {
 
 constexpr int32_t kButtonRowHeight = 16;
 constexpr int32_t kScrollBarSize = 16;
-constexpr double kReadoutDistance = 40.0;
-constexpr double kShownReadoutDistance = 50.0;
 constexpr int32_t kCenterDeadZone = 10;
 constexpr int32_t kMinimumHScrollWidth = 60;
 
@@ -43,16 +39,6 @@ const MarkerColors kOtherMarker{QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x2
 
 // The bar across the track at the car, along the x axis before it is turned.
 const std::vector<Point2D> kMarkerBar{{-15, -2}, {15, -2}, {18, 0}, {15, 2}, {-15, 2}, {-18, 0}};
-
-QString gText(double g, const char* negative, const char* positive) {
-    if (std::abs(g) < 0.001) {
-        return QStringLiteral(" ----- ");
-    }
-    if (g < 0.0) {
-        return FormatNumber(-g, u"0.000") + QLatin1String(negative);
-    }
-    return FormatNumber(g, u"0.000") + QLatin1String(positive);
-}
 
 void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
     g.setPen(Qt::NoPen);
@@ -78,8 +64,7 @@ protected:
 };
 
 MapCanvas::MapCanvas(QWidget* parent)
-    : QWidget(parent), kEmptyPoints(std::make_shared<const SessionEntry::PointArray>()),
-      mCurPoints(kEmptyPoints) {
+    : QWidget(parent) {
     resize(kDesignWidth, kDesignHeight);
     mLaidOutSize = size();
 
@@ -109,6 +94,7 @@ MapCanvas::MapCanvas(QWidget* parent)
     events.MouseEnter = [this] { DrawArea_MouseEnter(); };
     events.MouseExit = [this] { DrawArea_MouseExit(); };
     events.MouseMove = [this](int x, int y) { DrawArea_MouseMove(x, y); };
+    mHover = std::make_unique<MapHover>(*mDrawArea, *mHScroll, *mVScroll);
 
     mAutoCropButton = MakeButton(QStringLiteral("AutoCrop"), 0, 60);
     mEditStartEndButton = MakeButton(QStringLiteral("Edit Start/End"), 60, 80);
@@ -153,10 +139,7 @@ void MapCanvas::SetProvider(MapProvider* provider) {
 }
 
 void MapCanvas::SetHelpTag(const QString& text) {
-    mOtherHelpTag = text;
-    if (!ReadoutShown()) {
-        mDrawArea->setToolTip(text);
-    }
+    mHover->SetHelpTag(text);
 }
 
 void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate,
@@ -402,15 +385,7 @@ void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
 }
 
 void MapCanvas::DrawArea_Overpaint(QPainter& g) {
-    if (!ReadoutShown()) {
-        return;
-    }
-    const QPen pen = g.pen();
-    QPen line(QColor(0, 0, 0), 3);
-    line.setCapStyle(Qt::SquareCap);
-    g.setPen(line);
-    g.drawLine(mMouseX, mMouseY, mClosestX, mClosestY);
-    g.setPen(pen);
+    mHover->Overpaint(g);
 }
 
 void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
@@ -423,98 +398,29 @@ void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffse
 // ---- Hover readout ------------------------------------------------------------------
 
 bool MapCanvas::ReadoutShown() const {
-    return mClosestX != -1 && mClosestY != -1 && mMouseX != -1 && mMouseY != -1;
+    return mHover->Shown();
+}
+
+QString MapCanvas::ReadoutText() const {
+    return mHover->Text();
 }
 
 void MapCanvas::DrawArea_MouseEnter() {
-    const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    if (!entry) {
-        return;
+    if (const std::shared_ptr<SessionEntry> entry = ProviderSession()) {
+        mHover->Enter(entry->GetPoints());
     }
-    mCurPoints = entry->GetPoints();
-    DoMouseMove();
 }
 
 void MapCanvas::DrawArea_MouseExit() {
-    mCurPoints = kEmptyPoints;
-    FindClosestPoint(-1, -1);
+    mHover->Exit();
 }
 
 void MapCanvas::DrawArea_MouseMove(int32_t x, int32_t y) {
-    FindClosestPoint(x, y);
+    mHover->Move(x, y);
 }
 
 void MapCanvas::DoMouseMove() {
-    const QPoint p = mDrawArea->mapFromGlobal(QCursor::pos());
-    FindClosestPoint(p.x(), p.y());
-}
-
-void MapCanvas::FindClosestPoint(int32_t x, int32_t y) {
-    if (x == mMouseX && y == mMouseY) {
-        return;
-    }
-    const int32_t h = mHScroll->value();
-    const int32_t v = mVScroll->value();
-    const int32_t width = mDrawArea->width();
-    const int32_t height = mDrawArea->height();
-    double bestDistance = 1000000.0;
-    size_t bestIndex = 0;
-    int32_t bestX = -1;
-    int32_t bestY = -1;
-    const SessionEntry::PointArray& points = *mCurPoints;
-    for (size_t i = points.size(); i-- > 0;) {
-        const int32_t px = IntegerMath::ITrunc(points[i].X - h);
-        const int32_t py = IntegerMath::ITrunc(points[i].Y - v);
-        if (px < 0 || px >= width || py < 0 || py >= height) {
-            continue;
-        }
-        const double dx = x - px;
-        const double dy = y - py;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < bestDistance) {
-            bestDistance = d;
-            bestIndex = i;
-            bestX = px;
-            bestY = py;
-        }
-    }
-    const auto lineRect = [this] {
-        return QRect(std::min(mClosestX, mMouseX) - 4, std::min(mClosestY, mMouseY) - 4,
-                     std::abs(mClosestX - mMouseX) + 8, std::abs(mClosestY - mMouseY) + 8);
-    };
-    double threshold = kReadoutDistance;
-    if (ReadoutShown()) {
-        const QRect old = lineRect();
-        mDrawArea->RefreshRectNow(old.x(), old.y(), old.width(), old.height(), false);
-        mClosestX = mClosestY = mMouseX = mMouseY = -1;
-        threshold = kShownReadoutDistance;
-    }
-    if (bestX != -1 && bestY != -1 && x != -1 && y != -1 && bestDistance < threshold) {
-        mClosestX = bestX;
-        mClosestY = bestY;
-        mMouseX = x;
-        mMouseY = y;
-        const QRect line = lineRect();
-        mDrawArea->RefreshRectNow(line.x(), line.y(), line.width(), line.height(), false);
-        mReadoutText = ReadoutTextFor(points[bestIndex]);
-        mDrawArea->setToolTip(QString());
-        QToolTip::showText(QCursor::pos() + QPoint(16, 16), mReadoutText, mDrawArea);
-        return;
-    }
-    mDrawArea->RefreshNow(false);
-    if (!mOtherHelpTag.isEmpty()) {
-        QToolTip::hideText();
-        mDrawArea->setToolTip(mOtherHelpTag);
-    }
-}
-
-QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
-    const double totalG =
-        std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering);
-    return QStringLiteral("Time: %1\nCalc MPH: %2\nLat. Accel: %3\nLong. Accel: %4\nTotal G: %5\nRPM: %6")
-        .arg(FormatNumber(point.time, u"0.00"), FormatNumber(point.mph, u"0.000"),
-             gText(point.cornering, " L", " R"), gText(point.acceleration, " B", " A"),
-             FormatNumber(totalG, u"0.000"), FormatNumber(point.rpm, u"0"));
+    mHover->MoveToPointer();
 }
 
 // ---- Buttons ------------------------------------------------------------------------

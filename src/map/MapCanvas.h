@@ -18,6 +18,7 @@
 
 class CarGearingInfo;
 class DblBfrCanvas;
+class MapHover;
 class MapProvider;
 class MapSessionWindow;
 class QPainter;
@@ -107,12 +108,9 @@ public:
     void CarButton_Action(int32_t menuIndex);
     void RenameButton_Action();
 
-    // The hover readout: whether one is shown and the text it showed last.
+    // The hover readout (MapHover): whether one is shown and the text it showed last.
     bool ReadoutShown() const;
-    QString ReadoutText() const { return mReadoutText; }
-    // The readout text of one point: six lines of time, speed, lateral and longitudinal
-    // g, total g and RPM.
-    static QString ReadoutTextFor(const DataPoint& point);
+    QString ReadoutText() const;
     // The pixel density of the map picture of the given size (in view pixels) on a screen of
     // screenRatio: the screen's, unless that picture would pass kMostPictureBytes; then the largest density
     // that stays within it, and never below 1.
@@ -137,7 +135,6 @@ private:
     class BlankArea;
 
     void ArrangeButtons();
-    void FindClosestPoint(int32_t x, int32_t y);
     void SetScrollRanges(const RealRect& area);
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
@@ -156,24 +153,17 @@ private:
     QToolButton* mCarButton = nullptr;
     QToolButton* mRenameButton = nullptr;
 
-    const SessionEntry::PointArrayPtr kEmptyPoints;
     std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
     ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
     CarContext mChangeCurrentCarDelegateParam;
     GetCurrentCarDelegate mGetCurrentCarDelegate;
     CarContext mGetCurrentCarDelegateParam;
-    int32_t mClosestX = -1;
-    int32_t mClosestY = -1;
-    SessionEntry::PointArrayPtr mCurPoints;
     // The map picture: empty (the next paint draws it) or one slot, a null picture when
     // it could not be allocated.
     std::optional<ScrolledPicture> mImageCacheArr;
     bool mInResize = false;
     TrackDrawing::Options mLastOptions;
     MapProvider* mMapProvider = nullptr;
-    int32_t mMouseX = -1;
-    int32_t mMouseY = -1;
-    QString mOtherHelpTag;
-    QString mReadoutText;
+    std::unique_ptr<MapHover> mHover;
     QSize mLaidOutSize;
 };
