@@ -2,6 +2,7 @@
 
 #include "core/IntegerMath.h"
 #include "core/widgets/DblBfrCanvas.h"
+#include "map/MapButtonRow.h"
 #include "map/MapHover.h"
 #include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
@@ -22,7 +23,6 @@ using IntegerMath::IRound;
 
 namespace {
 
-constexpr int32_t kButtonRowHeight = 16;
 constexpr int32_t kScrollBarSize = 16;
 constexpr int32_t kCenterDeadZone = 10;
 constexpr int32_t kMinimumHScrollWidth = 60;
@@ -48,28 +48,10 @@ void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t si
 
 } // namespace
 
-// The free right part of the button row, a shade darker than the window.
-class MapCanvas::BlankArea : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QtBoundary::Run([this] {
-            QPainter g(this);
-            const QColor fill = palette().color(QPalette::Window);
-            g.fillRect(rect(), QColor::fromHsvF(fill.hsvHueF(), fill.hsvSaturationF(), fill.valueF() * 0.8));
-        });
-    }
-};
-
 MapCanvas::MapCanvas(QWidget* parent)
     : QWidget(parent) {
     resize(kDesignWidth, kDesignHeight);
     mLaidOutSize = size();
-
-    mBlankAreaCanvas = new BlankArea(this);
-    mBlankAreaCanvas->setGeometry(295, 0, 55, kButtonRowHeight);
 
     mVScroll = new QScrollBar(Qt::Vertical, this);
     mVScroll->setGeometry(335, 15, kScrollBarSize, 174);
@@ -85,7 +67,7 @@ MapCanvas::MapCanvas(QWidget* parent)
     }
 
     mDrawArea = new DblBfrCanvas(this);
-    mDrawArea->setGeometry(0, kButtonRowHeight, 335, 172);
+    mDrawArea->setGeometry(0, MapButtonRow::kHeight, 335, 172);
     mDrawArea->setMouseTracking(true);
     mDrawArea->setFocusPolicy(Qt::NoFocus);
     DblBfrCanvas::Events& events = mDrawArea->events();
@@ -96,12 +78,7 @@ MapCanvas::MapCanvas(QWidget* parent)
     events.MouseMove = [this](int x, int y) { DrawArea_MouseMove(x, y); };
     mHover = std::make_unique<MapHover>(*mDrawArea, *mHScroll, *mVScroll);
 
-    mAutoCropButton = MakeButton(QStringLiteral("AutoCrop"), 0, 60);
-    mEditStartEndButton = MakeButton(QStringLiteral("Edit Start/End"), 60, 80);
-    mShowRealLocation = MakeButton(QStringLiteral("Real Pos."), 140, 60);
-    mShowRealLocation->setCheckable(true);
-    mCarButton = MakeButton(QStringLiteral("Car"), 200, 40);
-    mRenameButton = MakeButton(QStringLiteral("Rename"), 240, 55);
+    mButtons = std::make_unique<MapButtonRow>(*this);
 
     // Queued, so that the work (a modal dialog, a wait for the session's rebuild) runs
     // after the button's own event, and not at all once the map is gone.
@@ -109,27 +86,15 @@ MapCanvas::MapCanvas(QWidget* parent)
         connect(button, &QToolButton::clicked, this, QtBoundary::Slot([this, action] { (this->*action)(); }),
                 Qt::QueuedConnection);
     };
-    queue(mAutoCropButton, &MapCanvas::AutoCropButton_Action);
-    queue(mEditStartEndButton, &MapCanvas::EditStartEndButton_Action);
-    queue(mShowRealLocation, &MapCanvas::ShowRealLocation_Action);
-    queue(mRenameButton, &MapCanvas::RenameButton_Action);
-    connect(mCarButton, &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
+    queue(mButtons->AutoCrop(), &MapCanvas::AutoCropButton_Action);
+    queue(mButtons->EditStartEnd(), &MapCanvas::EditStartEndButton_Action);
+    queue(mButtons->ShowRealLocation(), &MapCanvas::ShowRealLocation_Action);
+    queue(mButtons->Rename(), &MapCanvas::RenameButton_Action);
+    connect(mButtons->Car(), &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
             Qt::QueuedConnection);
 }
 
 MapCanvas::~MapCanvas() = default;
-
-QToolButton* MapCanvas::MakeButton(const QString& caption, int32_t left, int32_t width) {
-    auto* button = new QToolButton(this);
-    button->setText(caption);
-    QFont font = button->font();
-    font.setPixelSize(10);
-    button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(false);
-    button->setGeometry(left, 0, width, kButtonRowHeight);
-    return button;
-}
 
 // ---- Set-up -------------------------------------------------------------------------
 
@@ -162,25 +127,9 @@ std::shared_ptr<SessionEntry> MapCanvas::ProviderSession() {
 }
 
 void MapCanvas::ArrangeButtons() {
-    std::vector<QToolButton*> shown{mAutoCropButton, mEditStartEndButton};
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    if (entry && entry->HasLocationData()) {
-        shown.push_back(mShowRealLocation);
-    } else {
-        mShowRealLocation->setVisible(false);
-    }
-    if (mMapProvider && !mMapProvider->MapProviderGetSessionFile(*this).IsNull()) {
-        shown.push_back(mRenameButton);
-    } else {
-        mRenameButton->setVisible(false);
-    }
-    mCarButton->setVisible(false);
-    int32_t x = 0;
-    for (QToolButton* button : shown) {
-        button->move(x, button->y());
-        x += button->width();
-    }
-    mBlankAreaCanvas->setGeometry(x, 0, width() - x, kButtonRowHeight);
+    mButtons->Arrange(entry && entry->HasLocationData(),
+                      mMapProvider && !mMapProvider->MapProviderGetSessionFile(*this).IsNull(), width());
 }
 
 // ---- Fitting, zoom, scrolling -------------------------------------------------------
@@ -261,7 +210,7 @@ void MapCanvas::LayoutChildren() {
         const QRect r = w->geometry();
         w->setGeometry(r.x() + dx, r.y() + dy, r.width() + dwidth, r.height() + dheight);
     };
-    grow(mBlankAreaCanvas, 0, 0, dw, 0);
+    grow(mButtons->BlankArea(), 0, 0, dw, 0);
     grow(mVScroll, dw, 0, 0, dh);
     grow(mHScroll, 0, dh, dw, 0);
     grow(mDrawArea, 0, 0, dw, dh);
@@ -461,7 +410,7 @@ void MapCanvas::ShowRealLocation_Action() {
     if (!entry) {
         return;
     }
-    entry->SetUseLocationData(mShowRealLocation->isChecked(), mDrawArea->width(), mDrawArea->height());
+    entry->SetUseLocationData(mButtons->ShowRealLocation()->isChecked(), mDrawArea->width(), mDrawArea->height());
     SetScrollRanges(entry->Area());
     ClearCache();
     mDrawArea->RefreshNow(true);
@@ -486,4 +435,30 @@ void MapCanvas::RenameButton_Action() {
         return;
     }
     SessionFileMover::Rename(*this, file);
+}
+
+// ---- Child controls -----------------------------------------------------------------
+
+QWidget* MapCanvas::BlankAreaCanvas() const {
+    return mButtons->BlankArea();
+}
+
+QToolButton* MapCanvas::AutoCropButton() const {
+    return mButtons->AutoCrop();
+}
+
+QToolButton* MapCanvas::EditStartEndButton() const {
+    return mButtons->EditStartEnd();
+}
+
+QToolButton* MapCanvas::ShowRealLocation() const {
+    return mButtons->ShowRealLocation();
+}
+
+QToolButton* MapCanvas::CarButton() const {
+    return mButtons->Car();
+}
+
+QToolButton* MapCanvas::RenameButton() const {
+    return mButtons->Rename();
 }

@@ -18,6 +18,7 @@
 
 class CarGearingInfo;
 class DblBfrCanvas;
+class MapButtonRow;
 class MapHover;
 class MapProvider;
 class MapSessionWindow;
@@ -90,15 +91,15 @@ public:
     void Close();
 
     // Child controls.
-    QWidget* BlankAreaCanvas() const { return mBlankAreaCanvas; }
+    QWidget* BlankAreaCanvas() const;
     QScrollBar* VScroll() const { return mVScroll; }
     QScrollBar* HScroll() const { return mHScroll; }
     DblBfrCanvas* DrawArea() const { return mDrawArea; }
-    QToolButton* AutoCropButton() const { return mAutoCropButton; }
-    QToolButton* EditStartEndButton() const { return mEditStartEndButton; }
-    QToolButton* ShowRealLocation() const { return mShowRealLocation; }
-    QToolButton* CarButton() const { return mCarButton; }
-    QToolButton* RenameButton() const { return mRenameButton; }
+    QToolButton* AutoCropButton() const;
+    QToolButton* EditStartEndButton() const;
+    QToolButton* ShowRealLocation() const;
+    QToolButton* CarButton() const;
+    QToolButton* RenameButton() const;
 
     // The buttons' actions (a click queues them, so that no dialog runs inside the
     // button's own event).
@@ -132,8 +133,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class BlankArea;
-
     void ArrangeButtons();
     void SetScrollRanges(const RealRect& area);
     void LayoutChildren();
@@ -141,17 +140,11 @@ private:
     void DrawMarker(QPainter& g, SessionEntry& entry);
     void ChangeKeptRange(
         const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
-    QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
 
-    QWidget* mBlankAreaCanvas = nullptr;
     QScrollBar* mVScroll = nullptr;
     QScrollBar* mHScroll = nullptr;
     DblBfrCanvas* mDrawArea = nullptr;
-    QToolButton* mAutoCropButton = nullptr;
-    QToolButton* mEditStartEndButton = nullptr;
-    QToolButton* mShowRealLocation = nullptr;
-    QToolButton* mCarButton = nullptr;
-    QToolButton* mRenameButton = nullptr;
+    std::unique_ptr<MapButtonRow> mButtons;
 
     std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
     ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
