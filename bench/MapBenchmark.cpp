@@ -1,46 +1,68 @@
-// The track map of one hour at 100 Hz (360,000 samples, 30 laps of a figure eight with
-// four segments a lap) in a real session window, 1200 x 800:
-//   Repaint/100, Repaint/800: the map picture drawn anew (ribbon, path, ticks, 60-foot
-//     mark), the current-segment highlight rebuilt, markers and car marker;
-//   ScrollStep/800: the map at 800 % scrolls by 24 px across and 8 px down (back at the
-//     ends of the ranges) and repaints: the picture moves and the strip scrolled into
-//     view is drawn;
-//   ReplayStep: the playback moves on by 0.05 s and the map repaints from its pictures;
+// The track map of one hour at 100 Hz (360,000 samples, 30 laps of a figure eight with four segments a lap)
+// in a real session window on a 1600 x 1000 screen, as a user has it: shown at 1596 x 950, and maximised.
+//   Repaint/<window>/<zoom>: the whole map drawn anew, as a refit, a zoom or changed preferences ask for it
+//     (map picture, current-segment highlight, markers, car marker), painted by the window's own paint;
+//   Playback/<window>/800: one minute of playback at 800 %, step by step as the playback bar moves it
+//     (0.05 s a step): the maps centre on the car and repaint, and the highlight moves to each new segment;
+//     longest_ms is the longest step (longest_cpu_ms its CPU time), over_2_frames the steps longer than two
+//     frames;
+//   ScrollStep/800: the map at 800 % scrolls by 24 px across and 8 px down and repaints;
 //   HoverSearch: one pointer move over the map, searching every drawing point.
-// Counters: frame_ratio is the time per operation over a 16.7 ms frame; picture_MB the
-// map picture's memory (the visible part of the map).
+// Each row gives the mean step's elapsed (Time) and main-thread CPU time (cpu_ms, which other work on the
+// machine leaves as it is); frame_ratio is a step over a 16.7 ms frame; peak_MB the process's peak memory
+// so far (rows run in the order listed); picture_MB the map picture's memory.
+#include "BenchCost.h"
+
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
+#include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
 #include "charts/SliderThumbs.h"
 #include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
-
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
 #include "window/SessionSet.h"
-#include <QToolButton>
 
 #include "support/GeneratedTracks.h"
 #include "support/TempHome.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QFile>
 #include <QScrollBar>
+#include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr double kFrameSeconds = 0.0167;
+constexpr int kShown = 0;
+constexpr int kMaximised = 1;
 
-// The application, its controller and one session window, made once.
+double peakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The application, its controller and one session window, made once, on an offscreen screen of 1600 x 1000.
 struct Scene {
-    static std::unique_ptr<App> makeApp() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<App> makeApp() {
+        const QString screen = home.path() + QStringLiteral("/screen.json");
+        QFile file(screen);
+        file.open(QIODevice::WriteOnly);
+        file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                                   "logicalDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
         static int argc = 1;
         static char name[] = "bench_map";
         static char* argv[] = {name, nullptr};
@@ -63,25 +85,40 @@ struct Scene {
                                               .straights = 4,
                                               .laps = 30}),
                                    FolderItem());
-        window->resize(1200, 800);
-        QCoreApplication::processEvents();
         map = window->GetProxy().Sessions().Pairs()[0].mMap;
         // The laps from their GPS positions, as the Real Pos. button shows them.
         map->ShowRealLocation()->setChecked(true);
         map->ShowRealLocation_Action();
-        target = QImage(map->DrawArea()->size(), QImage::Format_RGB32);
     }
-    void paint() {
-        QPainter g(&target);
-        map->DrawArea()->PaintInto(g);
+
+    // The window shown at 1596 x 950 (its frame fills the screen's width) or maximised, its maps fitted once
+    // the size settled, at the zoom given, with the playback at `time`.
+    void show(int windowState, int zoom, double time) {
+        if (windowState == kMaximised) {
+            window->showMaximized();
+        } else {
+            window->showNormal();
+            window->resize(1596, 950);
+        }
+        settle(DisplayWindowProxy::kResizeSettleMs + 50);
+        window->ZoomSlider()->SetValue(zoom);
+        window->PositionController()->SetCurTime(time);
+        settle(0);
     }
+    static void settle(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        } while (waited.elapsed() < ms);
+    }
+    static const char* name(int windowState) { return windowState == kMaximised ? "maximised" : "1596x950"; }
 
     TempHome home;
     std::unique_ptr<App> app = makeApp();
     std::unique_ptr<AppProxy> proxy;
     DisplayWindow* window = nullptr;
     MapCanvas* map = nullptr;
-    QImage target;
 };
 
 Scene& scene() {
@@ -89,87 +126,91 @@ Scene& scene() {
     return *made;
 }
 
-void reportFrames(benchmark::State& state, double seconds) {
-    state.counters["frame_ratio"] = seconds / static_cast<double>(state.iterations()) / kFrameSeconds;
+// Runs `step` once per iteration; the counters of the mean step, and the longest one.
+template <class Step> void measure(benchmark::State& state, Step step) {
+    BenchCost::Cost total;
+    BenchCost::Cost longest;
+    int overTwoFrames = 0;
+    for (auto _ : state) {
+        const BenchCost::Cost cost = BenchCost::Of(step);
+        state.SetIterationTime(cost.seconds);
+        total.seconds += cost.seconds;
+        total.cpuSeconds += cost.cpuSeconds;
+        if (cost.seconds > longest.seconds) {
+            longest = cost;
+        }
+        overTwoFrames += cost.seconds > 2 * kFrameSeconds ? 1 : 0;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["frame_ratio"] = total.seconds / steps / kFrameSeconds;
+    state.counters["cpu_ms"] = total.cpuSeconds / steps * 1e3;
+    state.counters["longest_ms"] = longest.seconds * 1e3;
+    state.counters["longest_cpu_ms"] = longest.cpuSeconds * 1e3;
+    state.counters["over_2_frames"] = overTwoFrames;
+    state.counters["peak_MB"] = peakResidentMB();
 }
 
 void Repaint(benchmark::State& state) {
     Scene& s = scene();
-    s.map->SetZoom(static_cast<double>(state.range(0)));
-    s.window->PositionController()->SetCurTime(600.0);
-    double seconds = 0.0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+    s.show(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 600.0);
+    state.SetLabel(Scene::name(static_cast<int>(state.range(0))));
+    measure(state, [&s] {
         s.map->RefreshNow();
-        s.map->DrawArea()->RefreshNow(true);
-        s.paint();
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        QApplication::processEvents();
+    });
+    if (!s.map->MapPicture()) {
+        state.SkipWithError("the map was not painted");
+        return;
     }
-    reportFrames(state, seconds);
     state.counters["picture_MB"] = static_cast<double>(s.map->MapPicture()->sizeInBytes()) / 1e6;
     state.counters["area_px"] = static_cast<double>(s.map->DrawArea()->width() * s.map->DrawArea()->height());
 }
-BENCHMARK(Repaint)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Repaint)
+    ->ArgsProduct({{kShown, kMaximised}, {100, 800}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// One minute of playback from 5 s before a segment's end: every step of the playback bar, painted.
+void Playback(benchmark::State& state) {
+    Scene& s = scene();
+    const std::shared_ptr<SessionEntry> entry = s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry;
+    const double start = entry->FindSegmentBoundaryEntries(600.0).at(1).time - 5.0;
+    s.show(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), start);
+    state.SetLabel(Scene::name(static_cast<int>(state.range(0))));
+    PlayController* bar = s.window->PositionController();
+    measure(state, [bar] {
+        bar->SetCurTime(bar->CurTime() + 0.05);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(Playback)
+    ->ArgsProduct({{kShown, kMaximised}, {800}})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void ScrollStep(benchmark::State& state) {
     Scene& s = scene();
-    s.map->SetZoom(static_cast<double>(state.range(0)));
-    s.window->PositionController()->SetCurTime(600.0);
-    s.map->RefreshNow();
-    s.paint();
+    s.show(kShown, static_cast<int>(state.range(0)), 600.0);
     QScrollBar* across = s.map->HScroll();
     QScrollBar* down = s.map->VScroll();
-    double seconds = 0.0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+    measure(state, [&] {
         across->setValue(across->value() + 24 > across->maximum() ? 0 : across->value() + 24);
         down->setValue(down->value() + 8 > down->maximum() ? 0 : down->value() + 8);
-        s.paint();
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    }
-    reportFrames(state, seconds);
+        QApplication::processEvents();
+    });
 }
-BENCHMARK(ScrollStep)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void ReplayStep(benchmark::State& state) {
-    Scene& s = scene();
-    s.map->SetZoom(100);
-    double t = 100.0;
-    s.window->PositionController()->SetCurTime(t);
-    s.map->DrawArea()->RefreshNow(true);
-    s.paint();
-    double seconds = 0.0;
-    for (auto _ : state) {
-        t = t >= 3500.0 ? 100.0 : t + 0.05;
-        QElapsedTimer timer;
-        timer.start();
-        s.window->PositionController()->SetCurTime(t);
-        s.map->DrawArea()->RefreshNow(true);
-        s.paint();
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    }
-    reportFrames(state, seconds);
-}
-BENCHMARK(ReplayStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScrollStep)->Arg(800)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void HoverSearch(benchmark::State& state) {
     Scene& s = scene();
-    s.map->SetZoom(100);
+    s.show(kShown, 100, 600.0);
     s.map->DrawArea_MouseEnter();
     int step = 0;
-    double seconds = 0.0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        s.map->DrawArea_MouseMove(200 + (step++ % 2), 200);
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    }
-    reportFrames(state, seconds);
+    measure(state, [&] { s.map->DrawArea_MouseMove(200 + (step++ % 2), 200); });
     state.counters["points"] =
         static_cast<double>(s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry->GetPoints()->size());
 }
-BENCHMARK(HoverSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HoverSearch)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -19,7 +19,7 @@ int32_t IAbs(double x) {
     return saturatingInt32(x < 0 ? -x : x);
 }
 
-int32_t IFloor(double x) {
+int32_t IFloorSaturated(double x) {
     return saturatingInt32(std::floor(x));
 }
 

@@ -15,8 +15,16 @@ namespace IntegerMath {
 int32_t CInt(QStringView text);
 int32_t CInt(QByteArrayView text);
 int32_t IAbs(double x);
-// Floor first, so -0.5 gives -1.
-int32_t IFloor(double x);
+int32_t IFloorSaturated(double x);
+// Floor first, so -0.5 gives -1. Inline for the values pixels take, as IRound.
+inline int32_t IFloor(double x) {
+    constexpr double kLimit = 2147483647.0;
+    if (!(std::abs(x) < kLimit)) {
+        return IFloorSaturated(x);
+    }
+    const auto whole = static_cast<int64_t>(x);
+    return static_cast<int32_t>(whole - (x < static_cast<double>(whole)));
+}
 // The larger (smaller) of the two Doubles, chosen before converting: IMax(2.7, 2.5)
 // is 2. A NaN on either side makes the comparison false, so the second one wins.
 int32_t IMax(double a, double b);

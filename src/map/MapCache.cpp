@@ -9,45 +9,46 @@ void MapCache::checkIndex(int32_t k) const {
     }
 }
 
+bool MapCache::Holds(int32_t k) const {
+    return k >= 0 && k <= MapUBound() + 1;
+}
+
+MapCache::HighlightPtr MapCache::Highlight(int32_t k) const {
+    return k >= 0 && k <= MapUBound() ? mHighlights[static_cast<size_t>(k)] : nullptr;
+}
+
+void MapCache::Keep(int32_t k, HighlightPtr highlight) {
+    if (k == MapUBound() + 1) {
+        mHighlights.emplace_back();
+    }
+    if (k >= 0 && k <= MapUBound()) {
+        mHighlights[static_cast<size_t>(k)] = std::move(highlight);
+    }
+}
+
 void MapCache::Clear(int32_t k) {
     checkIndex(k);
-    mMapCache[static_cast<size_t>(k)]->Clear();
+    mHighlights[static_cast<size_t>(k)].reset();
 }
 
 void MapCache::ClearAll() {
     Height = 0;
     Width = 0;
     Zoom = 0;
-    for (const DictionaryPtr& dict : mMapCache) {
-        dict->Clear();
+    for (HighlightPtr& highlight : mHighlights) {
+        highlight.reset();
     }
-}
-
-DictionaryPtr MapCache::GetCacheDict(int32_t k) {
-    if (k == MapUBound() + 1) {
-        mMapCache.push_back(Dictionary::Create());
-    }
-    if (k < 0 || k > MapUBound()) {
-        return nullptr;
-    }
-    return mMapCache[static_cast<size_t>(k)];
 }
 
 int32_t MapCache::MapUBound() const {
-    return static_cast<int32_t>(mMapCache.size()) - 1;
+    return static_cast<int32_t>(mHighlights.size()) - 1;
 }
 
 void MapCache::SetMapUBound(int32_t n) {
-    const size_t count = n < 0 ? 0 : static_cast<size_t>(n) + 1;
-    if (count < mMapCache.size()) {
-        mMapCache.resize(count);
-    }
-    while (mMapCache.size() < count) {
-        mMapCache.push_back(Dictionary::Create());
-    }
+    mHighlights.resize(n < 0 ? 0 : static_cast<size_t>(n) + 1);
 }
 
 void MapCache::Remove(int32_t k) {
     checkIndex(k);
-    mMapCache.erase(mMapCache.begin() + k);
+    mHighlights.erase(mHighlights.begin() + k);
 }

@@ -1,35 +1,29 @@
 #include "map/MapCanvas.h"
 
 #include "core/IntegerMath.h"
-#include "core/NumberFormat.h"
 #include "core/widgets/DblBfrCanvas.h"
+#include "map/MapButtonRow.h"
+#include "map/MapHover.h"
 #include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"
 #include "platform/QtBoundary.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QPainter>
 #include <QPointer>
-#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using IntegerMath::IRound;
 
 namespace {
 
-constexpr int32_t kButtonRowHeight = 16;
 constexpr int32_t kScrollBarSize = 16;
-constexpr double kReadoutDistance = 40.0;
-constexpr double kShownReadoutDistance = 50.0;
 constexpr int32_t kCenterDeadZone = 10;
 constexpr int32_t kMinimumHScrollWidth = 60;
 
@@ -46,16 +40,6 @@ const MarkerColors kOtherMarker{QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x2
 // The bar across the track at the car, along the x axis before it is turned.
 const std::vector<Point2D> kMarkerBar{{-15, -2}, {15, -2}, {18, 0}, {15, 2}, {-15, 2}, {-18, 0}};
 
-QString gText(double g, const char* negative, const char* positive) {
-    if (std::abs(g) < 0.001) {
-        return QStringLiteral(" ----- ");
-    }
-    if (g < 0.0) {
-        return FormatNumber(-g, u"0.000") + QLatin1String(negative);
-    }
-    return FormatNumber(g, u"0.000") + QLatin1String(positive);
-}
-
 void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
     g.setPen(Qt::NoPen);
     g.setBrush(color);
@@ -64,29 +48,10 @@ void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t si
 
 } // namespace
 
-// The free right part of the button row, a shade darker than the window.
-class MapCanvas::BlankArea : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QtBoundary::Run([this] {
-            QPainter g(this);
-            const QColor fill = palette().color(QPalette::Window);
-            g.fillRect(rect(), QColor::fromHsvF(fill.hsvHueF(), fill.hsvSaturationF(), fill.valueF() * 0.8));
-        });
-    }
-};
-
 MapCanvas::MapCanvas(QWidget* parent)
-    : QWidget(parent), kEmptyPoints(std::make_shared<const SessionEntry::PointArray>()),
-      mCurPoints(kEmptyPoints) {
+    : QWidget(parent) {
     resize(kDesignWidth, kDesignHeight);
     mLaidOutSize = size();
-
-    mBlankAreaCanvas = new BlankArea(this);
-    mBlankAreaCanvas->setGeometry(295, 0, 55, kButtonRowHeight);
 
     mVScroll = new QScrollBar(Qt::Vertical, this);
     mVScroll->setGeometry(335, 15, kScrollBarSize, 174);
@@ -102,7 +67,7 @@ MapCanvas::MapCanvas(QWidget* parent)
     }
 
     mDrawArea = new DblBfrCanvas(this);
-    mDrawArea->setGeometry(0, kButtonRowHeight, 335, 172);
+    mDrawArea->setGeometry(0, MapButtonRow::kHeight, 335, 172);
     mDrawArea->setMouseTracking(true);
     mDrawArea->setFocusPolicy(Qt::NoFocus);
     DblBfrCanvas::Events& events = mDrawArea->events();
@@ -111,13 +76,9 @@ MapCanvas::MapCanvas(QWidget* parent)
     events.MouseEnter = [this] { DrawArea_MouseEnter(); };
     events.MouseExit = [this] { DrawArea_MouseExit(); };
     events.MouseMove = [this](int x, int y) { DrawArea_MouseMove(x, y); };
+    mHover = std::make_unique<MapHover>(*mDrawArea, *mHScroll, *mVScroll);
 
-    mAutoCropButton = MakeButton(QStringLiteral("AutoCrop"), 0, 60);
-    mEditStartEndButton = MakeButton(QStringLiteral("Edit Start/End"), 60, 80);
-    mShowRealLocation = MakeButton(QStringLiteral("Real Pos."), 140, 60);
-    mShowRealLocation->setCheckable(true);
-    mCarButton = MakeButton(QStringLiteral("Car"), 200, 40);
-    mRenameButton = MakeButton(QStringLiteral("Rename"), 240, 55);
+    mButtons = std::make_unique<MapButtonRow>(*this);
 
     // Queued, so that the work (a modal dialog, a wait for the session's rebuild) runs
     // after the button's own event, and not at all once the map is gone.
@@ -125,27 +86,15 @@ MapCanvas::MapCanvas(QWidget* parent)
         connect(button, &QToolButton::clicked, this, QtBoundary::Slot([this, action] { (this->*action)(); }),
                 Qt::QueuedConnection);
     };
-    queue(mAutoCropButton, &MapCanvas::AutoCropButton_Action);
-    queue(mEditStartEndButton, &MapCanvas::EditStartEndButton_Action);
-    queue(mShowRealLocation, &MapCanvas::ShowRealLocation_Action);
-    queue(mRenameButton, &MapCanvas::RenameButton_Action);
-    connect(mCarButton, &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
+    queue(mButtons->AutoCrop(), &MapCanvas::AutoCropButton_Action);
+    queue(mButtons->EditStartEnd(), &MapCanvas::EditStartEndButton_Action);
+    queue(mButtons->ShowRealLocation(), &MapCanvas::ShowRealLocation_Action);
+    queue(mButtons->Rename(), &MapCanvas::RenameButton_Action);
+    connect(mButtons->Car(), &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
             Qt::QueuedConnection);
 }
 
 MapCanvas::~MapCanvas() = default;
-
-QToolButton* MapCanvas::MakeButton(const QString& caption, int32_t left, int32_t width) {
-    auto* button = new QToolButton(this);
-    button->setText(caption);
-    QFont font = button->font();
-    font.setPixelSize(10);
-    button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(false);
-    button->setGeometry(left, 0, width, kButtonRowHeight);
-    return button;
-}
 
 // ---- Set-up -------------------------------------------------------------------------
 
@@ -155,10 +104,7 @@ void MapCanvas::SetProvider(MapProvider* provider) {
 }
 
 void MapCanvas::SetHelpTag(const QString& text) {
-    mOtherHelpTag = text;
-    if (!ReadoutShown()) {
-        mDrawArea->setToolTip(text);
-    }
+    mHover->SetHelpTag(text);
 }
 
 void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate,
@@ -181,25 +127,9 @@ std::shared_ptr<SessionEntry> MapCanvas::ProviderSession() {
 }
 
 void MapCanvas::ArrangeButtons() {
-    std::vector<QToolButton*> shown{mAutoCropButton, mEditStartEndButton};
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    if (entry && entry->HasLocationData()) {
-        shown.push_back(mShowRealLocation);
-    } else {
-        mShowRealLocation->setVisible(false);
-    }
-    if (mMapProvider && !mMapProvider->MapProviderGetSessionFile(*this).IsNull()) {
-        shown.push_back(mRenameButton);
-    } else {
-        mRenameButton->setVisible(false);
-    }
-    mCarButton->setVisible(false);
-    int32_t x = 0;
-    for (QToolButton* button : shown) {
-        button->move(x, button->y());
-        x += button->width();
-    }
-    mBlankAreaCanvas->setGeometry(x, 0, width() - x, kButtonRowHeight);
+    mButtons->Arrange(entry && entry->HasLocationData(),
+                      mMapProvider && !mMapProvider->MapProviderGetSessionFile(*this).IsNull(), width());
 }
 
 // ---- Fitting, zoom, scrolling -------------------------------------------------------
@@ -280,7 +210,7 @@ void MapCanvas::LayoutChildren() {
         const QRect r = w->geometry();
         w->setGeometry(r.x() + dx, r.y() + dy, r.width() + dwidth, r.height() + dheight);
     };
-    grow(mBlankAreaCanvas, 0, 0, dw, 0);
+    grow(mButtons->BlankArea(), 0, 0, dw, 0);
     grow(mVScroll, dw, 0, 0, dh);
     grow(mHScroll, 0, dh, dw, 0);
     grow(mDrawArea, 0, 0, dw, dh);
@@ -325,6 +255,10 @@ void MapCanvas::Close() {
 
 // ---- Painting -----------------------------------------------------------------------
 
+std::optional<QImage> MapCanvas::MapPicture() const {
+    return mImageCacheArr ? std::optional<QImage>(mImageCacheArr->Picture()) : std::nullopt;
+}
+
 qreal MapCanvas::PictureRatio(QSize trackSize, qreal screenRatio) {
     constexpr qint64 kBytesPerPixel = 2; // RGB16
     const qint64 pixels = qint64(std::max(0, trackSize.width())) * std::max(0, trackSize.height());
@@ -353,99 +287,27 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     // The picture has the screen's pixel density, so the track stays sharp on a scaled
     // screen.
     const qreal ratio = PictureRatio(shown, mDrawArea->devicePixelRatioF());
-    const QSize pixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
     const QPoint scroll(mHScroll->value(), mVScroll->value());
     // A picture of another size stays until the refit that follows a resize: a live resize shows what is
     // drawn, clipped to the new size.
-    if (mImageCacheArr && !mImageCacheArr->isNull() && mImageCacheArr->devicePixelRatio() != ratio) {
+    if (mImageCacheArr && !mImageCacheArr->IsNull() && mImageCacheArr->Picture().devicePixelRatio() != ratio) {
         mImageCacheArr.reset();
     }
+    const ScrolledPicture::DrawPart drawTrack = [&](QPainter& pg, const QRect& part) {
+        DblBfrCanvas::PreparePictFromGraphics(pg, g);
+        TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
+                                  part);
+    };
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        QImage picture(pixels, QImage::Format_RGB16);
-        if (!picture.isNull()) {
-            picture.setDevicePixelRatio(ratio);
-            DrawTrackPart(picture, *entry, g, scroll, QRect(QPoint(0, 0), shown), options);
-        }
-        mImageCacheArr = std::move(picture);
-        mPictureScroll = scroll;
-    } else if (!mImageCacheArr->isNull() && scroll != mPictureScroll) {
-        ScrollPicture(*entry, g, scroll, options);
+        mImageCacheArr.emplace(shown, ratio, QImage::Format_RGB16, Qt::white, scroll, drawTrack);
+    } else {
+        mImageCacheArr->ScrollTo(scroll, drawTrack);
     }
-    if (!mImageCacheArr->isNull()) {
-        const QSizeF drawn = QSizeF(shown).boundedTo(mImageCacheArr->deviceIndependentSize());
-        g.drawImage(QRectF(QPointF(0, 0), drawn), *mImageCacheArr, QRectF(QPointF(0, 0), drawn * ratio));
-    }
+    mImageCacheArr->DrawOnto(g, QRect(QPoint(0, 0), shown));
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, scroll.x(), scroll.y());
     DrawMarker(g, *entry);
-}
-
-namespace {
-
-// Moves the picture's pixels by `by` (in its own pixels); what moves out is lost, what
-// moves in keeps its old pixels.
-void shiftPixels(QImage& picture, QPoint by) {
-    const int32_t width = picture.width();
-    const int32_t height = picture.height();
-    if (std::abs(by.x()) >= width || std::abs(by.y()) >= height) {
-        return;
-    }
-    const int32_t bytesPerPixel = picture.depth() / 8;
-    const qsizetype rowBytes = qsizetype(width - std::abs(by.x())) * bytesPerPixel;
-    const qsizetype fromX = qsizetype(std::max(0, -by.x())) * bytesPerPixel;
-    const qsizetype toX = qsizetype(std::max(0, by.x())) * bytesPerPixel;
-    uchar* bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    const auto moveRow = [&](int32_t y) {
-        std::memmove(bits + (y + by.y()) * stride + toX, bits + y * stride + fromX, size_t(rowBytes));
-    };
-    // Rows move in the order that reads each row before it is overwritten.
-    if (by.y() > 0) {
-        for (int32_t y = height - 1 - by.y(); y >= 0; --y) {
-            moveRow(y);
-        }
-    } else {
-        for (int32_t y = -by.y(); y < height; ++y) {
-            moveRow(y);
-        }
-    }
-}
-
-} // namespace
-
-void MapCanvas::ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
-                              const TrackDrawing::Options& options) {
-    QImage& picture = *mImageCacheArr;
-    const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
-    const QPoint by = mPictureScroll - scroll;
-    const QPointF pixelsBy = QPointF(by) * picture.devicePixelRatio();
-    QRegion exposed(whole);
-    // The drawn part moves along when it lands on whole pixels of the picture (always but
-    // on a screen of fractional density); only the part scrolled into view is drawn.
-    if (pixelsBy == QPointF(pixelsBy.toPoint())) {
-        shiftPixels(picture, pixelsBy.toPoint());
-        exposed -= whole.translated(by) & whole;
-    }
-    for (const QRect& part : exposed) {
-        DrawTrackPart(picture, entry, g, scroll, part, options);
-    }
-    mPictureScroll = scroll;
-}
-
-// The map picture shows the track from the scroll position on: the track is drawn at its
-// place in the whole zoomed map (so every coordinate rounds as it always did) and the
-// painter moves it by the scroll values, whole pixels; only what touches `part` is drawn.
-void MapCanvas::DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
-                              const QRect& part, const TrackDrawing::Options& options) {
-    const RealRect area = entry.Area();
-    QPainter pg(&picture);
-    DblBfrCanvas::PreparePictFromGraphics(pg, g);
-    pg.setClipRect(part);
-    pg.fillRect(part, Qt::white);
-    pg.translate(-scroll.x(), -scroll.y());
-    TrackDrawing::DrawSession(entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
-                              part.translated(scroll));
 }
 
 void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
@@ -472,119 +334,42 @@ void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
 }
 
 void MapCanvas::DrawArea_Overpaint(QPainter& g) {
-    if (!ReadoutShown()) {
-        return;
-    }
-    const QPen pen = g.pen();
-    QPen line(QColor(0, 0, 0), 3);
-    line.setCapStyle(Qt::SquareCap);
-    g.setPen(line);
-    g.drawLine(mMouseX, mMouseY, mClosestX, mClosestY);
-    g.setPen(pen);
+    mHover->Overpaint(g);
 }
 
 void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
-                                double fromTime, double toTime) {
+                                double fromTime, double toTime, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
     TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
-                           fromTime, toTime, TrackDrawing::Options::FromPrefs());
+                           fromTime, toTime, TrackDrawing::Options::FromPrefs(), visible);
 }
 
 // ---- Hover readout ------------------------------------------------------------------
 
 bool MapCanvas::ReadoutShown() const {
-    return mClosestX != -1 && mClosestY != -1 && mMouseX != -1 && mMouseY != -1;
+    return mHover->Shown();
+}
+
+QString MapCanvas::ReadoutText() const {
+    return mHover->Text();
 }
 
 void MapCanvas::DrawArea_MouseEnter() {
-    const std::shared_ptr<SessionEntry> entry = ProviderSession();
-    if (!entry) {
-        return;
+    if (const std::shared_ptr<SessionEntry> entry = ProviderSession()) {
+        mHover->Enter(entry->GetPoints());
     }
-    mCurPoints = entry->GetPoints();
-    DoMouseMove();
 }
 
 void MapCanvas::DrawArea_MouseExit() {
-    mCurPoints = kEmptyPoints;
-    FindClosestPoint(-1, -1);
+    mHover->Exit();
 }
 
 void MapCanvas::DrawArea_MouseMove(int32_t x, int32_t y) {
-    FindClosestPoint(x, y);
+    mHover->Move(x, y);
 }
 
 void MapCanvas::DoMouseMove() {
-    const QPoint p = mDrawArea->mapFromGlobal(QCursor::pos());
-    FindClosestPoint(p.x(), p.y());
-}
-
-void MapCanvas::FindClosestPoint(int32_t x, int32_t y) {
-    if (x == mMouseX && y == mMouseY) {
-        return;
-    }
-    const int32_t h = mHScroll->value();
-    const int32_t v = mVScroll->value();
-    const int32_t width = mDrawArea->width();
-    const int32_t height = mDrawArea->height();
-    double bestDistance = 1000000.0;
-    size_t bestIndex = 0;
-    int32_t bestX = -1;
-    int32_t bestY = -1;
-    const SessionEntry::PointArray& points = *mCurPoints;
-    for (size_t i = points.size(); i-- > 0;) {
-        const int32_t px = IntegerMath::ITrunc(points[i].X - h);
-        const int32_t py = IntegerMath::ITrunc(points[i].Y - v);
-        if (px < 0 || px >= width || py < 0 || py >= height) {
-            continue;
-        }
-        const double dx = x - px;
-        const double dy = y - py;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < bestDistance) {
-            bestDistance = d;
-            bestIndex = i;
-            bestX = px;
-            bestY = py;
-        }
-    }
-    const auto lineRect = [this] {
-        return QRect(std::min(mClosestX, mMouseX) - 4, std::min(mClosestY, mMouseY) - 4,
-                     std::abs(mClosestX - mMouseX) + 8, std::abs(mClosestY - mMouseY) + 8);
-    };
-    double threshold = kReadoutDistance;
-    if (ReadoutShown()) {
-        const QRect old = lineRect();
-        mDrawArea->RefreshRectNow(old.x(), old.y(), old.width(), old.height(), false);
-        mClosestX = mClosestY = mMouseX = mMouseY = -1;
-        threshold = kShownReadoutDistance;
-    }
-    if (bestX != -1 && bestY != -1 && x != -1 && y != -1 && bestDistance < threshold) {
-        mClosestX = bestX;
-        mClosestY = bestY;
-        mMouseX = x;
-        mMouseY = y;
-        const QRect line = lineRect();
-        mDrawArea->RefreshRectNow(line.x(), line.y(), line.width(), line.height(), false);
-        mReadoutText = ReadoutTextFor(points[bestIndex]);
-        mDrawArea->setToolTip(QString());
-        QToolTip::showText(QCursor::pos() + QPoint(16, 16), mReadoutText, mDrawArea);
-        return;
-    }
-    mDrawArea->RefreshNow(false);
-    if (!mOtherHelpTag.isEmpty()) {
-        QToolTip::hideText();
-        mDrawArea->setToolTip(mOtherHelpTag);
-    }
-}
-
-QString MapCanvas::ReadoutTextFor(const DataPoint& point) {
-    const double totalG =
-        std::sqrt(point.acceleration * point.acceleration + point.cornering * point.cornering);
-    return QStringLiteral("Time: %1\nCalc MPH: %2\nLat. Accel: %3\nLong. Accel: %4\nTotal G: %5\nRPM: %6")
-        .arg(FormatNumber(point.time, u"0.00"), FormatNumber(point.mph, u"0.000"),
-             gText(point.cornering, " L", " R"), gText(point.acceleration, " B", " A"),
-             FormatNumber(totalG, u"0.000"), FormatNumber(point.rpm, u"0"));
+    mHover->MoveToPointer();
 }
 
 // ---- Buttons ------------------------------------------------------------------------
@@ -625,7 +410,7 @@ void MapCanvas::ShowRealLocation_Action() {
     if (!entry) {
         return;
     }
-    entry->SetUseLocationData(mShowRealLocation->isChecked(), mDrawArea->width(), mDrawArea->height());
+    entry->SetUseLocationData(mButtons->ShowRealLocation()->isChecked(), mDrawArea->width(), mDrawArea->height());
     SetScrollRanges(entry->Area());
     ClearCache();
     mDrawArea->RefreshNow(true);
@@ -650,4 +435,30 @@ void MapCanvas::RenameButton_Action() {
         return;
     }
     SessionFileMover::Rename(*this, file);
+}
+
+// ---- Child controls -----------------------------------------------------------------
+
+QWidget* MapCanvas::BlankAreaCanvas() const {
+    return mButtons->BlankArea();
+}
+
+QToolButton* MapCanvas::AutoCropButton() const {
+    return mButtons->AutoCrop();
+}
+
+QToolButton* MapCanvas::EditStartEndButton() const {
+    return mButtons->EditStartEnd();
+}
+
+QToolButton* MapCanvas::ShowRealLocation() const {
+    return mButtons->ShowRealLocation();
+}
+
+QToolButton* MapCanvas::CarButton() const {
+    return mButtons->Car();
+}
+
+QToolButton* MapCanvas::RenameButton() const {
+    return mButtons->Rename();
 }

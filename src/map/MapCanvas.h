@@ -3,6 +3,7 @@
 #include "analysis/SessionEntry.h"
 #include "core/Delegate.h"
 #include "core/Point2D.h"
+#include "map/ScrolledPicture.h"
 #include "map/TrackDrawing.h"
 
 #include <QImage>
@@ -17,6 +18,8 @@
 
 class CarGearingInfo;
 class DblBfrCanvas;
+class MapButtonRow;
+class MapHover;
 class MapProvider;
 class MapSessionWindow;
 class QPainter;
@@ -81,22 +84,22 @@ public:
     // Evaluates the hover readout at the pointer's position.
     void DoMouseMove();
     // Draws the session's track between two times (the current segment's highlight) in
-    // the map's style; offsets as for every map drawing routine.
+    // the map's style; offsets and `visible` as for every map drawing routine.
     void DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
-                         double toTime);
+                         double toTime, const QRect& visible = TrackDrawing::kEverywhere);
     // Removes the map from its window.
     void Close();
 
     // Child controls.
-    QWidget* BlankAreaCanvas() const { return mBlankAreaCanvas; }
+    QWidget* BlankAreaCanvas() const;
     QScrollBar* VScroll() const { return mVScroll; }
     QScrollBar* HScroll() const { return mHScroll; }
     DblBfrCanvas* DrawArea() const { return mDrawArea; }
-    QToolButton* AutoCropButton() const { return mAutoCropButton; }
-    QToolButton* EditStartEndButton() const { return mEditStartEndButton; }
-    QToolButton* ShowRealLocation() const { return mShowRealLocation; }
-    QToolButton* CarButton() const { return mCarButton; }
-    QToolButton* RenameButton() const { return mRenameButton; }
+    QToolButton* AutoCropButton() const;
+    QToolButton* EditStartEndButton() const;
+    QToolButton* ShowRealLocation() const;
+    QToolButton* CarButton() const;
+    QToolButton* RenameButton() const;
 
     // The buttons' actions (a click queues them, so that no dialog runs inside the
     // button's own event).
@@ -106,12 +109,9 @@ public:
     void CarButton_Action(int32_t menuIndex);
     void RenameButton_Action();
 
-    // The hover readout: whether one is shown and the text it showed last.
+    // The hover readout (MapHover): whether one is shown and the text it showed last.
     bool ReadoutShown() const;
-    QString ReadoutText() const { return mReadoutText; }
-    // The readout text of one point: six lines of time, speed, lateral and longitudinal
-    // g, total g and RPM.
-    static QString ReadoutTextFor(const DataPoint& point);
+    QString ReadoutText() const;
     // The pixel density of the map picture of the given size (in view pixels) on a screen of
     // screenRatio: the screen's, unless that picture would pass kMostPictureBytes; then the largest density
     // that stays within it, and never below 1.
@@ -119,7 +119,7 @@ public:
     static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
     // The cached map picture, the visible part of the track: nothing when the next paint
     // draws it; a null image when it could not be allocated.
-    const std::optional<QImage>& MapPicture() const { return mImageCacheArr; }
+    std::optional<QImage> MapPicture() const;
 
     // The drawing area's event answers.
     void DrawArea_Paint(QPainter& g);
@@ -133,52 +133,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class BlankArea;
-
     void ArrangeButtons();
-    void FindClosestPoint(int32_t x, int32_t y);
     void SetScrollRanges(const RealRect& area);
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
     void DrawMarker(QPainter& g, SessionEntry& entry);
-    void ScrollPicture(SessionEntry& entry, const QPainter& g, QPoint scroll,
-                       const TrackDrawing::Options& options);
-    void DrawTrackPart(QImage& picture, SessionEntry& entry, const QPainter& g, QPoint scroll,
-                       const QRect& part, const TrackDrawing::Options& options);
     void ChangeKeptRange(
         const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
-    QToolButton* MakeButton(const QString& caption, int32_t left, int32_t width);
 
-    QWidget* mBlankAreaCanvas = nullptr;
     QScrollBar* mVScroll = nullptr;
     QScrollBar* mHScroll = nullptr;
     DblBfrCanvas* mDrawArea = nullptr;
-    QToolButton* mAutoCropButton = nullptr;
-    QToolButton* mEditStartEndButton = nullptr;
-    QToolButton* mShowRealLocation = nullptr;
-    QToolButton* mCarButton = nullptr;
-    QToolButton* mRenameButton = nullptr;
+    std::unique_ptr<MapButtonRow> mButtons;
 
-    const SessionEntry::PointArrayPtr kEmptyPoints;
     std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
     ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
     CarContext mChangeCurrentCarDelegateParam;
     GetCurrentCarDelegate mGetCurrentCarDelegate;
     CarContext mGetCurrentCarDelegateParam;
-    int32_t mClosestX = -1;
-    int32_t mClosestY = -1;
-    SessionEntry::PointArrayPtr mCurPoints;
-    // The map picture: empty (the next paint draws it) or one slot, a null image when
-    // the picture could not be allocated.
-    std::optional<QImage> mImageCacheArr;
-    // The scroll values the picture shows the track from.
-    QPoint mPictureScroll;
+    // The map picture: empty (the next paint draws it) or one slot, a null picture when
+    // it could not be allocated.
+    std::optional<ScrolledPicture> mImageCacheArr;
     bool mInResize = false;
     TrackDrawing::Options mLastOptions;
     MapProvider* mMapProvider = nullptr;
-    int32_t mMouseX = -1;
-    int32_t mMouseY = -1;
-    QString mOtherHelpTag;
-    QString mReadoutText;
+    std::unique_ptr<MapHover> mHover;
     QSize mLaidOutSize;
 };

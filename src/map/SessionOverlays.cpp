@@ -3,6 +3,7 @@
 #include "analysis/SessionEntry.h"
 #include "core/InfoPoint.h"
 #include "core/IntegerMath.h"
+#include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
 
 #include <QPainter>
@@ -70,56 +71,62 @@ void drawMarkers(QPainter& g, SessionEntry& entry, int32_t h, int32_t v,
     g.restore();
 }
 
-// The bounding box of the band from S to E, each step widening it by the point's two edges.
-QRect bandBox(SessionEntry& entry, const DataPoint& start, const DataPoint& end, double tolerance) {
-    int32_t minX = 0;
-    int32_t maxX = 0;
-    int32_t minY = 0;
-    int32_t maxY = 0;
-    const auto widen = [&](const DataPoint& q, bool first) {
-        const QPoint d = bandOffset(q);
-        const int32_t lowX = IntegerMath::IMin(q.X + d.x(), q.X - d.x());
-        const int32_t highX = IntegerMath::IMax(q.X + d.x(), q.X - d.x());
-        const int32_t lowY = IntegerMath::IMin(q.Y + d.y(), q.Y - d.y());
-        const int32_t highY = IntegerMath::IMax(q.Y + d.y(), q.Y - d.y());
-        minX = first ? lowX : std::min(minX, lowX);
-        maxX = first ? highX : std::max(maxX, highX);
-        minY = first ? lowY : std::min(minY, lowY);
-        maxY = first ? highY : std::max(maxY, highY);
-    };
-    std::optional<DataPoint> q = start;
-    widen(*q, true);
-    while (tolerance < std::abs(q->time - end.time)) {
-        q = entry.GetNextTimePoint(q->time);
-        if (!q) {
-            break;
-        }
-        widen(*q, false);
-    }
-    return QRect(QPoint(minX, minY), QPoint(maxX, maxY)).adjusted(0, 0, -1, -1);
+QRect pieceBox(const SessionOverlays::BandPiece& piece) {
+    const auto [left, right] = std::minmax({piece[0].x(), piece[1].x(), piece[2].x(), piece[3].x()});
+    const auto [top, bottom] = std::minmax({piece[0].y(), piece[1].y(), piece[2].y(), piece[3].y()});
+    return {QPoint(left, top), QPoint(right, bottom)};
 }
 
-// Fills the band from S to E with the painter's brush, one quadrilateral per step, each far edge across its
-// own point's heading.
-void DrawSegmentHilite(QPainter& g, SessionEntry& entry, const DataPoint& start, const DataPoint& end,
-                       int32_t x0, int32_t y0) {
-    QPoint d = bandOffset(start);
-    QPoint a(IRound(start.X + d.x() - x0), IRound(start.Y + d.y() - y0));
-    QPoint b(IRound(start.X - d.x() - x0), IRound(start.Y - d.y() - y0));
+// The box of a point's two band edges, each cut to whole pixels.
+QRect edgeBox(const DataPoint& p) {
+    const QPoint d = bandOffset(p);
+    return {QPoint(IntegerMath::IMin(p.X + d.x(), p.X - d.x()), IntegerMath::IMin(p.Y + d.y(), p.Y - d.y())),
+            QPoint(IntegerMath::IMax(p.X + d.x(), p.X - d.x()), IntegerMath::IMax(p.Y + d.y(), p.Y - d.y()))};
+}
+
+// The highlight of the segment from S to E: its band, one quadrilateral per step, each far edge across its own
+// point's heading (the first step after S is taken even when its point lies past E), and the box the band is
+// shown in, from the points' edges.
+std::shared_ptr<SessionOverlays::Highlight> highlightOf(SessionEntry& entry, const DataPoint& start,
+                                                        const DataPoint& end) {
+    const auto edges = [](const DataPoint& p) {
+        const QPoint d = bandOffset(p);
+        return std::pair{QPoint(IRound(p.X + d.x()), IRound(p.Y + d.y())),
+                         QPoint(IRound(p.X - d.x()), IRound(p.Y - d.y()))};
+    };
+    auto highlight = std::make_shared<SessionOverlays::Highlight>();
+    highlight->segmentStart = start.time;
+    QRect box = edgeBox(start);
+    auto [a, b] = edges(start);
     std::optional<DataPoint> q = entry.GetNextTimePoint(start.time);
     while (q) {
-        d = bandOffset(*q);
-        const QPoint c(IRound(q->X - d.x() - x0), IRound(q->Y - d.y() - y0));
-        const QPoint dd(IRound(q->X + d.x() - x0), IRound(q->Y + d.y() - y0));
-        const QPoint quad[4] = {a, b, c, dd};
-        g.drawPolygon(quad, 4);
-        a = dd;
+        const auto [d, c] = edges(*q);
+        highlight->band.push_back({a, b, c, d});
+        box |= edgeBox(*q);
+        a = d;
         b = c;
         q = entry.GetNextTimePoint(q->time);
         if (q && end.time < q->time) {
             break;
         }
     }
+    if (!highlight->band.empty()) {
+        highlight->box = box.adjusted(0, 0, -1, -1);
+    }
+    return highlight;
+}
+
+// Fills the pieces of the band that touch `visible` in the highlight's colour.
+void drawBand(QPainter& g, const std::vector<SessionOverlays::BandPiece>& band, const QRect& visible) {
+    g.save();
+    g.setPen(Qt::NoPen);
+    g.setBrush(kHighlight);
+    for (const SessionOverlays::BandPiece& piece : band) {
+        if (pieceBox(piece).intersects(visible)) {
+            g.drawPolygon(piece.data(), 4);
+        }
+    }
+    g.restore();
 }
 
 } // namespace
@@ -129,59 +136,55 @@ SessionOverlays::Draw(MapCanvas& map, QPainter& g, SessionEntry& entry, double t
                       int32_t vScroll, std::shared_ptr<Highlight> kept, bool keep) {
     // Every marker under the highlight, then those of the current segment over it.
     drawMarkers(g, entry, hScroll, vScroll, nullptr);
-    kept = DrawCurrentSegment(map, g, entry, time, hScroll, vScroll, std::move(kept), keep);
+    kept = DrawCurrentSegment(map, g, entry, time, QPoint(hScroll, vScroll), std::move(kept), keep);
     const std::vector<DataPoint> segment = entry.FindSegmentBoundaryEntries(time);
     drawMarkers(g, entry, hScroll, vScroll, &segment);
     return kept;
 }
 
 std::shared_ptr<SessionOverlays::Highlight>
-SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& entry, double time, int32_t h,
-                                    int32_t v, std::shared_ptr<Highlight> kept, bool keep) {
+SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& entry, double time, QPoint scroll,
+                                    std::shared_ptr<Highlight> kept, bool keep) {
     const std::vector<DataPoint> segment = entry.FindSegmentBoundaryEntries(time);
     if (segment.size() < 2) {
         return keep ? kept : nullptr;
     }
     const DataPoint& start = segment[0];
     const DataPoint& end = segment[1];
-    const double tolerance = 0.5 / entry.SamplesPerSecond();
-    if (keep && !(kept && std::abs(kept->segmentStart - start.time) < tolerance)) {
-        kept = nullptr;
-        const QRect box = bandBox(entry, start, end, tolerance);
-        const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
-        // A box without area (a one-point segment along an axis) has nothing to draw: kept as a null picture.
-        auto highlight = std::make_shared<Highlight>(Highlight{start.time, box.left(), box.top(), QImage()});
-        if (!box.isEmpty()) {
-            highlight->picture = QImage(qRound(box.width() * ratio), qRound(box.height() * ratio),
-                                        QImage::Format_ARGB32_Premultiplied);
-        }
-        if (box.isEmpty() || !highlight->picture.isNull()) {
-            kept = highlight;
-        }
-        if (!highlight->picture.isNull()) {
-            QImage& picture = highlight->picture;
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::transparent);
-            QPainter pg(&picture);
-            pg.setPen(Qt::NoPen);
-            pg.setBrush(kHighlight);
-            DrawSegmentHilite(pg, entry, start, end, box.left(), box.top());
-            // The track shows only where the band is.
-            pg.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            map.DrawSessionPart(entry, pg, box.left(), box.top(), start.time, end.time);
-        }
+    if (!(kept && std::abs(kept->segmentStart - start.time) < 0.5 / entry.SamplesPerSecond())) {
+        kept = highlightOf(entry, start, end);
     }
-    if (keep && kept) {
-        if (!kept->picture.isNull()) {
-            g.drawImage(QPointF(kept->left - h, kept->top - v), kept->picture);
+    const QRect view(scroll, map.DrawArea()->size());
+    const QRect shownBand = kept->box & view;
+    if (shownBand.isEmpty()) {
+        return keep ? kept : nullptr;
+    }
+    // The band and over it the segment's track, which shows only where the band is: in map pixels.
+    const Highlight& highlight = *kept;
+    const auto drawHighlight = [&](QPainter& pg, const QRect& part) {
+        drawBand(pg, highlight.band, part);
+        pg.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        map.DrawSessionPart(entry, pg, 0, 0, start.time, end.time, part);
+    };
+    if (keep) {
+        ScrolledPicture& picture = kept->shown;
+        const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
+        if (picture.IsNull() || picture.View().size() != view.size() ||
+            picture.Picture().devicePixelRatio() != ratio) {
+            picture = ScrolledPicture(view.size(), ratio, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+                                      scroll, drawHighlight);
+        } else {
+            picture.ScrollTo(scroll, drawHighlight);
         }
-        return kept;
+        if (!picture.IsNull()) {
+            picture.DrawOnto(g, shownBand.translated(-scroll));
+            return kept;
+        }
     }
     g.save();
-    g.setPen(Qt::NoPen);
-    g.setBrush(kHighlight);
-    DrawSegmentHilite(g, entry, start, end, h, v);
-    map.DrawSessionPart(entry, g, h, v, start.time, end.time);
+    g.translate(-scroll.x(), -scroll.y());
+    drawBand(g, highlight.band, view);
+    map.DrawSessionPart(entry, g, 0, 0, start.time, end.time, view);
     g.restore();
-    return nullptr;
+    return keep ? kept : nullptr;
 }

@@ -4,8 +4,9 @@
 #include "core/IntegerMath.h"
 #include "core/MathExtras.h"
 #include "core/PrefsSource.h"
+#include "map/DrawnPieces.h"
+#include "map/TrackRuns.h"
 
-#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
@@ -16,7 +17,6 @@
 #include <limits>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
@@ -25,6 +25,8 @@ const QRect TrackDrawing::kEverywhere(QPoint(std::numeric_limits<int32_t>::min()
                                              std::numeric_limits<int32_t>::min() / 2),
                                       QPoint(std::numeric_limits<int32_t>::max() / 2,
                                              std::numeric_limits<int32_t>::max() / 2));
+
+using namespace DrawnPieces;
 
 namespace {
 
@@ -75,180 +77,103 @@ QPen linePen(const QColor& color, qreal width) {
     return pen;
 }
 
-// Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
-// pen's half-width and square caps.
-bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    constexpr int32_t kMargin = 2;
-    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
-           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
-}
-
-// Whether a box known before rounding lies so far outside `visible` that no rounding to
-// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
-// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
-bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
-    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
-    return right + kReach < visible.left() || left - kReach > visible.right() ||
-           bottom + kReach < visible.top() || top - kReach > visible.bottom();
-}
-
-bool touches(const QRect& visible, const QLine& line) {
-    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
-                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
-}
-
-// Whether a shape drawn again may be left out: the raster engine without antialiasing
-// decides each pixel by its centre alone, so the same shape leaves the same pixels each
-// time, and an opaque shape drawn later hides all of an earlier one with the same
-// corners. A vector device (a recording, a printer) keeps every shape as drawn, and
-// antialiased edges would blend again.
-bool repeatsAreHidden(const QPainter& g) {
-    return g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster &&
-           !g.testRenderHint(QPainter::Antialiasing);
-}
-
-template <size_t N> struct CornersHash {
-    size_t operator()(const std::array<int32_t, N>& corners) const noexcept {
-        return qHashBits(corners.data(), sizeof(corners));
-    }
-};
-
-// Keeps, of the items with equal keys, the one drawn last when keepLast (an opaque shape
-// whose later copy hides it), else the first (shapes of one pen, whose copies add no
-// pixel); the order of what is kept stays.
-template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bool keepLast, KeyOf keyOf) {
-    using Key = decltype(keyOf(items.front()));
-    std::unordered_set<Key, CornersHash<std::tuple_size_v<Key>>> seen;
-    seen.reserve(items.size());
-    const auto firstOf = [&](auto begin, auto end) {
-        return std::remove_if(begin, end, [&](const Item& item) { return !seen.insert(keyOf(item)).second; });
-    };
-    if (keepLast) {
-        items.erase(items.begin(), firstOf(items.rbegin(), items.rend()).base());
-    } else {
-        items.erase(firstOf(items.begin(), items.end()), items.end());
-    }
-}
-
-// Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
-// edge of the area it paints before filling it, which can move a pixel next to that edge.
-// The line is drawn whole into a picture of its own and copied. A line too long for a
-// small picture is drawn straight.
-void drawWhole(QPainter& g, const QLine& line) {
-    constexpr int32_t kMostSide = 1024;
-    const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
-    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    if (box.width() > kMostSide || box.height() > kMostSide) {
-        g.drawLine(line);
-        return;
-    }
-    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (whole.isNull()) {
-        g.drawLine(line);
-        return;
-    }
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(Qt::transparent);
-    {
-        QPainter w(&whole);
-        w.setRenderHints(g.renderHints());
-        w.setPen(g.pen());
-        w.translate(-box.topLeft());
-        w.drawLine(line);
-    }
-    g.drawImage(box.topLeft(), whole);
-}
-
-// Draws lines of one opaque pen, each pixel path once. Where only `visible` is painted
-// (the painter clips to it), a line that reaches past its edge is drawn whole.
-void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
-    if (repeatsAreHidden(g)) {
-        dropRepeats(lines, false, [](const QLine& l) {
-            return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
-        });
-    }
-    const QRect inner = visible.adjusted(3, 3, -3, -3);
-    for (const QLine& line : lines) {
-        if (visible == TrackDrawing::kEverywhere ||
-            inner.contains(QRect(line.p1(), line.p2()).normalized())) {
-            g.drawLine(line);
-        } else {
-            drawWhole(g, line);
-        }
-    }
-}
-
 // One piece of the ribbon and the point whose colour it takes.
 struct RibbonQuad {
     QPoint corners[4];
     size_t point = 0;
 };
 
-// The ribbon walk shared by the whole track and its parts: A, B are the previous
+// The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
-// left out, and so are those a later quad with the same corners hides (over a long
-// session the laps lay the same pieces again and again); the walk still runs through
-// them, as each quad starts where the last ended.
-template <class CrossOf>
+// left out, most before their corners are worked out (a point reaches at most its half-width
+// plus a pixel of rounding from its centre), and so are those a later quad with the same
+// corners hides (over a long session the laps lay the same pieces again and again).
+template <class HalfWidthOf, class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                const QRect& visible, CrossOf crossOf) {
+                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf, const TrackRuns* runs = nullptr) {
     if (points.empty()) {
         return;
     }
-    std::vector<RibbonQuad> quads;
-    quads.reserve(points.size());
+    std::vector<RibbonQuad>& quads = reusedVector<RibbonQuad>();
     std::optional<std::pair<QPoint, QPoint>> lastEdge; // the last quad's far edge, D then C
-    double ax = points[0].X - h;
-    double ay = points[0].Y - v;
-    double bx = ax;
-    double by = ay;
-    // The next quad starts at this point's cross-section (or centre).
-    const auto advance = [&](double cx, double cy, const Cross& d) {
-        if (trapezoid) {
-            ax = cx - d.dx;
-            ay = cy - d.dy;
-            bx = cx + d.dx;
-            by = cy + d.dy;
-        } else {
-            ax = bx = IRound(cx);
-            ay = by = IRound(cy);
-        }
-    };
+    double previousX = points[0].X - h;
+    double previousY = points[0].Y - v;
+    double previousReach = halfWidthOf(points[0]);
+    Cross previousCross;
+    bool previousCrossKnown = false;
     for (size_t i = 0; i < points.size(); ++i) {
-        const DataPoint& p = points[i];
-        const Cross d = crossOf(p);
-        const double cx = p.X - h;
-        const double cy = p.Y - v;
-        if (!trapezoid) {
-            ax -= d.dx;
-            ay -= d.dy;
-            bx += d.dx;
-            by += d.dy;
-        }
-        const double reachX = std::abs(double(d.dx));
-        const double reachY = std::abs(double(d.dy));
-        if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
-                   std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
-            advance(cx, cy, d);
+        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
+            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
+            previousX = last.X - h;
+            previousY = last.Y - v;
+            previousReach = halfWidthOf(last);
+            previousCrossKnown = false;
             lastEdge.reset();
+            i = static_cast<size_t>(&last - points.data());
             continue;
         }
-        // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
-        const bool startKnown = trapezoid && lastEdge;
-        const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
-                               startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
-                               {IRound(cx + d.dx), IRound(cy + d.dy)},
-                               {IRound(cx - d.dx), IRound(cy - d.dy)}},
-                              i};
-        lastEdge.emplace(quad.corners[3], quad.corners[2]);
-        const auto [left, right] =
-            std::minmax({quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
-        const auto [top, bottom] =
-            std::minmax({quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
-        if (touches(visible, left, top, right, bottom)) {
-            quads.push_back(quad);
+        const DataPoint& p = points[i];
+        const double cx = p.X - h;
+        const double cy = p.Y - v;
+        const double halfWidth = halfWidthOf(p);
+        const double reach = std::max(previousReach, halfWidth) + 1.0;
+        const bool far = beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
+                                std::max(previousX, cx) + reach, std::max(previousY, cy) + reach);
+        Cross d;
+        if (!far) {
+            d = crossOf(p);
+            // The quad starts at the previous point's cross-section (the first point's centre for the first
+            // quad), or for rectangles at its rounded centre widened by this point's offset.
+            double ax = previousX;
+            double ay = previousY;
+            double bx = previousX;
+            double by = previousY;
+            if (i > 0 && trapezoid) {
+                const Cross e = previousCrossKnown ? previousCross : crossOf(points[i - 1]);
+                ax -= e.dx;
+                ay -= e.dy;
+                bx += e.dx;
+                by += e.dy;
+            } else if (!trapezoid) {
+                if (i > 0) {
+                    ax = bx = IRound(previousX);
+                    ay = by = IRound(previousY);
+                }
+                ax -= d.dx;
+                ay -= d.dy;
+                bx += d.dx;
+                by += d.dy;
+            }
+            const double reachX = std::abs(double(d.dx));
+            const double reachY = std::abs(double(d.dy));
+            if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
+                       std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
+                lastEdge.reset();
+            } else {
+                // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
+                const bool startKnown = trapezoid && lastEdge;
+                const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
+                                       startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
+                                       {IRound(cx + d.dx), IRound(cy + d.dy)},
+                                       {IRound(cx - d.dx), IRound(cy - d.dy)}},
+                                      i};
+                lastEdge.emplace(quad.corners[3], quad.corners[2]);
+                const auto [left, right] = std::minmax(
+                    {quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
+                const auto [top, bottom] = std::minmax(
+                    {quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
+                if (touches(visible, left, top, right, bottom)) {
+                    quads.push_back(quad);
+                }
+            }
+        } else {
+            lastEdge.reset();
         }
-        advance(cx, cy, d);
+        previousX = cx;
+        previousY = cy;
+        previousReach = halfWidth;
+        previousCross = d;
+        previousCrossKnown = !far;
     }
     if (repeatsAreHidden(g)) {
         dropRepeats(quads, true, [](const RibbonQuad& q) {
@@ -270,31 +195,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     }
 }
 
-// The one-second ticks of a long drive seen whole would fall on every few pixels and hide the track: a tick
-// closer than this to the last one drawn is left out (the clock still counts it).
-constexpr int32_t kMinTickSpacing = 5;
-
-class TickSpacing {
-public:
-    // True when a tick at pixel may be drawn; it then becomes the last one drawn.
-    bool Take(const QPoint& pixel) {
-        if (mLast && std::hypot(pixel.x() - mLast->x(), pixel.y() - mLast->y()) < kMinTickSpacing) {
-            return false;
-        }
-        mLast = pixel;
-        return true;
-    }
-
-private:
-    std::optional<QPoint> mLast;
-};
-
 QLine markLine(const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
     return {IFloor(p.X - d.dx - h), IFloor(p.Y - d.dy - v), IFloor(p.X + d.dx - h), IFloor(p.Y + d.dy - v)};
-}
-
-void drawMark(QPainter& g, const DataPoint& p, const Cross& d, int32_t h, int32_t v) {
-    g.drawLine(markLine(p, d, h, v));
 }
 
 } // namespace
@@ -343,33 +245,45 @@ QColor TrackDrawing::AccelColor(double g) {
     return {0, 0, 0};
 }
 
-void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                              bool trapezoid, const QRect& visible) {
-    walkRibbon(points, g, h, v, trapezoid, visible, [](const DataPoint& p) {
-        return tableCross(p, 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5));
-    });
+namespace {
+
+void drawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
+                const QRect& visible, const TrackRuns* runs) {
+    const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
+    walkRibbon(points, g, h, v, trapezoid, visible, halfWidth,
+               [&halfWidth](const DataPoint& p) { return tableCross(p, halfWidth(p)); }, runs);
 }
 
-void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
-                            bool secondTicks, const QRect& visible) {
+void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks,
+              const QRect& visible, const TrackRuns* runs) {
     if (points.empty()) {
         return;
     }
     PainterStateGuard guard(g);
     g.setPen(linePen(kPathColor, 2));
     // Path and ticks share one opaque pen, so their order does not matter.
-    std::vector<QLine> lines;
+    std::vector<QLine>& lines = reusedVector<QLine>();
     const auto add = [&lines, &visible](const QLine& line) {
         if (touches(visible, line)) {
             lines.push_back(line);
         }
     };
-    double tickTime = points[0].time;
-    TickSpacing ticks;
+    TickClock clock{points[0].time, {}};
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
-    std::optional<QPoint> previous; // the previous point's pixel, where it was needed
-    for (const DataPoint& p : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
+            const size_t next = i / TrackRuns::kRunLength + 1;
+            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
+            if (next < runs->clocks.size()) {
+                clock = runs->clocks[next];
+            }
+            previousX = last.X - h;
+            previousY = last.Y - v;
+            i = static_cast<size_t>(&last - points.data());
+            continue;
+        }
+        const DataPoint& p = points[i];
         const double x = p.X - h;
         const double y = p.Y - v;
         std::optional<QPoint> pixel;
@@ -381,31 +295,44 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
         };
         if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
                     std::max(previousY, y))) {
-            const QPoint from = previous ? *previous : QPoint(IFloor(previousX), IFloor(previousY));
+            const QPoint from(IFloor(previousX), IFloor(previousY));
             if (pixelHere() != from) {
                 add(QLine(from, pixelHere()));
             }
         }
-        if (secondTicks && p.time - tickTime >= 1.0) {
+        if (secondTicks && p.time - clock.time >= 1.0) {
             const QPoint at = pixelHere();
-            if (ticks.Take(at)) {
+            if (clock.spacing.Take(at)) {
                 const Cross d = tableCross(p, kTickLength);
                 add(QLine(at.x() - d.dx, at.y() - d.dy, at.x() + d.dx, at.y() + d.dy));
             }
-            tickTime += 1.0;
+            clock.time += 1.0;
         }
-        previous = pixel;
         previousX = x;
         previousY = y;
     }
     drawLines(g, lines, visible);
 }
 
+} // namespace
+
+void TrackDrawing::DrawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                              bool trapezoid, const QRect& visible) {
+    drawRibbon(points, g, h, v, trapezoid, visible, nullptr);
+}
+
+void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v,
+                            bool secondTicks, const QRect& visible) {
+    drawPath(points, g, h, v, secondTicks, visible, nullptr);
+}
+
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                                bool secondTicks, const QRect& visible) {
     const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    DrawRibbon(*points, g, h, v, trapezoid, visible);
-    DrawPath(*points, g, h, v, secondTicks, visible);
+    // A part of the map skips the runs of points far from it.
+    const TrackRuns* runs = visible == kEverywhere ? nullptr : &TrackRuns::Of(points, h, v, secondTicks);
+    drawRibbon(*points, g, h, v, trapezoid, visible, runs);
+    drawPath(*points, g, h, v, secondTicks, visible, runs);
     if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
         PainterStateGuard guard(g);
         QPen pen = g.pen();
@@ -441,8 +368,14 @@ size_t TrackDrawing::FirstPartIndex(std::span<const DataPoint> points, double fr
 
 void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPerSecond,
                             const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
-                            double fromTime, double toTime, const Options& options) {
+                            double fromTime, double toTime, const Options& options, const QRect& visible) {
     PainterStateGuard guard(g);
+    std::vector<QLine>& lines = reusedVector<QLine>();
+    const auto add = [&lines, &visible](const QLine& line) {
+        if (touches(visible, line)) {
+            lines.push_back(line);
+        }
+    };
     if (!points.empty()) {
         const size_t first = FirstPartIndex(points, fromTime, 0.5 / samplesPerSecond);
         size_t end = first;
@@ -450,33 +383,34 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             ++end;
         }
         const std::span<const DataPoint> part = points.subspan(first, end - first);
-        walkRibbon(part, g, h, v, options.trapezoid, kEverywhere, [](const DataPoint& p) {
+        const auto halfWidth = [](const DataPoint& p) {
             const double c = p.cornering;
-            return exactCross(p.angle(), std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0);
-        });
-        g.setPen(linePen(kPathColor, 2));
-        std::vector<QLine> lines;
-        lines.reserve(part.size());
+            return std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0;
+        };
+        walkRibbon(part, g, h, v, options.trapezoid, visible, halfWidth,
+                   [&halfWidth](const DataPoint& p) { return exactCross(p.angle(), halfWidth(p)); });
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
             const DataPoint& p = part[i];
             if (i > 0) {
                 const DataPoint& q = part[i - 1];
-                lines.emplace_back(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v));
+                add(QLine(IFloor(q.X - h), IFloor(q.Y - v), IFloor(p.X - h), IFloor(p.Y - v)));
             }
             if (p.time - markTime >= 1.0) {
                 if (options.secondTicks && ticks.Take(QPoint(IFloor(p.X - h), IFloor(p.Y - v)))) {
-                    lines.push_back(markLine(p, exactCross(p.angle(), kTickLength), h, v));
+                    add(markLine(p, exactCross(p.angle(), kTickLength), h, v));
                 }
                 markTime += 1.0;
             }
         }
-        drawLines(g, lines, kEverywhere);
+        g.setPen(linePen(kPathColor, 2));
+        drawLines(g, lines, visible);
     }
     if (sixtyFoot && fromTime <= sixtyFoot->time && sixtyFoot->time <= toTime) {
         g.setPen(linePen(kSixtyFootColor, 2));
-        drawMark(g, *sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v);
+        std::vector<QLine> mark{markLine(*sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v)};
+        drawLines(g, mark, visible);
     }
 }
 

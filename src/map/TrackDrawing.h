@@ -63,7 +63,8 @@ public:
     // 60-foot mark when its time lies in [fromTime, toTime].
     static void DrawPart(std::span<const DataPoint> points, double samplesPerSecond,
                          const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
-                         double fromTime, double toTime, const Options& options);
+                         double fromTime, double toTime, const Options& options,
+                         const QRect& visible = kEverywhere);
 
     // Turns the points about (0, 0) by angle radians (clockwise on screen), rounding.
     static void RotatePoints(std::vector<Point2D>& points, double angle);

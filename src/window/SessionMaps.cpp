@@ -1,6 +1,7 @@
 #include "window/SessionMaps.h"
 
 #include "analysis/SessionEntry.h"
+#include "map/MapCache.h"
 #include "map/SessionOverlays.h"
 #include "window/MapAreaLayout.h"
 #include "window/SessionSet.h"
@@ -18,10 +19,7 @@ void SessionMaps::MapProviderClearCacheData(MapCanvas& map, const std::shared_pt
     if (index < 0 || !entry) {
         return;
     }
-    const DictionaryPtr highlights = mMapArea.Cache().GetCacheDict(index);
-    if (highlights && highlights->HasKey(entry->Title())) {
-        highlights->Remove(entry->Title());
-    }
+    mMapArea.Cache().Keep(index, nullptr);
 }
 
 void SessionMaps::MapProviderEmbellishSession(MapCanvas& map, QPainter& g,
@@ -31,21 +29,12 @@ void SessionMaps::MapProviderEmbellishSession(MapCanvas& map, QPainter& g,
         return;
     }
     const int32_t index = mSessions.IndexOfMap(map);
-    const DictionaryPtr highlights = index < 0 ? nullptr : mMapArea.Cache().GetCacheDict(index);
-    const QString title = entry->Title();
-    std::shared_ptr<SessionOverlays::Highlight> kept;
-    if (highlights && highlights->HasKey(title)) {
-        kept = highlights->Value(title).toObject<SessionOverlays::Highlight>();
-    }
-    kept = SessionOverlays::Draw(map, g, *entry, mSessions.PlaybackTime(), hScroll, vScroll, kept,
-                                 highlights != nullptr);
-    if (!highlights) {
-        return;
-    }
-    if (kept) {
-        highlights->SetValue(title, Value::fromObject(kept));
-    } else if (highlights->HasKey(title)) {
-        highlights->Remove(title);
+    MapCache& cache = mMapArea.Cache();
+    const bool keep = cache.Holds(index);
+    const MapCache::HighlightPtr kept = SessionOverlays::Draw(map, g, *entry, mSessions.PlaybackTime(), hScroll,
+                                                              vScroll, cache.Highlight(index), keep);
+    if (keep) {
+        cache.Keep(index, kept);
     }
 }
 

@@ -8,13 +8,13 @@ class MapAreaLayout;
 class SessionSet;
 
 // What the session window's track maps ask: each map's session and file, whether it shows the current
-// session, the playback time and zoom, and the overlays drawn over it (SessionOverlays, with the highlights
-// kept in the map area's cache under the session's title).
+// session, the playback time and zoom, and the overlays drawn over it (SessionOverlays, with each map's
+// highlight kept in the map area's cache).
 class SessionMaps final : public MapProvider {
 public:
     SessionMaps(const SessionSet& sessions, MapAreaLayout& mapArea);
 
-    // Only the highlight of that session in that map goes: the window's layout key stays, so that a refit of
+    // Only the highlight of that map goes: the window's layout key stays, so that a refit of
     // one map does not make the next tiling refit every map again.
     void MapProviderClearCacheData(MapCanvas& map, const std::shared_ptr<SessionEntry>& entry) override;
     void MapProviderEmbellishSession(MapCanvas& map, QPainter& g, const std::shared_ptr<SessionEntry>& entry,

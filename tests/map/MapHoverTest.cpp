@@ -1,4 +1,5 @@
 #include "map/MapCanvas.h"
+#include "map/MapHover.h"
 
 #include "MapTestSupport.h"
 #include "core/widgets/DblBfrCanvas.h"
@@ -117,7 +118,7 @@ TEST(MapReadoutTextTest, SixLinesWithDirectionWordsAndDashesNearZero) {
     p.cornering = -0.5;
     p.acceleration = 0.25;
     p.rpm = 3500;
-    EXPECT_EQ(MapCanvas::ReadoutTextFor(p),
+    EXPECT_EQ(MapHover::ReadoutTextFor(p),
               QStringLiteral("Time: 12.30\nCalc MPH: 47.200\nLat. Accel: 0.500 L\n"
                              "Long. Accel: 0.250 A\nTotal G: 0.559\nRPM: 3500"));
     struct Case {
@@ -133,7 +134,7 @@ TEST(MapReadoutTextTest, SixLinesWithDirectionWordsAndDashesNearZero) {
     for (const Case& c : cases) {
         p.cornering = c.cornering;
         p.acceleration = c.acceleration;
-        const QStringList lines = MapCanvas::ReadoutTextFor(p).split('\n');
+        const QStringList lines = MapHover::ReadoutTextFor(p).split('\n');
         EXPECT_EQ(lines[2], c.lat);
         EXPECT_EQ(lines[3], c.lon);
     }

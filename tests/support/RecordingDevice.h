@@ -33,6 +33,7 @@ public:
     struct Image {
         QRectF target;
         qint64 key; // QImage::cacheKey: the same key is the same picture
+        QSize pixels;
     };
     std::vector<Image> images;
     // Lines of the given colour only.
@@ -90,7 +91,7 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF& target, const QImage& image, const QRectF&,
                    Qt::ImageConversionFlags) override {
-        mDevice.images.push_back({target, image.cacheKey()});
+        mDevice.images.push_back({target, image.cacheKey(), image.size()});
     }
 
 private:

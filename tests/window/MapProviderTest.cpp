@@ -1,5 +1,6 @@
 #include "WindowTestEnvironment.h"
 
+#include "charts/MiniSlider.h"
 #include "charts/PlayController.h"
 #include "core/InfoPoint.h"
 #include "core/NotificationCenter.h"
@@ -76,6 +77,24 @@ TEST_F(MapProviderTest, HighlightIsRenderedOncePerSegmentAndDroppedWithTheMapsCa
     EXPECT_EQ(embellish()->images.at(0).key, c->images[0].key);
     proxy().Maps().MapProviderClearCacheData(*map, entry);
     EXPECT_NE(embellish()->images.at(0).key, c->images[0].key);
+}
+
+// Zoomed in, a segment spans many drawing areas: its highlight is drawn for the part the map shows, as the
+// track is, not into a picture of the whole segment at that zoom.
+TEST_F(MapProviderTest, HighlightAtTheHighestZoomIsDrawnForTheShownPartOnly) {
+    window->ZoomSlider()->SetValue(800);
+    const std::vector<DataPoint> segment = segmentAt(30.0);
+    ASSERT_EQ(segment.size(), 2u);
+    playAt(0.5 * (segment[0].time + segment[1].time)); // the map centres on the car, inside the segment
+    RecordingDevice device;
+    QPainter g(&device);
+    proxy().Maps().MapProviderEmbellishSession(*map, g, entry, map->HScroll()->value(), map->VScroll()->value());
+    g.end();
+    ASSERT_EQ(device.images.size(), 1u);
+    const QSize shown = map->DrawArea()->size();
+    EXPECT_LE(device.images[0].pixels.width(), shown.width());
+    EXPECT_LE(device.images[0].pixels.height(), shown.height());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), shown).contains(device.images[0].target));
 }
 
 TEST_F(MapProviderTest, OnePointSegmentHasNothingToDraw) {
