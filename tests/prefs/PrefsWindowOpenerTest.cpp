@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TempHome.h"
+#include "support/GTestPrinters.h"
 #include "app/AppProxy.h"
 #include "prefs/PrefsTabWidget.h"
 #include "prefs/PrefsWindow.h"
@@ -65,11 +66,14 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(closing.isNull()); // closing deletes it
 }
 
-// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen.
+// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen;
+// the tab's first-time help is the topic the help window is left on.
 TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
     bool gpsWindowRan = false;
+    QStringList helpAsked;
     OpenerController controller([&](AppWindows& windows) {
         windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
+        windows.firstHelp = [&](const QString& topic) { helpAsked << topic; };
     });
 
     EXPECT_TRUE(controller.proxy->MenuHandlerReadDataNMEA());
@@ -77,6 +81,7 @@ TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
     ASSERT_EQ(openPrefsWindows().size(), 1u);
     PrefsWindow* window = openPrefsWindows()[0];
     EXPECT_EQ(window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex()), "GPS");
+    EXPECT_EQ(helpAsked, (QStringList{"app_prefs_nmea", "gps_prefs"}));
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
