@@ -365,8 +365,9 @@ TEST_F(HelpWindowTest, FirstTimeHelpFloatsAboveTheProgramWithoutTakingTheKeyboar
 
 // Whenever first-time help shows a topic, also in a window that is open already (perhaps minimised), the
 // window comes forward, and floats back above a window of the program that comes forward after it (the
-// session window that asked while it was opening): above the modal window that asked for it too, but never
-// above a modal window that opened after it was asked for (a start-up question), which stays usable.
+// session window that asked while it was opening): above the modal window that asked for it too (once: the
+// user may then bring that window forward), but never above a modal window that opened after it was asked
+// for (a start-up question), which stays usable.
 TEST_F(HelpWindowTest, FirstTimeHelpComesForwardButNotAboveALaterModalWindow) {
     HelpWindow* window = HelpWindow::Instance();
     window->ShowAt(QStringLiteral("index"));
@@ -392,6 +393,13 @@ TEST_F(HelpWindowTest, FirstTimeHelpComesForwardButNotAboveALaterModalWindow) {
         settle(*window);
         EXPECT_EQ(selectedRow(*window), 4);
         EXPECT_TRUE(raisedSince());
+        // Once it has the help above it, the user may bring the modal window forward again.
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        asking.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &asking);
+        EXPECT_FALSE(raisedSince());
     }
 
     window->MenuHandleFileCloseItem();

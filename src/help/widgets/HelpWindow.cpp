@@ -366,6 +366,7 @@ void HelpWindow::comeForward(bool place) {
         mPlaceOnceFramed = true;
     }
     mAskedFrom = modalWindowOnScreen();
+    mAskerActivated = false;
     mFrameTimer->start();
 }
 
@@ -378,9 +379,13 @@ void HelpWindow::FrameTimer_Action() {
 
 // The window managers of Linux keep a tool window above its program's windows only in part (openbox not at
 // all), so the window comes back above each window of the program that comes to the front; not above menus.
+// A modal window that asked has the help above it as it opens; later the user may bring it forward.
 void HelpWindow::ProgramWindowActivated(const QWindow* window) {
-    if (window && window != windowHandle() &&
-        (window->type() == Qt::Window || window->type() == Qt::Dialog)) {
+    if (!window || window == windowHandle() || (window->type() != Qt::Window && window->type() != Qt::Dialog)) {
+        return;
+    }
+    const bool asker = mAskedFrom && window == mAskedFrom->windowHandle();
+    if (!asker || !std::exchange(mAskerActivated, true)) {
         floatAbove();
     }
 }

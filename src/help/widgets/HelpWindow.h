@@ -124,4 +124,5 @@ private:
     QTimer* mFrameTimer = nullptr;
     bool mPlaceOnceFramed = false;
     QPointer<QWidget> mAskedFrom;
+    bool mAskerActivated = false;
 };
