@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<PrefsWindow*> openPrefsWindows() {
-    std::vector<PrefsWindow*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* prefs = qobject_cast<PrefsWindow*>(window); prefs && prefs->isVisible()) {
-            windows.push_back(prefs);
-        }
-    }
-    return windows;
-}
-
 // What the preferences showed while the download waited for them.
 struct Seen {
     std::vector<PrefsWindow*> windows;

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::vector<PrefsWindow*> openPrefsWindows() {
-    std::vector<PrefsWindow*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* prefs = qobject_cast<PrefsWindow*>(window); prefs && prefs->isVisible()) {
-            windows.push_back(prefs);
-        }
-    }
-    return windows;
-}
-
 // An application controller whose windows are the program's preferences window and `others`, over a
 // temporary home.
 struct OpenerController {

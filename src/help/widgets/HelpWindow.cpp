@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
+#include "app/FileDropTarget.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "core/PrefsSource.h"
@@ -154,6 +155,7 @@ HelpWindow::HelpWindow(Services services) : mServices(std::move(services)) {
     if (mServices.menuBar) {
         mServices.menuBar->AttachTo(menuBar());
     }
+    FileDropTarget::Install(*this);
     buildControls();
     loadTopics();
     mFrameTimer = new QTimer(this);
