@@ -2,11 +2,11 @@
 
 #include "ScriptedPrompter.h"
 #include "TempHome.h"
-#include "support/GTestPrinters.h"
 #include "app/AppProxy.h"
 #include "prefs/PrefsTabWidget.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/PrefsWindowOpener.h"
+#include "support/GTestPrinters.h"
 
 #include <gtest/gtest.h>
 

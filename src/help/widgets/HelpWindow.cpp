@@ -144,9 +144,9 @@ QString HelpWindow::NotAvailableText() {
 
 HelpWindow::HelpWindow(Services services) : mServices(std::move(services)) {
     setWindowTitle(QStringLiteral("Velmora Help"));
-    // A floating window: a tool window of the whole program (not of one window) stays above all of the
-    // program's other windows, and below other programs' ones. It shows without taking the keyboard from the
-    // window the user works in.
+    // A floating window: a tool window of the whole program (not of one window), which comes back above the
+    // program's other windows (ProgramWindowActivated) but not above other programs' ones. It shows without
+    // taking the keyboard from the window the user works in.
     setWindowFlags(Qt::Tool | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
@@ -383,7 +383,8 @@ void HelpWindow::FrameTimer_Action() {
 // all), so the window comes back above each window of the program that comes to the front; not above menus.
 // A modal window that asked has the help above it as it opens; later the user may bring it forward.
 void HelpWindow::ProgramWindowActivated(const QWindow* window) {
-    if (!window || window == windowHandle() || (window->type() != Qt::Window && window->type() != Qt::Dialog)) {
+    if (!window || window == windowHandle() ||
+        (window->type() != Qt::Window && window->type() != Qt::Dialog)) {
         return;
     }
     const bool asker = mAskedFrom && window == mAskedFrom->windowHandle();

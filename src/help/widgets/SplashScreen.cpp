@@ -21,12 +21,11 @@ SplashScreen* SplashScreen::Show(std::function<void()> closed, const BuildInfo& 
     return splash;
 }
 
+// Not kept above other windows: a question asked while it shows must lie above it.
 SplashScreen::SplashScreen(std::function<void()> closed, const BuildInfo& info, BundleResources& resources,
                            StartTimer timer)
-    // Not kept above other windows: a question asked while it shows must lie above it.
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
-      mClosed(std::move(closed)), mStartTimer(std::move(timer)),
-      mPanel(*this, kSize.height(), info, resources) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), mClosed(std::move(closed)),
+      mStartTimer(std::move(timer)), mPanel(*this, kSize.height(), info, resources) {
     setFixedSize(kSize);
     setAutoFillBackground(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
