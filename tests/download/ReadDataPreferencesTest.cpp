@@ -23,11 +23,11 @@ struct Seen {
 
 } // namespace
 
-// File > Read Data > GTech Pro without a port, while the preferences window is open: after its message the
-// download brings that one window forward, modally, on the G-Tech Pro RR tab, instead of a second window
+// File > Read Data > GTech Pro without a port: after its message the download brings the one preferences
+// window forward (the open one, else a new one), modally, on the G-Tech Pro RR tab, never a second window
 // whose saved values the first would not show; it goes on once the window has closed. The tab's first-time
-// help is asked for by the modal window, so the help comes above it.
-TEST(ReadDataPreferences, MissingSettingsBringTheOpenWindowForwardOnTheDevicesTab) {
+// help is asked for last, by the modal window, so the help shows that topic above it.
+TEST(ReadDataPreferences, MissingSettingsBringTheOneWindowForwardOnTheDevicesTab) {
     App& app = ensureGuiApp();
     TempHome home;
     ScriptedPrompter prompter;
@@ -41,33 +41,42 @@ TEST(ReadDataPreferences, MissingSettingsBringTheOpenWindowForwardOnTheDevicesTa
         helpAsked << topic + (qobject_cast<const PrefsWindow*>(modal) ? " (modal)" : "");
     };
     AppProxy proxy(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
-
-    proxy.MenuHandlerEditPreferences();
-    const std::vector<PrefsWindow*> open = openPrefsWindows();
-    ASSERT_EQ(open.size(), 1u);
-    helpAsked.clear();
-    Seen seen;
-    QTimer::singleShot(0, [&] {
-        seen.windows = openPrefsWindows();
-        seen.modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<PrefsWindow*>(seen.modal)) {
-            seen.tab = window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex());
-        }
-        // Every one closes, so the download never waits for a window the test did not expect.
-        for (PrefsWindow* window : openPrefsWindows()) {
-            window->close();
-        }
-    });
-    proxy.MenuHandlerReadDataGTechPro();
-
-    EXPECT_EQ(seen.windows, open);
-    EXPECT_EQ(seen.modal, open[0]);
-    EXPECT_EQ(seen.tab, "GTechPro RR");
-    EXPECT_EQ(helpAsked, QStringList{"gtp_prefs (modal)"});
-    // Still no port once it closed: nothing downloads.
     const QString missing =
         QStringLiteral("You must specify what serial port to use and where downloaded files will be stored!");
-    EXPECT_EQ(prompter.messages(), (QStringList{missing, missing}));
-    EXPECT_TRUE(openPrefsWindows().empty());
+
+    for (const bool preferencesOpen : {true, false}) {
+        SCOPED_TRACE(preferencesOpen ? "preferences open" : "no preferences window");
+        if (preferencesOpen) {
+            proxy.MenuHandlerEditPreferences();
+        }
+        const std::vector<PrefsWindow*> open = openPrefsWindows();
+        ASSERT_EQ(open.size(), preferencesOpen ? 1u : 0u);
+        helpAsked.clear();
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            seen.windows = openPrefsWindows();
+            seen.modal = QApplication::activeModalWidget();
+            if (auto* window = qobject_cast<PrefsWindow*>(seen.modal)) {
+                seen.tab = window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex());
+            }
+            // Every one closes, so the download never waits for a window the test did not expect.
+            for (PrefsWindow* window : openPrefsWindows()) {
+                window->close();
+            }
+        });
+        proxy.MenuHandlerReadDataGTechPro();
+
+        ASSERT_EQ(seen.windows.size(), 1u);
+        if (preferencesOpen) {
+            EXPECT_EQ(seen.windows, open);
+        }
+        EXPECT_EQ(seen.modal, seen.windows[0]);
+        EXPECT_EQ(seen.tab, "GTechPro RR");
+        ASSERT_FALSE(helpAsked.isEmpty());
+        EXPECT_EQ(helpAsked.last(), "gtp_prefs (modal)");
+        // Still no port once it closed: nothing downloads.
+        EXPECT_EQ(prompter.messages().mid(prompter.messages().size() - 2), (QStringList{missing, missing}));
+        EXPECT_TRUE(openPrefsWindows().empty());
+    }
     proxy.EventClose();
 }
