@@ -18,10 +18,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
-    std::function<void(const FolderItem&)> mOpenDocument;
     std::function<void()> mQuit;
 };

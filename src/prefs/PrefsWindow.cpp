@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppProxy.h"
+#include "app/FileDropTarget.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "app/PrefsStore.h"
@@ -69,6 +70,7 @@ PrefsWindow::PrefsWindow(Services services) : mServices(std::move(services)) {
     if (mServices.menuBar) {
         mServices.menuBar->AttachTo(menuBar());
     }
+    FileDropTarget::Install(*this);
     createFrame();
     std::vector<std::unique_ptr<SubprefsPrefsPanel>> panels;
     if (mServices.panels) {

@@ -6,6 +6,7 @@
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 PrefsWindow* PrefsWindowOpener::GetPrefsWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -19,12 +20,33 @@ PrefsWindow* PrefsWindowOpener::GetPrefsWindow() {
     return window;
 }
 
+namespace {
+
+// The tab is chosen once the window shows, so its first-time help is the topic the help is left on (opening
+// asks for the first tab's), asked for by the window as it now is (modal or not).
+void bringForward(PrefsWindow& window, const QString& sectionKey) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.SelectPanel(sectionKey);
+}
+
+} // namespace
+
 void PrefsWindowOpener::Show(const QString& sectionKey) {
+    bringForward(*GetPrefsWindow(), sectionKey);
+}
+
+void PrefsWindowOpener::RunModally(const QString& sectionKey) {
     PrefsWindow* window = GetPrefsWindow();
-    window->SelectPanel(sectionKey);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt takes a new modality only from a hidden window.
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    bringForward(*window, sectionKey);
+    loop.exec();
 }
 
 void PrefsWindowOpener::Install(AppWindows& windows) {

@@ -1,6 +1,7 @@
 #include "window/DisplayWindow.h"
 
 #include "app/BundleResources.h"
+#include "app/FileDropTarget.h"
 #include "app/MainMenuBar.h"
 #include "charts/G_GCircleCanvas.h"
 #include "charts/MiniSlider.h"
@@ -93,6 +94,7 @@ DisplayWindow::DisplayWindow(std::shared_ptr<AccelData> data, const FolderItem& 
         setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
     MainMenuBar::Shared().AttachTo(menuBar());
+    FileDropTarget::Install(*this);
     auto* content = new PlainCanvas(this);
     content->setMinimumSize(600, 400);
     content->resize(800, 500);

@@ -3,6 +3,7 @@
 #include "app/Menus.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -63,4 +64,12 @@ TEST(HomeWindow, DroppedFilesAreOpened) {
     QDragEnterEvent textEnter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(home.window.get(), &textEnter);
     EXPECT_FALSE(textEnter.isAccepted());
+
+    // While a modal window waits for an answer, nothing opens behind it.
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QDragEnterEvent blocked(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(home.window.get(), &blocked);
+    EXPECT_FALSE(blocked.isAccepted());
 }

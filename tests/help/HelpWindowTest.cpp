@@ -7,13 +7,17 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,36 @@ std::vector<Fragment> fragments(const QTextDocument& document) {
     return result;
 }
 
+// Counts how often a window is brought to the front.
+class RaiseCounter : public QObject {
+public:
+    explicit RaiseCounter(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
+
+// A modal window that asks for first-time help as it opens, as the start and end times window does.
+class AskingDialog : public QDialog {
+public:
+    explicit AskingDialog(QString topic) : mTopic(std::move(topic)) {
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        HelpWindow::DoFirstHelp(mTopic);
+    }
+
+private:
+    QString mTopic;
+};
+
 class HelpWindowTest : public ::testing::Test {
 protected:
     HelpWindowTest() {
@@ -94,6 +128,10 @@ protected:
         return window.TopicList()->indexOfTopLevelItem(window.TopicList()->currentItem());
     }
     static QString shownText(const HelpWindow& window) { return window.HelpView()->toPlainText(); }
+    // Waits (two seconds at most) until the window has had its frame and come forward.
+    static void settle(const HelpWindow& window) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.FrameTimer()->isActive(); }, 2000));
+    }
 
     App& app = ensureGuiApp(); // before the menus, which need it
     ScopedPrefs prefs;
@@ -307,4 +345,72 @@ TEST_F(HelpWindowTest, TheHelpCommandBringsTheWindowForward) {
     QCoreApplication::processEvents(); // the window system's activation arrives as an event
     EXPECT_EQ(QApplication::activeWindow(), HelpWindow::Existing());
     EXPECT_EQ(selectedRow(*HelpWindow::Existing()), 1);
+}
+
+// The help floats above every window of the program (a tool window transient for the whole program, not for
+// one window) and never takes the keyboard from the window the user works in.
+TEST_F(HelpWindowTest, FirstTimeHelpFloatsAboveTheProgramWithoutTakingTheKeyboard) {
+    QWidget working;
+    working.show();
+    QApplication::setActiveWindow(&working);
+    HelpWindow::DoFirstHelp(QStringLiteral("index"));
+    HelpWindow* window = HelpWindow::Existing();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    ASSERT_TRUE(window->windowHandle());
+    EXPECT_FALSE(window->windowHandle()->transientParent());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating)); // offscreen activates every window
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Whenever first-time help shows a topic, also in a window that is open already (perhaps minimised), the
+// window comes forward, and floats back above a window of the program that comes forward after it (the
+// session window that asked while it was opening): above the modal window that asked for it too (once: the
+// user may then bring that window forward), but never above a modal window that opened after it was asked
+// for (a start-up question), which stays usable.
+TEST_F(HelpWindowTest, FirstTimeHelpComesForwardButNotAboveALaterModalWindow) {
+    HelpWindow* window = HelpWindow::Instance();
+    window->ShowAt(QStringLiteral("index"));
+    settle(*window);
+    RaiseCounter raised(*window);
+    const auto raisedSince = [&] { return std::exchange(raised.count, 0) > 0; };
+
+    QWidget sessionWindow;
+    sessionWindow.show(); // the offscreen platform activates it, as a window manager does
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(raisedSince());
+
+    window->showMinimized();
+    HelpWindow::DoFirstHelp(QStringLiteral("session_window"));
+    settle(*window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(selectedRow(*window), 1);
+    EXPECT_TRUE(raisedSince());
+
+    {
+        AskingDialog asking(QStringLiteral("setting_time"));
+        asking.show();
+        settle(*window);
+        EXPECT_EQ(selectedRow(*window), 4);
+        EXPECT_TRUE(raisedSince());
+        // Once it has the help above it, the user may bring the modal window forward again.
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        asking.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &asking);
+        EXPECT_FALSE(raisedSince());
+    }
+
+    window->MenuHandleFileCloseItem();
+    HelpWindow::DoFirstHelp(QStringLiteral("index"));
+    raisedSince();
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    settle(*window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(raisedSince());
+    EXPECT_EQ(QApplication::activeModalWidget(), &question);
 }

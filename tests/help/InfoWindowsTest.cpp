@@ -6,6 +6,7 @@
 #include "support/ModalFrame.h"
 #include "support/ScopedPrefs.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -105,6 +106,38 @@ TEST_F(InfoWindowsTest, SplashClosesAfterFourSecondsThenFirstHelpThenTheCheck) {
     EXPECT_EQ(steps, (QStringList{"closed after help", "closed"}));
     EXPECT_FALSE(HelpWindow::Existing());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A start-up question (saved error reports) opens while the splash shows: the splash is not kept above the
+// program's windows, so the question lies above it, and the first-time help and the check wait until no
+// modal window is up, so the help never covers the question.
+TEST_F(InfoWindowsTest, AStartUpQuestionLiesAboveTheSplashAndTheHelpWaitsForIt) {
+    ManualCountdown countdown;
+    QStringList steps;
+    QPointer<SplashScreen> splash = SplashScreen::Show([&] { steps << "closed"; }, BuildInfo{false, "2.1"},
+                                                       programPictures(), countdown.timer());
+    EXPECT_FALSE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto question = std::make_unique<QDialog>();
+    question->setWindowModality(Qt::ApplicationModal);
+    question->show();
+
+    countdown.fire();
+    EXPECT_FALSE(splash->isVisible());
+    for (int wait = 0; wait < 2; ++wait) {
+        EXPECT_FALSE(HelpWindow::Existing());
+        EXPECT_TRUE(steps.isEmpty());
+        ASSERT_TRUE(countdown.pending);
+        countdown.fire();
+    }
+    question.reset();
+    while (countdown.pending) {
+        countdown.fire();
+    }
+    ASSERT_TRUE(HelpWindow::Existing());
+    EXPECT_TRUE(HelpWindow::Existing()->isVisible());
+    EXPECT_EQ(steps, QStringList{"closed"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash);
 }
 
 TEST_F(InfoWindowsTest, ThePreReleaseBadgeShowsOnlyInPreReleaseBuilds) {

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "app/App.h"
+#include "prefs/PrefsWindow.h"
 #include "prefs/SystemAlert.h"
+
+#include <QApplication>
+
+#include <vector>
 
 // The suite's application object, made at the first call (the harness runs widgets offscreen).
 inline App& ensureGuiApp() {
@@ -10,6 +15,17 @@ inline App& ensureGuiApp() {
     static char* argv[] = {name, nullptr};
     static App* app = new App(argc, argv);
     return *app;
+}
+
+// The preferences windows on the screen.
+inline std::vector<PrefsWindow*> openPrefsWindows() {
+    std::vector<PrefsWindow*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* prefs = qobject_cast<PrefsWindow*>(window); prefs && prefs->isVisible()) {
+            windows.push_back(prefs);
+        }
+    }
+    return windows;
 }
 
 // Counts the alert sounds while it lives (the offscreen platform plays none).

@@ -6,20 +6,11 @@
 #include "prefs/PrefsTabWidget.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/PrefsWindowOpener.h"
+#include "support/GTestPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<PrefsWindow*> openPrefsWindows() {
-    std::vector<PrefsWindow*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* prefs = qobject_cast<PrefsWindow*>(window); prefs && prefs->isVisible()) {
-            windows.push_back(prefs);
-        }
-    }
-    return windows;
-}
 
 // An application controller whose windows are the program's preferences window and `others`, over a
 // temporary home.
@@ -65,11 +56,14 @@ TEST(PrefsWindowOpener, EditPreferencesShowsOneWindowWithTheDeviceTabs) {
     EXPECT_TRUE(closing.isNull()); // closing deletes it
 }
 
-// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen.
+// File > Read Data > GPS without a port to read opens the preferences on the GPS tab, where it is chosen;
+// the tab's first-time help is the topic the help window is left on.
 TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
     bool gpsWindowRan = false;
+    QStringList helpAsked;
     OpenerController controller([&](AppWindows& windows) {
         windows.runGPSStatus = [&](const GPSPortSettings&) { gpsWindowRan = true; };
+        windows.firstHelp = [&](const QString& topic) { helpAsked << topic; };
     });
 
     EXPECT_TRUE(controller.proxy->MenuHandlerReadDataNMEA());
@@ -77,6 +71,7 @@ TEST(PrefsWindowOpener, ReadDataGPSWithoutSettingsOpensTheGPSTab) {
     ASSERT_EQ(openPrefsWindows().size(), 1u);
     PrefsWindow* window = openPrefsWindows()[0];
     EXPECT_EQ(window->PrefsTabPanel()->tabText(window->PrefsTabPanel()->currentIndex()), "GPS");
+    EXPECT_EQ(helpAsked, (QStringList{"app_prefs_nmea", "gps_prefs"}));
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

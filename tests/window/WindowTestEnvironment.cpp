@@ -23,7 +23,7 @@ struct Suite {
     std::unique_ptr<App> app;
     std::unique_ptr<TempHome> home;
     std::unique_ptr<BundleResources> resources;
-    std::unique_ptr<AppProxy> proxy;
+    AppProxy* proxy = nullptr; // the application's controller, owned by it
 };
 
 Suite* gEnvironment = nullptr;
@@ -42,18 +42,21 @@ public:
         gEnvironment->app = std::make_unique<App>(argc, argv);
         gEnvironment->resources = std::make_unique<BundleResources>(
             FolderItem(QStringLiteral(VELMORA_SOURCE_DIR "/resources/files")));
-        AppProxy::Services services;
-        services.resources = gEnvironment->resources.get();
-        services.windows.showSessionWindow = &SessionWindowOpener::Show;
-        gEnvironment->proxy =
-            std::make_unique<AppProxy>(*gEnvironment->app, gEnvironment->app->SharedMenus(),
-                                       gEnvironment->app->SharedMenuBar(), std::move(services));
+        // The application hands its open-document events (drops) to the controller, as in the program.
+        gEnvironment->app->Constructor([](App& app) {
+            AppProxy::Services services;
+            services.resources = gEnvironment->resources.get();
+            services.windows.showSessionWindow = &SessionWindowOpener::Show;
+            auto proxy =
+                std::make_unique<AppProxy>(app, app.SharedMenus(), app.SharedMenuBar(), std::move(services));
+            gEnvironment->proxy = proxy.get();
+            return proxy;
+        });
         gEnvironment->app->Register();
         SliderThumbs::SetProgramPictures([] { return BundleResources::Shared().SliderThumbPictures(); });
     }
     void TearDown() override {
         WindowTest::closeAllWindows();
-        gEnvironment->proxy.reset();
         gEnvironment->app.reset();
         delete gEnvironment;
         gEnvironment = nullptr;

@@ -4,15 +4,13 @@
 #include "app/AppWindows.h"
 #include "download/widgets/GTPRRDownloadStatus.h"
 #include "download/widgets/GTPRRPrefsPane.h"
-#include "prefs/PrefsWindow.h"
-
-#include <QEventLoop>
+#include "prefs/PrefsWindowOpener.h"
 
 void GTPRRDownload::Install(AppWindows& windows) {
     const auto showSessionWindow = windows.showSessionWindow;
     windows.runGTechProDownload = [showSessionWindow] {
         GTPRRDownloadStatus::Services services;
-        services.runPreferences = &RunPreferencesModally;
+        services.runPreferences = [] { PrefsWindowOpener::RunModally(QStringLiteral("GTechProRR")); };
         services.readSession = [](const FolderItem& file) -> std::unique_ptr<AccelData> {
             bool cancelled = false;
             return AppProxy::instance() ? AppProxy::instance()->GetFileAccelDataObject(file, cancelled)
@@ -27,15 +25,4 @@ void GTPRRDownload::Install(AppWindows& windows) {
     };
     windows.prefsPanels.insert(windows.prefsPanels.begin(),
                                [] { return std::make_unique<GTPRRPrefsPane>(); });
-}
-
-void GTPRRDownload::RunPreferencesModally() {
-    auto* window = new PrefsWindow(PrefsWindow::ProgramServices());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->SelectPanel(QStringLiteral("GTechProRR"));
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
 }

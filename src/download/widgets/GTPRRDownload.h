@@ -6,10 +6,8 @@ struct AppWindows;
 namespace GTPRRDownload {
 
 // Installs the download window (File > Read Data > GTech Pro) and puts the "GTechPro RR" pane first among
-// the device panes. Install it after the session window, whose opener the download's sessions go to.
+// the device panes. Install it after the session window, whose opener the download's sessions go to. The
+// settings it lacks are asked for in the one preferences window, brought forward modally on its tab.
 void Install(AppWindows& windows);
-// Shows a new preferences window on the "GTechPro RR" tab, even while another is open, and returns once it
-// has closed.
-void RunPreferencesModally();
 
 } // namespace GTPRRDownload

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppProxy.h"
 #include "app/BundleResources.h"
+#include "app/FileDropTarget.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "core/PrefsSource.h"
@@ -11,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -121,7 +124,7 @@ bool HelpWindow::DoFirstHelpReturnShown(const QString& key) {
     window->hide();
     window->LoadAt(key);
     window->show();
-    window->placeOnceFramed();
+    window->comeForward(true);
     window->RecordShown(shown, key);
     return true;
 }
@@ -141,15 +144,26 @@ QString HelpWindow::NotAvailableText() {
 
 HelpWindow::HelpWindow(Services services) : mServices(std::move(services)) {
     setWindowTitle(QStringLiteral("Velmora Help"));
-    setWindowFlags(Qt::Window);
+    // A floating window: a tool window of the whole program (not of one window), which comes back above the
+    // program's other windows (ProgramWindowActivated) but not above other programs' ones. It shows without
+    // taking the keyboard from the window the user works in.
+    setWindowFlags(Qt::Tool | Qt::WindowMinMaxButtonsHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (const BundleResources::Picture icon = BundleResources::Shared().Icon()) {
         setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
     if (mServices.menuBar) {
         mServices.menuBar->AttachTo(menuBar());
     }
+    FileDropTarget::Install(*this);
     buildControls();
     loadTopics();
+    mFrameTimer = new QTimer(this);
+    mFrameTimer->setSingleShot(true);
+    mFrameTimer->setInterval(kFrameKnownMs);
+    connect(mFrameTimer, &QTimer::timeout, this, QtBoundary::Slot([this] { FrameTimer_Action(); }));
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            QtBoundary::Slot([this](QWindow* window) { ProgramWindowActivated(window); }));
 }
 
 HelpWindow::~HelpWindow() {
@@ -321,22 +335,71 @@ void HelpWindow::LoadAt(const QString& key) {
 
 void HelpWindow::ShowAt(const QString& key) {
     selectKey(key);
-    if (!isVisible()) {
-        placeIfHidden();
+    const bool hidden = !isVisible();
+    if (hidden) {
+        placeAtTopRight();
         show();
-        placeOnceFramed();
+    } else if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    comeForward(hidden);
+}
+
+// The modal window on the screen as help is asked for, which is the one that asked. One that asks as it opens
+// is visible but not yet modal for Qt.
+QWidget* HelpWindow::modalWindowOnScreen() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The window system tells the frame's size only after the window is shown: it is placed again then, so its
+// title bar and right edge are on the screen. A window that asked while it was opening (a session window, a
+// modal one) comes to the front later, and the help floats back above it then.
+void HelpWindow::comeForward(bool place) {
+    if (place) {
+        placeAtTopRight();
+        mPlaceOnceFramed = true;
+    }
+    mAskedFrom = modalWindowOnScreen();
+    mAskerActivated = false;
+    mFrameTimer->start();
+}
+
+void HelpWindow::FrameTimer_Action() {
+    if (std::exchange(mPlaceOnceFramed, false)) {
+        placeAtTopRight();
+    }
+    floatAbove();
+}
+
+// The window managers of Linux keep a tool window above its program's windows only in part (openbox not at
+// all), so the window comes back above each window of the program that comes to the front; not above menus.
+// A modal window that asked has the help above it as it opens; later the user may bring it forward.
+void HelpWindow::ProgramWindowActivated(const QWindow* window) {
+    if (!window || window == windowHandle() ||
+        (window->type() != Qt::Window && window->type() != Qt::Dialog)) {
+        return;
+    }
+    const bool asker = mAskedFrom && window == mAskedFrom->windowHandle();
+    if (!asker || !std::exchange(mAskerActivated, true)) {
+        floatAbove();
     }
 }
 
-// The window system tells the frame's size only after the window is shown: place it again then, so the
-// title bar and the right edge are on the screen. Then it comes to the front, above the session window that
-// asked for the help while it was opening (a window kept on top for good would cover the program's dialogs).
-void HelpWindow::placeOnceFramed() {
-    placeAtTopRight();
-    QTimer::singleShot(kFrameKnownMs, this, QtBoundary::Slot([this] {
-                           placeAtTopRight();
-                           raise();
-                       }));
+// Above the program's windows and the modal window that asked for the help, never above a modal window that
+// opened since (a question the user must answer first), and never moved.
+void HelpWindow::floatAbove() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (isVisible() && !isMinimized() && (!modal || modal == mAskedFrom)) {
+        raise();
+    }
 }
 
 bool HelpWindow::MenuHandleFileCloseItem() {

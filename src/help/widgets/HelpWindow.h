@@ -14,6 +14,8 @@
 class MainMenuBar;
 class Menus;
 class QTextEdit;
+class QTimer;
+class QWindow;
 class QTreeWidget;
 
 // The program's one help window ("Velmora Help"): the help topics on the left, the chosen topic's styled
@@ -49,8 +51,7 @@ public:
     // The shared window when one exists.
     static HelpWindow* Existing();
 
-    // The Help menu's command: ShowAt on the shared window, which then comes to the front (the window is not
-    // kept above the others, so a visible one may lie behind the window the user asked from).
+    // The Help menu's command: ShowAt on the shared window, which also takes the keyboard.
     static void ShowAtFront(const QString& key);
 
     // First-time help: shows the topic of key, unless it was shown before (in this run or an earlier one);
@@ -64,7 +65,9 @@ public:
     ~HelpWindow() override;
 
     // Selects the lowest listed topic whose key is key (nothing changes when none has it); a hidden window
-    // is then placed at the top right of the screen and shown. A visible window stays where it is.
+    // is then placed at the top right of the screen and shown, a minimised one is restored, and the window
+    // comes to the front: above the program's windows and the modal window that asked, not above a modal
+    // window that opens after. A visible window stays where it is.
     void ShowAt(const QString& key);
 
     // Menu handlers while the window is active.
@@ -78,6 +81,8 @@ public:
     QTreeWidget* TopicList() const { return mTopicList; }
     QTextEdit* HelpView() const { return mHelpView; }
     WindowMenuItem* WindowsMenuEntry() const { return mWindowMenuItem; }
+    // Runs once the window system has framed a window just shown.
+    QTimer* FrameTimer() const { return mFrameTimer; }
 
     static QString NotAvailableText();
 
@@ -95,7 +100,11 @@ private:
     void selectKey(const QString& key);
     void placeIfHidden();
     void placeAtTopRight();
-    void placeOnceFramed();
+    static QWidget* modalWindowOnScreen();
+    void comeForward(bool place);
+    void FrameTimer_Action();
+    void ProgramWindowActivated(const QWindow* window);
+    void floatAbove();
     // Records key in the "FirstHelp" section when the window holds the help, so shows its topics.
     void RecordShown(const DictionaryPtr& shown, const QString& key) const;
     void fitTopicListWidth();
@@ -112,4 +121,8 @@ private:
     QPointer<WindowMenuItem> mWindowMenuItem;
     QTreeWidget* mTopicList = nullptr;
     QTextEdit* mHelpView = nullptr;
+    QTimer* mFrameTimer = nullptr;
+    bool mPlaceOnceFramed = false;
+    QPointer<QWidget> mAskedFrom;
+    bool mAskerActivated = false;
 };

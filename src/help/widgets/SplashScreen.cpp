@@ -3,7 +3,7 @@
 #include "help/widgets/HelpWindow.h"
 #include "platform/QtBoundary.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -21,11 +21,11 @@ SplashScreen* SplashScreen::Show(std::function<void()> closed, const BuildInfo& 
     return splash;
 }
 
+// Not kept above other windows: a question asked while it shows must lie above it.
 SplashScreen::SplashScreen(std::function<void()> closed, const BuildInfo& info, BundleResources& resources,
                            StartTimer timer)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      mClosed(std::move(closed)), mStartTimer(std::move(timer)),
-      mPanel(*this, kSize.height(), info, resources) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), mClosed(std::move(closed)),
+      mStartTimer(std::move(timer)), mPanel(*this, kSize.height(), info, resources) {
     setFixedSize(kSize);
     setAutoFillBackground(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -52,10 +52,20 @@ void SplashScreen::Event_Open() {
 }
 
 // The splash goes first; the help and the closed call run after it, and it is deleted only once they have
-// returned. Whatever the help does, closed is called.
+// returned.
 void SplashScreen::TimeoutTimer_Action() {
     hide();
     close();
+    FollowUps();
+}
+
+// A modal window (the question about saved error reports, the report window) is answered first: the help
+// would cover it. Whatever the help does, closed is called.
+void SplashScreen::FollowUps() {
+    if (QApplication::activeModalWidget()) {
+        mStartTimer(kModalWaitMs, [this] { FollowUps(); });
+        return;
+    }
     const std::function<void()> closed = std::move(mClosed);
     deleteLater();
     QtBoundary::Run([] { HelpWindow::DoFirstHelp(QStringLiteral("index")); });

@@ -10,14 +10,16 @@ class QTimer;
 
 // The first window of every run: the icon, the product name, the copyright and the version on a plain box
 // without a title bar, centred on the screen. It takes no input and closes itself 4 seconds after it opened;
-// then the first-time help of "index" is shown and closed is called.
+// then, once no modal window is up, the first-time help of "index" is shown and closed is called.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    // Starts the one-shot countdown: calls fire once, ms milliseconds from now.
+    // Starts a one-shot countdown (the splash's time, a look whether a modal window has gone): calls fire
+    // once, ms milliseconds from now.
     using StartTimer = std::function<void(int ms, std::function<void()> fire)>;
 
     static constexpr int kTimeoutMs = 4000;
+    static constexpr int kModalWaitMs = 200;
 
     // Shows the splash; it deletes itself after it has closed. Tests pass their own countdown.
     static SplashScreen* Show(std::function<void()> closed, const BuildInfo& info = BuildInfo::Current(),
@@ -36,6 +38,7 @@ protected:
 
 private:
     void Event_Open();
+    void FollowUps();
 
     std::function<void()> mClosed;
     StartTimer mStartTimer;
