@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kSamples = 360000;
 constexpr int kRate = 100;
+// The map of one session in a session window shown at 1596 x 950 on a 1600 x 1000 screen.
+constexpr int kMapWidth = 1581;
+constexpr int kMapHeight = 801;
 
 // A lap-like drive: accelerating and braking, cornering left and right.
 std::shared_ptr<FakeAccelData> hourAt100Hz() {
@@ -127,7 +130,7 @@ void FullCacheBuild(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         SessionEntry entry(session);
         entry.Prepared(true);
-        entry.Resize(540, 440);
+        entry.Resize(kMapWidth, kMapHeight);
         benchmark::DoNotOptimize(entry.GetSamples());
         seconds += secondsSince(start);
         heldBytes += residentBytes() - residentAtStart;
@@ -150,7 +153,7 @@ BENCHMARK(FullCacheBuild)->Unit(benchmark::kMillisecond);
 template <class Change> void rebuilds(benchmark::State& state, Change change) {
     SessionEntry entry(hourAt100Hz());
     entry.Prepared(true);
-    entry.Resize(540, 440);
+    entry.Resize(kMapWidth, kMapHeight);
     entry.GetSamples();
     const long faultsBefore = resourceUsage().ru_minflt;
     bool flip = false;
@@ -171,7 +174,9 @@ BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond);
 
 // A refit to a new size (the session window's resize).
 void Refit(benchmark::State& state) {
-    rebuilds(state, [](SessionEntry& entry, bool flip) { entry.Resize(flip ? 560 : 540, flip ? 450 : 440); });
+    rebuilds(state, [](SessionEntry& entry, bool flip) {
+        entry.Resize(kMapWidth - (flip ? 20 : 0), kMapHeight - (flip ? 10 : 0));
+    });
 }
 BENCHMARK(Refit)->Unit(benchmark::kMillisecond);
 
