@@ -41,28 +41,6 @@ void drawWhole(QPainter& g, const QLine& line) {
 
 namespace DrawnPieces {
 
-// Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
-// pen's half-width and square caps.
-bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    constexpr int32_t kMargin = 2;
-    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
-           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
-}
-
-// Whether a box known before rounding lies so far outside `visible` that no rounding to
-// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
-// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
-bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
-    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
-    return right + kReach < visible.left() || left - kReach > visible.right() ||
-           bottom + kReach < visible.top() || top - kReach > visible.bottom();
-}
-
-bool touches(const QRect& visible, const QLine& line) {
-    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
-                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
-}
-
 // Whether a shape drawn again may be left out: the raster engine without antialiasing
 // decides each pixel by its centre alone, so the same shape leaves the same pixels each
 // time, and an opaque shape drawn later hides all of an earlier one with the same
@@ -78,7 +56,7 @@ bool repeatsAreHidden(const QPainter& g) {
 void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
     if (repeatsAreHidden(g)) {
         dropRepeats(lines, false, [](const QLine& l) {
-            return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
+            return PieceKey<2>{packed(l.x1(), l.y1()), packed(l.x2(), l.y2())};
         });
     }
     const QRect inner = visible.adjusted(3, 3, -3, -3);
