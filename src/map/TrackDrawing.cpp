@@ -41,8 +41,8 @@ struct Cross {
     int32_t dy = 0;
 };
 
-// The whole-degree sines and cosines, copied from the shared tables once, so that the many
-// headings already within one turn are read without the tables' turn reduction.
+// The whole-degree sines and cosines, copied from the shared tables once and read inline: every drawing
+// point of the whole track reads them.
 struct CrossTable {
     std::array<double, 360> cosines;
     std::array<double, 360> sines;
@@ -58,12 +58,11 @@ struct CrossTable {
         return built;
     }
     Cross Of(const DataPoint& p, double length) const {
-        const auto degrees = static_cast<uint32_t>(p.degAngle);
-        if (degrees < 360) {
-            return {IRound(length * cosines[degrees]), IRound(length * sines[degrees])};
+        int32_t degrees = p.degAngle % 360;
+        if (degrees < 0) {
+            degrees += 360;
         }
-        return {IRound(length * MathExtras::cosTable(p.degAngle)),
-                IRound(length * MathExtras::sinTable(p.degAngle))};
+        return {IRound(length * cosines[size_t(degrees)]), IRound(length * sines[size_t(degrees)])};
     }
 };
 
@@ -114,6 +113,12 @@ struct CrossSection {
     QPoint minus;
 };
 
+bool quadTouches(const QRect& visible, QPoint a, QPoint b, const CrossSection& section) {
+    const auto [left, right] = std::minmax({a.x(), b.x(), section.plus.x(), section.minus.x()});
+    const auto [top, bottom] = std::minmax({a.y(), b.y(), section.plus.y(), section.minus.y()});
+    return DrawnPieces::touches(visible, left, top, right, bottom);
+}
+
 // The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
 // left out, most before their corners are worked out (a point reaches at most its half-width
@@ -132,15 +137,20 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
     double previousReach = halfWidthOf(points[0]);
+    bool tested = true; // whether the pieces of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
-            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
-            previousX = last.X - h;
-            previousY = last.Y - v;
-            previousReach = halfWidthOf(last);
-            previousSectionKnown = false;
-            i = static_cast<size_t>(&last - points.data());
-            continue;
+        if (runs && i % TrackRuns::kRunLength == 0) {
+            const size_t run = i / TrackRuns::kRunLength;
+            if (runs->Far(run, visible)) {
+                const DataPoint& last = TrackRuns::LastOf(points, run);
+                previousX = last.X - h;
+                previousY = last.Y - v;
+                previousReach = halfWidthOf(last);
+                previousSectionKnown = false;
+                i = static_cast<size_t>(&last - points.data());
+                continue;
+            }
+            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double cx = p.X - h;
@@ -148,14 +158,14 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         const double halfWidth = halfWidthOf(p);
         const double reach = std::max(previousReach, halfWidth) + 1.0;
         previousReach = halfWidth;
-        if (beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
-                   std::max(previousX, cx) + reach, std::max(previousY, cy) + reach)) {
+        if (tested && beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
+                             std::max(previousX, cx) + reach, std::max(previousY, cy) + reach)) {
             previousSectionKnown = false;
             previousX = cx;
             previousY = cy;
             continue;
         }
-        const Cross d = crossOf(p);
+        const Cross d = crossOf(p, halfWidth);
         const CrossSection section{{IRound(cx + d.dx), IRound(cy + d.dy)}, {IRound(cx - d.dx), IRound(cy - d.dy)}};
         // The quad starts at the previous point's cross-section (the first point's centre for the first
         // quad), or for rectangles at its rounded centre widened by this point's offset.
@@ -172,7 +182,7 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
             a = previousSection.minus;
             b = previousSection.plus;
         } else {
-            const Cross e = crossOf(points[i - 1]);
+            const Cross e = crossOf(points[i - 1], halfWidthOf(points[i - 1]));
             a = QPoint(IRound(previousX - e.dx), IRound(previousY - e.dy));
             b = QPoint(IRound(previousX + e.dx), IRound(previousY + e.dy));
         }
@@ -180,9 +190,7 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         previousSectionKnown = true;
         previousX = cx;
         previousY = cy;
-        const auto [left, right] = std::minmax({a.x(), b.x(), section.plus.x(), section.minus.x()});
-        const auto [top, bottom] = std::minmax({a.y(), b.y(), section.plus.y(), section.minus.y()});
-        if (touches(visible, left, top, right, bottom)) {
+        if (!tested || quadTouches(visible, a, b, section)) {
             quads.push_back({{a, b, section.plus, section.minus}, static_cast<uint32_t>(i)});
         }
     }
@@ -262,8 +270,9 @@ void drawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
                 const QRect& visible, const TrackRuns* runs) {
     const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
     const CrossTable& table = CrossTable::Shared();
-    walkRibbon(points, g, h, v, trapezoid, visible, halfWidth,
-               [&halfWidth, &table](const DataPoint& p) { return table.Of(p, halfWidth(p)); }, runs);
+    walkRibbon(
+        points, g, h, v, trapezoid, visible, halfWidth,
+        [&table](const DataPoint& p, double length) { return table.Of(p, length); }, runs);
 }
 
 void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks,
@@ -275,8 +284,8 @@ void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t
     g.setPen(linePen(kPathColor, 2));
     // Path and ticks share one opaque pen, so their order does not matter.
     std::vector<QLine>& lines = reusedVector<QLine>();
-    const auto add = [&lines, &visible](const QLine& line) {
-        if (touches(visible, line)) {
+    const auto add = [&lines, &visible](const QLine& line, bool tested) {
+        if (!tested || touches(visible, line)) {
             lines.push_back(line);
         }
     };
@@ -284,31 +293,36 @@ void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
     QPoint previousPixel(IFloor(previousX), IFloor(previousY));
+    bool tested = true; // whether the lines of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
-            const size_t next = i / TrackRuns::kRunLength + 1;
-            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
-            if (next < runs->clocks.size()) {
-                clock = runs->clocks[next];
+        if (runs && i % TrackRuns::kRunLength == 0) {
+            const size_t run = i / TrackRuns::kRunLength;
+            if (runs->Far(run, visible)) {
+                const DataPoint& last = TrackRuns::LastOf(points, run);
+                if (run + 1 < runs->clocks.size()) {
+                    clock = runs->clocks[run + 1];
+                }
+                previousX = last.X - h;
+                previousY = last.Y - v;
+                previousPixel = QPoint(IFloor(previousX), IFloor(previousY));
+                i = static_cast<size_t>(&last - points.data());
+                continue;
             }
-            previousX = last.X - h;
-            previousY = last.Y - v;
-            previousPixel = QPoint(IFloor(previousX), IFloor(previousY));
-            i = static_cast<size_t>(&last - points.data());
-            continue;
+            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double x = p.X - h;
         const double y = p.Y - v;
         const QPoint pixel(IFloor(x), IFloor(y));
-        if (pixel != previousPixel && !beyond(visible, std::min(previousX, x), std::min(previousY, y),
-                                              std::max(previousX, x), std::max(previousY, y))) {
-            add(QLine(previousPixel, pixel));
+        if (pixel != previousPixel &&
+            !(tested && beyond(visible, std::min(previousX, x), std::min(previousY, y),
+                               std::max(previousX, x), std::max(previousY, y)))) {
+            add(QLine(previousPixel, pixel), tested);
         }
         if (secondTicks && p.time - clock.time >= 1.0) {
             if (clock.spacing.Take(pixel)) {
                 const Cross d = tableCross(p, kTickLength);
-                add(QLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy));
+                add(QLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy), tested);
             }
             clock.time += 1.0;
         }
@@ -333,17 +347,26 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
 
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                                bool secondTicks, const QRect& visible) {
-    const SessionEntry::PointArrayPtr points = entry.GetPoints();
+    WholeTrack(entry, h, v, {.trapezoid = trapezoid, .secondTicks = secondTicks}).Draw(g, visible);
+}
+
+TrackDrawing::WholeTrack::WholeTrack(SessionEntry& entry, int32_t h, int32_t v, const Options& options)
+    : mPoints(entry.GetPoints()), mSixtyFoot(entry.Get60FootPoint()),
+      mRuns(TrackRuns::Of(mPoints, h, v, options.secondTicks)), mH(h), mV(v), mOptions(options) {}
+
+TrackDrawing::WholeTrack::~WholeTrack() = default;
+
+void TrackDrawing::WholeTrack::Draw(QPainter& g, const QRect& visible) const {
     // A part of the map skips the runs of points far from it.
-    const TrackRuns* runs = visible == kEverywhere ? nullptr : &TrackRuns::Of(points, h, v, secondTicks);
-    drawRibbon(*points, g, h, v, trapezoid, visible, runs);
-    drawPath(*points, g, h, v, secondTicks, visible, runs);
-    if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
+    const TrackRuns* runs = visible == kEverywhere ? nullptr : mRuns.get();
+    drawRibbon(*mPoints, g, mH, mV, mOptions.trapezoid, visible, runs);
+    drawPath(*mPoints, g, mH, mV, mOptions.secondTicks, visible, runs);
+    if (mSixtyFoot) {
         PainterStateGuard guard(g);
         QPen pen = g.pen();
         pen.setColor(kSixtyFootColor);
         g.setPen(pen);
-        std::vector<QLine> mark{markLine(*s, tableCross(*s, kSixtyFootLength), h, v)};
+        std::vector<QLine> mark{markLine(*mSixtyFoot, tableCross(*mSixtyFoot, kSixtyFootLength), mH, mV)};
         drawLines(g, mark, visible);
     }
 }
@@ -393,7 +416,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             return std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0;
         };
         walkRibbon(part, g, h, v, options.trapezoid, visible, halfWidth,
-                   [&halfWidth](const DataPoint& p) { return exactCross(p.angle(), halfWidth(p)); });
+                   [](const DataPoint& p, double length) { return exactCross(p.angle(), length); });
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
