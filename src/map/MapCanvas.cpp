@@ -293,15 +293,24 @@ void MapCanvas::DrawArea_Paint(QPainter& g) {
     if (mImageCacheArr && !mImageCacheArr->IsNull() && mImageCacheArr->Picture().devicePixelRatio() != ratio) {
         mImageCacheArr.reset();
     }
-    const ScrolledPicture::DrawPart drawTrack = [&](QPainter& pg, const QRect& part) {
+    // The track is taken from the session when first drawn, on this thread: the picture's large parts are
+    // drawn on several threads.
+    std::optional<TrackDrawing::WholeTrack> track;
+    const auto setUp = [&](QPainter& pg) {
         DblBfrCanvas::PreparePictFromGraphics(pg, g);
-        TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
-                                  part);
+        if (!track) {
+            track.emplace(*entry, area.iLeft(), area.iTop(), options);
+        }
     };
+    const ScrolledPicture::Drawing drawTrack{[&track](QPainter& pg, const QRect& part) { track->Draw(pg, part); },
+                                             setUp, true};
     if (!mImageCacheArr) {
         // A picture too large to allocate leaves an empty slot: the map then shows its
         // overlays and marker without the track until the cache is dropped.
-        mImageCacheArr.emplace(shown, ratio, QImage::Format_RGB16, Qt::white, scroll, drawTrack);
+        mImageCacheArr.emplace(shown, ratio,
+                               ScrolledPicture::Layer{
+                                   .format = QImage::Format_RGB16, .background = Qt::white, .extent = std::nullopt},
+                               scroll, drawTrack);
     } else {
         mImageCacheArr->ScrollTo(scroll, drawTrack);
     }
@@ -335,13 +344,6 @@ void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
 
 void MapCanvas::DrawArea_Overpaint(QPainter& g) {
     mHover->Overpaint(g);
-}
-
-void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
-                                double fromTime, double toTime, const QRect& visible) {
-    const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
-                           fromTime, toTime, TrackDrawing::Options::FromPrefs(), visible);
 }
 
 // ---- Hover readout ------------------------------------------------------------------

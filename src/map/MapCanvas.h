@@ -83,10 +83,6 @@ public:
     void RefreshNow();
     // Evaluates the hover readout at the pointer's position.
     void DoMouseMove();
-    // Draws the session's track between two times (the current segment's highlight) in
-    // the map's style; offsets and `visible` as for every map drawing routine.
-    void DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
-                         double toTime, const QRect& visible = TrackDrawing::kEverywhere);
     // Removes the map from its window.
     void Close();
 

@@ -442,6 +442,15 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
     }
 }
 
+TrackDrawing::TrackPart::TrackPart(SessionEntry& entry, double fromTime, double toTime,
+                                   const Options& options)
+    : mPoints(entry.GetPoints()), mSamplesPerSecond(entry.SamplesPerSecond()),
+      mSixtyFoot(entry.Get60FootPoint()), mFromTime(fromTime), mToTime(toTime), mOptions(options) {}
+
+void TrackDrawing::TrackPart::Draw(QPainter& g, int32_t h, int32_t v, const QRect& visible) const {
+    DrawPart(*mPoints, mSamplesPerSecond, mSixtyFoot, g, h, v, mFromTime, mToTime, mOptions, visible);
+}
+
 void TrackDrawing::RotatePoints(std::vector<Point2D>& points, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);

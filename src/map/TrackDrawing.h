@@ -86,6 +86,22 @@ public:
                          double fromTime, double toTime, const Options& options,
                          const QRect& visible = kEverywhere);
 
+    // A part of a session's track as DrawPart draws it, taken from the session and the preferences on the
+    // main thread: its drawing reads nothing else, so several threads may draw it at once.
+    class TrackPart {
+    public:
+        TrackPart(SessionEntry& entry, double fromTime, double toTime, const Options& options);
+        void Draw(QPainter& g, int32_t h, int32_t v, const QRect& visible = kEverywhere) const;
+
+    private:
+        SessionEntry::PointArrayPtr mPoints;
+        double mSamplesPerSecond = 0.0;
+        std::optional<DataPoint> mSixtyFoot;
+        double mFromTime = 0.0;
+        double mToTime = 0.0;
+        Options mOptions;
+    };
+
     // Turns the points about (0, 0) by angle radians (clockwise on screen), rounding.
     static void RotatePoints(std::vector<Point2D>& points, double angle);
     // 0, then x and y of each point: the polygon form of the drawing code.
