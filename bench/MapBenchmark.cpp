@@ -205,9 +205,9 @@ BENCHMARK(ScrollStep)->Arg(800)->Unit(benchmark::kMillisecond)->UseManualTime();
 void HoverSearch(benchmark::State& state) {
     Scene& s = scene();
     s.show(kShown, 100, 600.0);
-    s.map->DrawArea_MouseEnter();
+    s.map->DrawArea()->events().MouseEnter();
     int step = 0;
-    measure(state, [&] { s.map->DrawArea_MouseMove(200 + (step++ % 2), 200); });
+    measure(state, [&] { s.map->DrawArea()->events().MouseMove(200 + (step++ % 2), 200); });
     state.counters["points"] =
         static_cast<double>(s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry->GetPoints()->size());
 }
