@@ -106,10 +106,13 @@ private:
             mSlots[i] = k + 1;
         }
     }
+    // The words multiplied side by side rather than in a chain; the table reads the top bits.
     static uint64_t hashOf(const Key& key) {
+        constexpr uint64_t kOdd[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                     0xD6E8FEB86659FD93ULL};
         uint64_t h = 0;
-        for (const uint64_t word : key) {
-            h = (h ^ word ^ (word >> 29)) * 0x9E3779B97F4A7C15ULL;
+        for (size_t k = 0; k < Words; ++k) {
+            h ^= (key[k] + kOdd[(k + 1) % 4]) * kOdd[k % 4];
         }
         return h;
     }

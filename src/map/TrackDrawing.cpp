@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
@@ -203,11 +204,13 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     }
     PainterStateGuard guard(g);
     g.setPen(Qt::NoPen);
+    // The ramp's few hundred colours, each brush made once: a brush made per piece costs an allocation.
+    thread_local std::unordered_map<QRgb, QBrush> brushes;
     std::optional<QRgb> brush;
     for (const RibbonQuad& quad : quads) {
         const QRgb colour = TrackDrawing::AccelColor(points[quad.point].acceleration).rgb();
         if (brush != colour) {
-            g.setBrush(QColor(colour));
+            g.setBrush(brushes.try_emplace(colour, QColor(colour)).first->second);
             brush = colour;
         }
         g.drawPolygon(quad.corners, 4);
