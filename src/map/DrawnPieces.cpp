@@ -11,29 +11,39 @@ namespace {
 // Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
 // edge of the area it paints before filling it, which can move a pixel next to that edge.
 // The line is drawn whole into a picture of its own and copied. A line too long for a
-// small picture is drawn straight.
+// small picture is drawn straight. The picture is the thread's scratch picture, grown as
+// needed: a band of the map draws hundreds of such lines next to its edges.
 void drawWhole(QPainter& g, const QLine& line) {
     constexpr int32_t kMostSide = 1024;
     const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
     const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    if (box.width() > kMostSide || box.height() > kMostSide) {
+    const QSize pixels = box.size() * ratio;
+    // A box past the pixel range (a saturated coordinate) has no size.
+    if (box.width() > kMostSide || box.height() > kMostSide || pixels.isEmpty()) {
         g.drawLine(line);
         return;
     }
-    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (whole.isNull()) {
+    thread_local QImage scratch;
+    if (scratch.width() < pixels.width() || scratch.height() < pixels.height()) {
+        scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (scratch.isNull()) {
         g.drawLine(line);
         return;
     }
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(Qt::transparent);
+    scratch.setDevicePixelRatio(ratio);
     {
-        QPainter w(&whole);
+        QPainter w(&scratch);
+        w.setCompositionMode(QPainter::CompositionMode_Source);
+        w.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+        w.setCompositionMode(QPainter::CompositionMode_SourceOver);
         w.setRenderHints(g.renderHints());
         w.setPen(g.pen());
         w.translate(-box.topLeft());
         w.drawLine(line);
     }
+    QImage whole(scratch.constBits(), pixels.width(), pixels.height(), scratch.bytesPerLine(), scratch.format());
+    whole.setDevicePixelRatio(ratio);
     g.drawImage(box.topLeft(), whole);
 }
 
