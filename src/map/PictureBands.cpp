@@ -15,8 +15,10 @@
 
 namespace {
 
-// A lower band costs more to hand over than its drawing takes.
+// A lower or smaller band costs more to hand over than its drawing takes: a strip that a scroll brings into
+// view is drawn by one thread.
 constexpr int32_t kLeastBandRows = 64;
+constexpr qint64 kLeastBandPixels = 64 * 1024;
 
 // The threads that draw bands beside the calling one, made on first use and joined at exit.
 HelperThreads& bandThreads() {
@@ -74,8 +76,10 @@ int PictureBands::MachineBands() {
 
 std::vector<QRect> PictureBands::BandsOf(const QImage& picture, const QRect& part, int mostBands) {
     const qreal ratio = picture.devicePixelRatio();
-    const int count =
-        ratio == std::floor(ratio) ? std::min({mostBands, kMostBands, part.height() / kLeastBandRows}) : 1;
+    const auto byPixels = static_cast<int>(qint64(part.width()) * part.height() / kLeastBandPixels);
+    const int count = ratio == std::floor(ratio)
+                          ? std::min({mostBands, kMostBands, part.height() / kLeastBandRows, byPixels})
+                          : 1;
     if (count <= 1) {
         return {part};
     }

@@ -27,7 +27,8 @@ constexpr int kMostBands = 4;
 // The bands this machine's cores draw side by side (at most kMostBands).
 int MachineBands();
 
-// The bands `part` is drawn in, top to bottom: up to mostBands, none lower than 64 view pixels.
+// The bands `part` is drawn in, top to bottom: up to mostBands, none lower than 64 view pixels or smaller
+// than 64 K of them.
 std::vector<QRect> BandsOf(const QImage& picture, const QRect& part, int mostBands = MachineBands());
 void Paint(QImage& picture, const QRect& part, const SetUp& setUp, const Draw& draw,
            int mostBands = MachineBands());

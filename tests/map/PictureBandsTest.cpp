@@ -23,7 +23,7 @@ QImage whitePicture(QSize size, qreal ratio) {
     return picture;
 }
 
-TEST(PictureBands, BandsCoverThePartTopToBottomOnlyWhereTheyStartOnWholePixels) {
+TEST(PictureBands, LargePartsAreSharedInBandsThatCoverThemTopToBottomOnWholePixels) {
     struct Case {
         const char* name;
         qreal ratio;
@@ -32,16 +32,17 @@ TEST(PictureBands, BandsCoverThePartTopToBottomOnlyWhereTheyStartOnWholePixels) 
         int bands;
     };
     const Case cases[] = {
-        {"four of 80 rows", 1.0, QRect(0, 0, 420, 320), 4, 4},
-        {"a 2x screen", 2.0, QRect(10, 7, 300, 301), 4, 4},
-        {"no band below 64 rows", 1.0, QRect(0, 0, 420, 200), 4, 3},
-        {"too low to share", 1.0, QRect(0, 100, 420, 127), 4, 1},
-        {"one core", 1.0, QRect(0, 0, 420, 320), 1, 1},
-        {"never more than the most", 1.0, QRect(0, 0, 420, 1000), 16, PictureBands::kMostBands},
-        {"a fractional density", 1.5, QRect(0, 0, 420, 320), 4, 1},
+        {"four of 80 rows", 1.0, QRect(0, 0, 1024, 320), 4, 4},
+        {"a 2x screen", 2.0, QRect(10, 7, 1000, 301), 4, 4},
+        {"no band below 64 rows", 1.0, QRect(0, 0, 1024, 200), 4, 3},
+        {"too low to share", 1.0, QRect(0, 100, 1024, 127), 4, 1},
+        {"a strip scrolled into view", 1.0, QRect(0, 0, 24, 870), 4, 1},
+        {"one core", 1.0, QRect(0, 0, 1024, 320), 1, 1},
+        {"never more than the most", 1.0, QRect(0, 0, 1024, 1000), 16, PictureBands::kMostBands},
+        {"a fractional density", 1.5, QRect(0, 0, 1024, 320), 4, 1},
     };
     for (const Case& c : cases) {
-        const QImage picture = whitePicture(QSize(420, 1000), c.ratio);
+        const QImage picture = whitePicture(QSize(1100, 1000), c.ratio);
         const std::vector<QRect> bands = PictureBands::BandsOf(picture, c.part, c.mostBands);
         ASSERT_EQ(static_cast<int>(bands.size()), c.bands) << c.name;
         int32_t top = c.part.top();
@@ -57,7 +58,7 @@ TEST(PictureBands, BandsCoverThePartTopToBottomOnlyWhereTheyStartOnWholePixels) 
 
 class PictureBandsTest : public ::testing::Test, private WithMapTestApp {};
 
-// Laps whose ribbons overlap and cross the bands' edges, drawn in four bands and by one painter.
+// Laps whose ribbons overlap and cross the bands' edges, drawn in bands and by one painter.
 TEST_F(PictureBandsTest, TrackDrawnInBandsLeavesThePixelsOfOnePainter) {
     const auto entry = makeEntry(makeTrack({.shape = TrackShape::FigureEight,
                                             .samples = 2400,
@@ -89,7 +90,7 @@ TEST_F(PictureBandsTest, TrackDrawnInBandsLeavesThePixelsOfOnePainter) {
 
 // The other bands go on after the failure, so the caller must wait for them before it raises the exception.
 TEST_F(PictureBandsTest, ExceptionFromABandReachesTheCallerOnceEveryBandHasEnded) {
-    QImage picture = whitePicture(QSize(420, 320), 1.0);
+    QImage picture = whitePicture(QSize(1024, 320), 1.0);
     const std::vector<QRect> bands = PictureBands::BandsOf(picture, picture.rect(), 4);
     ASSERT_EQ(bands.size(), 4u);
     for (const size_t failing : {size_t{0}, size_t{2}}) {
