@@ -9,8 +9,10 @@
 //   ScrollStep/800: the map at 800 % scrolls by 24 px across and 8 px down and repaints;
 //   HoverSearch: one pointer move over the map, searching every drawing point.
 // Each row gives the mean step's elapsed (Time) and main-thread CPU time (cpu_ms, which other work on the
-// machine leaves as it is); frame_ratio is a step over a 16.7 ms frame; peak_MB the process's peak memory
-// so far (rows run in the order listed); picture_MB the map picture's memory.
+// machine leaves as it is), and the CPU time of all the process's threads (all_cpu_ms: the map's band threads
+// and Qt's own); frame_ratio is a step over a 16.7 ms frame; peak_MB the process's peak memory so far (rows run
+// in the order listed); picture_MB the map picture's memory, bands the most bands a picture is drawn in on this
+// machine (taskset limits the cores).
 #include "BenchCost.h"
 
 #include "app/App.h"
@@ -21,6 +23,7 @@
 #include "charts/SliderThumbs.h"
 #include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
+#include "map/PictureBands.h"
 #include "window/DisplayWindow.h"
 #include "window/DisplayWindowProxy.h"
 #include "window/SessionSet.h"
@@ -46,6 +49,12 @@ namespace {
 constexpr double kFrameSeconds = 0.0167;
 constexpr int kShown = 0;
 constexpr int kMaximised = 1;
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double peakResidentMB() {
     rusage usage{};
@@ -131,8 +140,11 @@ template <class Step> void measure(benchmark::State& state, Step step) {
     BenchCost::Cost total;
     BenchCost::Cost longest;
     int overTwoFrames = 0;
+    double allCpuSeconds = 0.0;
     for (auto _ : state) {
+        const double allCpuStart = processCpuSeconds();
         const BenchCost::Cost cost = BenchCost::Of(step);
+        allCpuSeconds += processCpuSeconds() - allCpuStart;
         state.SetIterationTime(cost.seconds);
         total.seconds += cost.seconds;
         total.cpuSeconds += cost.cpuSeconds;
@@ -144,6 +156,7 @@ template <class Step> void measure(benchmark::State& state, Step step) {
     const double steps = static_cast<double>(state.iterations());
     state.counters["frame_ratio"] = total.seconds / steps / kFrameSeconds;
     state.counters["cpu_ms"] = total.cpuSeconds / steps * 1e3;
+    state.counters["all_cpu_ms"] = allCpuSeconds / steps * 1e3;
     state.counters["longest_ms"] = longest.seconds * 1e3;
     state.counters["longest_cpu_ms"] = longest.cpuSeconds * 1e3;
     state.counters["over_2_frames"] = overTwoFrames;
@@ -164,6 +177,7 @@ void Repaint(benchmark::State& state) {
     }
     state.counters["picture_MB"] = static_cast<double>(s.map->MapPicture()->sizeInBytes()) / 1e6;
     state.counters["area_px"] = static_cast<double>(s.map->DrawArea()->width() * s.map->DrawArea()->height());
+    state.counters["bands"] = PictureBands::MachineBands();
 }
 BENCHMARK(Repaint)
     ->ArgsProduct({{kShown, kMaximised}, {100, 800}})
@@ -205,9 +219,9 @@ BENCHMARK(ScrollStep)->Arg(800)->Unit(benchmark::kMillisecond)->UseManualTime();
 void HoverSearch(benchmark::State& state) {
     Scene& s = scene();
     s.show(kShown, 100, 600.0);
-    s.map->DrawArea_MouseEnter();
+    s.map->DrawArea()->events().MouseEnter();
     int step = 0;
-    measure(state, [&] { s.map->DrawArea_MouseMove(200 + (step++ % 2), 200); });
+    measure(state, [&] { s.map->DrawArea()->events().MouseMove(200 + (step++ % 2), 200); });
     state.counters["points"] =
         static_cast<double>(s.window->GetProxy().Sessions().Pairs()[0].mSessionEntry->GetPoints()->size());
 }

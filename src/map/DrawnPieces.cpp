@@ -11,57 +11,45 @@ namespace {
 // Draws a line as a painting area that holds all of it would: Qt cuts a wide line at the
 // edge of the area it paints before filling it, which can move a pixel next to that edge.
 // The line is drawn whole into a picture of its own and copied. A line too long for a
-// small picture is drawn straight.
+// small picture is drawn straight. The picture is the thread's scratch picture, grown as
+// needed: a band of the map draws hundreds of such lines next to its edges.
 void drawWhole(QPainter& g, const QLine& line) {
     constexpr int32_t kMostSide = 1024;
     const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-3, -3, 3, 3);
     const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
-    if (box.width() > kMostSide || box.height() > kMostSide) {
+    const QSize pixels = box.size() * ratio;
+    // A box past the pixel range (a saturated coordinate) has no size.
+    if (box.width() > kMostSide || box.height() > kMostSide || pixels.isEmpty()) {
         g.drawLine(line);
         return;
     }
-    QImage whole(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (whole.isNull()) {
+    thread_local QImage scratch;
+    if (scratch.width() < pixels.width() || scratch.height() < pixels.height()) {
+        scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (scratch.isNull()) {
         g.drawLine(line);
         return;
     }
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(Qt::transparent);
+    scratch.setDevicePixelRatio(ratio);
     {
-        QPainter w(&whole);
+        QPainter w(&scratch);
+        w.setCompositionMode(QPainter::CompositionMode_Source);
+        w.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+        w.setCompositionMode(QPainter::CompositionMode_SourceOver);
         w.setRenderHints(g.renderHints());
         w.setPen(g.pen());
         w.translate(-box.topLeft());
         w.drawLine(line);
     }
+    QImage whole(scratch.constBits(), pixels.width(), pixels.height(), scratch.bytesPerLine(), scratch.format());
+    whole.setDevicePixelRatio(ratio);
     g.drawImage(box.topLeft(), whole);
 }
 
 } // namespace
 
 namespace DrawnPieces {
-
-// Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
-// pen's half-width and square caps.
-bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    constexpr int32_t kMargin = 2;
-    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
-           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
-}
-
-// Whether a box known before rounding lies so far outside `visible` that no rounding to
-// whole pixels brings it within the margin of touches(); false for a NaN, which rounds
-// like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
-bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
-    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
-    return right + kReach < visible.left() || left - kReach > visible.right() ||
-           bottom + kReach < visible.top() || top - kReach > visible.bottom();
-}
-
-bool touches(const QRect& visible, const QLine& line) {
-    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
-                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
-}
 
 // Whether a shape drawn again may be left out: the raster engine without antialiasing
 // decides each pixel by its centre alone, so the same shape leaves the same pixels each
@@ -78,7 +66,7 @@ bool repeatsAreHidden(const QPainter& g) {
 void drawLines(QPainter& g, std::vector<QLine>& lines, const QRect& visible) {
     if (repeatsAreHidden(g)) {
         dropRepeats(lines, false, [](const QLine& l) {
-            return std::array<int32_t, 4>{l.x1(), l.y1(), l.x2(), l.y2()};
+            return PieceKey<2>{packed(l.x1(), l.y1()), packed(l.x2(), l.y2())};
         });
     }
     const QRect inner = visible.adjusted(3, 3, -3, -3);

@@ -17,13 +17,24 @@ class QPainter;
 namespace DrawnPieces {
 
 // Whether a painter-space box may touch the part being drawn. The margin covers a 2 px
-// pen's half-width and square caps.
-bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// pen's half-width and square caps. Inline, as the next two: every drawing point asks.
+inline bool touches(const QRect& visible, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    constexpr int32_t kMargin = 2;
+    return left - kMargin <= visible.right() && right + kMargin >= visible.left() &&
+           top - kMargin <= visible.bottom() && bottom + kMargin >= visible.top();
+}
 // Whether a box known before rounding lies so far outside `visible` that no rounding to
 // whole pixels brings it within the margin of touches(); false for a NaN, which rounds
 // like any other value. Spares the rounding of the many pieces a zoomed map leaves out.
-bool beyond(const QRect& visible, double left, double top, double right, double bottom);
-bool touches(const QRect& visible, const QLine& line);
+inline bool beyond(const QRect& visible, double left, double top, double right, double bottom) {
+    constexpr double kReach = 3.0; // touches()' margin and a pixel of rounding
+    return right + kReach < visible.left() || left - kReach > visible.right() ||
+           bottom + kReach < visible.top() || top - kReach > visible.bottom();
+}
+inline bool touches(const QRect& visible, const QLine& line) {
+    return touches(visible, std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2()),
+                   std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()));
+}
 // Whether a shape drawn again may be left out: the raster engine without antialiasing
 // decides each pixel by its centre alone, so the same shape leaves the same pixels each
 // time, and an opaque shape drawn later hides all of an earlier one with the same
@@ -42,41 +53,76 @@ template <class T> std::vector<T>& reusedVector() {
     return items;
 }
 
-// The corner sets seen so far, in one open-addressed table: no allocation per set.
-template <size_t N> class SeenCorners {
-public:
-    using Key = std::array<int32_t, N>;
+// A piece's corners packed two to a word, the key under which repeats are found.
+template <size_t Words> using PieceKey = std::array<uint64_t, Words>;
 
-    void Reset(size_t count) {
-        mShift = 60;
-        while ((size_t{1} << (64 - mShift)) < 2 * count) {
-            --mShift;
-        }
-        mSlots.assign(size_t{1} << (64 - mShift), 0);
+inline uint64_t packed(int32_t x, int32_t y) {
+    return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+}
+
+// The keys seen so far, in one open-addressed table: no allocation per key. The table grows with the keys
+// it holds, so that a drawing whose pieces mostly repeat looks them up in a table that stays in the cache.
+template <size_t Words> class SeenKeys {
+public:
+    using Key = PieceKey<Words>;
+
+    void Reset() {
+        Resize(kFirstBits);
         mKeys.clear();
     }
-    // True when the set was not seen before.
+    // True when the key was not seen before.
     bool Insert(const Key& key) {
         const size_t mask = mSlots.size() - 1;
         for (size_t i = hashOf(key) >> mShift;; i = (i + 1) & mask) {
             if (mSlots[i] == 0) {
                 mKeys.push_back(key);
                 mSlots[i] = static_cast<uint32_t>(mKeys.size());
+                if (2 * mKeys.size() > mSlots.size()) {
+                    Grow();
+                }
                 return true;
             }
-            if (mKeys[mSlots[i] - 1] == key) {
+            if (same(mKeys[mSlots[i] - 1], key)) {
                 return false;
             }
         }
     }
 
 private:
+    static constexpr int kFirstBits = 12;
+
+    void Resize(int bits) {
+        mShift = 64 - bits;
+        mSlots.assign(size_t{1} << bits, 0);
+    }
+    void Grow() {
+        Resize(64 - mShift + 2);
+        const size_t mask = mSlots.size() - 1;
+        for (uint32_t k = 0; k < mKeys.size(); ++k) {
+            size_t i = hashOf(mKeys[k]) >> mShift;
+            while (mSlots[i] != 0) {
+                i = (i + 1) & mask;
+            }
+            mSlots[i] = k + 1;
+        }
+    }
+    // The words multiplied side by side rather than in a chain; the table reads the top bits.
     static uint64_t hashOf(const Key& key) {
+        constexpr uint64_t kOdd[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                     0xD6E8FEB86659FD93ULL};
         uint64_t h = 0;
-        for (const int32_t value : key) {
-            h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ULL;
+        for (size_t k = 0; k < Words; ++k) {
+            h ^= (key[k] + kOdd[(k + 1) % 4]) * kOdd[k % 4];
         }
         return h;
+    }
+    // Word by word: a call of memcmp costs more than the comparison.
+    static bool same(const Key& a, const Key& b) {
+        uint64_t differ = 0;
+        for (size_t k = 0; k < Words; ++k) {
+            differ |= a[k] ^ b[k];
+        }
+        return differ == 0;
     }
 
     int mShift = 60;
@@ -89,8 +135,8 @@ private:
 // pixel); the order of what is kept stays.
 template <class Item, class KeyOf> void dropRepeats(std::vector<Item>& items, bool keepLast, KeyOf keyOf) {
     using Key = decltype(keyOf(items.front()));
-    thread_local SeenCorners<std::tuple_size_v<Key>> seen;
-    seen.Reset(items.size());
+    thread_local SeenKeys<std::tuple_size_v<Key>> seen;
+    seen.Reset();
     const auto firstOf = [&](auto begin, auto end) {
         return std::remove_if(begin, end, [&](const Item& item) { return !seen.Insert(keyOf(item)); });
     };

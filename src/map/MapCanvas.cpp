@@ -3,13 +3,14 @@
 #include "core/IntegerMath.h"
 #include "core/widgets/DblBfrCanvas.h"
 #include "map/MapButtonRow.h"
+#include "map/MapCar.h"
 #include "map/MapHover.h"
 #include "map/MapProvider.h"
 #include "map/MapSessionWindow.h"
 #include "map/SessionFileMover.h"
+#include "map/TrackPicture.h"
 #include "platform/QtBoundary.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
@@ -19,32 +20,11 @@
 #include <algorithm>
 #include <cmath>
 
-using IntegerMath::IRound;
-
 namespace {
 
 constexpr int32_t kScrollBarSize = 16;
 constexpr int32_t kCenterDeadZone = 10;
 constexpr int32_t kMinimumHScrollWidth = 60;
-
-// Colours of the car marker: bar, outer disc, inner disc.
-struct MarkerColors {
-    QColor bar;
-    QColor outer;
-    QColor inner;
-};
-const MarkerColors kCurrentMarker{QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00),
-                                  QColor(0xFF, 0xFF, 0x40)};
-const MarkerColors kOtherMarker{QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x20), QColor(0x80, 0xFF, 0x80)};
-
-// The bar across the track at the car, along the x axis before it is turned.
-const std::vector<Point2D> kMarkerBar{{-15, -2}, {15, -2}, {18, 0}, {15, 2}, {-15, 2}, {-18, 0}};
-
-void fillOval(QPainter& g, const QColor& color, int32_t x, int32_t y, int32_t size) {
-    g.setPen(Qt::NoPen);
-    g.setBrush(color);
-    g.drawEllipse(x, y, size, size);
-}
 
 } // namespace
 
@@ -70,15 +50,21 @@ MapCanvas::MapCanvas(QWidget* parent)
     mDrawArea->setGeometry(0, MapButtonRow::kHeight, 335, 172);
     mDrawArea->setMouseTracking(true);
     mDrawArea->setFocusPolicy(Qt::NoFocus);
+    mHover = std::make_unique<MapHover>(*mDrawArea, *mHScroll, *mVScroll);
     DblBfrCanvas::Events& events = mDrawArea->events();
     events.Paint = [this](QPainter& g) { DrawArea_Paint(g); };
-    events.Overpaint = [this](QPainter& g) { DrawArea_Overpaint(g); };
-    events.MouseEnter = [this] { DrawArea_MouseEnter(); };
-    events.MouseExit = [this] { DrawArea_MouseExit(); };
-    events.MouseMove = [this](int x, int y) { DrawArea_MouseMove(x, y); };
-    mHover = std::make_unique<MapHover>(*mDrawArea, *mHScroll, *mVScroll);
+    events.Overpaint = [this](QPainter& g) { mHover->Overpaint(g); };
+    events.MouseEnter = [this] {
+        if (const std::shared_ptr<SessionEntry> entry = ProviderSession()) {
+            mHover->Enter(entry->GetPoints());
+        }
+    };
+    events.MouseExit = [this] { mHover->Exit(); };
+    events.MouseMove = [this](int x, int y) { mHover->Move(x, y); };
 
     mButtons = std::make_unique<MapButtonRow>(*this);
+    mCar = std::make_unique<MapCar>();
+    mTrack = std::make_unique<TrackPicture>();
 
     // Queued, so that the work (a modal dialog, a wait for the session's rebuild) runs
     // after the button's own event, and not at all once the map is gone.
@@ -90,7 +76,7 @@ MapCanvas::MapCanvas(QWidget* parent)
     queue(mButtons->EditStartEnd(), &MapCanvas::EditStartEndButton_Action);
     queue(mButtons->ShowRealLocation(), &MapCanvas::ShowRealLocation_Action);
     queue(mButtons->Rename(), &MapCanvas::RenameButton_Action);
-    connect(mButtons->Car(), &QToolButton::clicked, this, QtBoundary::Slot([this] { CarButton_Action(0); }),
+    connect(mButtons->Car(), &QToolButton::clicked, this, QtBoundary::Slot([this] { mCar->Choose(0); }),
             Qt::QueuedConnection);
 }
 
@@ -106,21 +92,6 @@ void MapCanvas::SetProvider(MapProvider* provider) {
 void MapCanvas::SetHelpTag(const QString& text) {
     mHover->SetHelpTag(text);
 }
-
-void MapCanvas::SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate,
-                                            const CarContext& context) {
-    mChangeCurrentCarDelegate = delegate;
-    mChangeCurrentCarDelegateParam = context;
-}
-
-void MapCanvas::SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const CarContext& context) {
-    mGetCurrentCarDelegate = delegate;
-    mGetCurrentCarDelegateParam = context;
-    UpdateCars();
-}
-
-// The car menu is not offered: there is no list of cars to fill it from.
-void MapCanvas::UpdateCars() {}
 
 std::shared_ptr<SessionEntry> MapCanvas::ProviderSession() {
     return mMapProvider ? mMapProvider->MapProviderGetSessionEntry(*this) : nullptr;
@@ -161,7 +132,7 @@ void MapCanvas::SetZoom(double percent) {
     }
     entry->SetZoom(percent);
     SetScrollRanges(entry->Area());
-    mImageCacheArr.reset();
+    mTrack->Drop();
     mDrawArea->RefreshNow(true);
 }
 
@@ -235,7 +206,7 @@ void MapCanvas::showEvent(QShowEvent* event) {
 // ---- Caches and repaint -------------------------------------------------------------
 
 void MapCanvas::ClearCache() {
-    mImageCacheArr.reset();
+    mTrack->Drop();
     if (mMapProvider) {
         mMapProvider->MapProviderClearCacheData(*this, ProviderSession());
     }
@@ -256,120 +227,21 @@ void MapCanvas::Close() {
 // ---- Painting -----------------------------------------------------------------------
 
 std::optional<QImage> MapCanvas::MapPicture() const {
-    return mImageCacheArr ? std::optional<QImage>(mImageCacheArr->Picture()) : std::nullopt;
-}
-
-qreal MapCanvas::PictureRatio(QSize trackSize, qreal screenRatio) {
-    constexpr qint64 kBytesPerPixel = 2; // RGB16
-    const qint64 pixels = qint64(std::max(0, trackSize.width())) * std::max(0, trackSize.height());
-    if (screenRatio <= 1.0 || pixels == 0 ||
-        pixels * kBytesPerPixel * screenRatio * screenRatio <= kMostPictureBytes) {
-        return std::max<qreal>(screenRatio, 1.0);
-    }
-    // Only a map area of several screens at a high density comes near the bound.
-    const qreal fitting = std::sqrt(double(kMostPictureBytes) / double(pixels * kBytesPerPixel));
-    return std::clamp<qreal>(std::floor(fitting * 4) / 4, 1.0, screenRatio);
+    return mTrack->Picture();
 }
 
 void MapCanvas::DrawArea_Paint(QPainter& g) {
-    const TrackDrawing::Options options = TrackDrawing::Options::FromPrefs();
     const std::shared_ptr<SessionEntry> entry = ProviderSession();
     if (!entry) {
         return;
     }
-    if (!(options == mLastOptions)) {
-        mLastOptions = options;
-        mImageCacheArr.reset();
-    }
-    const RealRect area = entry->Area();
-    const QSize shown(std::max(0, std::min(area.iWidth(), mDrawArea->width())),
-                      std::max(0, std::min(area.iHeight(), mDrawArea->height())));
-    // The picture has the screen's pixel density, so the track stays sharp on a scaled
-    // screen.
-    const qreal ratio = PictureRatio(shown, mDrawArea->devicePixelRatioF());
     const QPoint scroll(mHScroll->value(), mVScroll->value());
-    // A picture of another size stays until the refit that follows a resize: a live resize shows what is
-    // drawn, clipped to the new size.
-    if (mImageCacheArr && !mImageCacheArr->IsNull() && mImageCacheArr->Picture().devicePixelRatio() != ratio) {
-        mImageCacheArr.reset();
-    }
-    const ScrolledPicture::DrawPart drawTrack = [&](QPainter& pg, const QRect& part) {
-        DblBfrCanvas::PreparePictFromGraphics(pg, g);
-        TrackDrawing::DrawSession(*entry, pg, area.iLeft(), area.iTop(), options.trapezoid, options.secondTicks,
-                                  part);
-    };
-    if (!mImageCacheArr) {
-        // A picture too large to allocate leaves an empty slot: the map then shows its
-        // overlays and marker without the track until the cache is dropped.
-        mImageCacheArr.emplace(shown, ratio, QImage::Format_RGB16, Qt::white, scroll, drawTrack);
-    } else {
-        mImageCacheArr->ScrollTo(scroll, drawTrack);
-    }
-    mImageCacheArr->DrawOnto(g, QRect(QPoint(0, 0), shown));
+    mTrack->Paint(g, *entry, mDrawArea->size(), mDrawArea->devicePixelRatioF(), scroll);
     mMapProvider->MapProviderEmbellishSession(*this, g, entry, scroll.x(), scroll.y());
-    DrawMarker(g, *entry);
-}
-
-void MapCanvas::DrawMarker(QPainter& g, SessionEntry& entry) {
     const double t = mMapProvider->MapProviderGetMarkerTime();
-    const std::optional<DataPoint> m = entry.GetTimePoint(t);
-    if (!m) {
-        return;
+    if (const std::optional<DataPoint> m = entry->GetTimePoint(t)) {
+        MapCar::DrawMarker(g, *m, t, mMapProvider->MapProviderIsCurrentEntry(*this), scroll);
     }
-    const MarkerColors& colors =
-        mMapProvider->MapProviderIsCurrentEntry(*this) ? kCurrentMarker : kOtherMarker;
-    const int32_t h = mHScroll->value();
-    const int32_t v = mVScroll->value();
-    if (t > 0.0) {
-        std::vector<Point2D> bar = kMarkerBar;
-        TrackDrawing::RotatePoints(bar, m->angle());
-        for (Point2D& p : bar) {
-            p.X += IRound(m->X) - h;
-            p.Y += IRound(m->Y) - v;
-        }
-        TrackDrawing::FillPolygon(g, TrackDrawing::Point2DToPolyPointIntArray(bar), colors.bar);
-    }
-    fillOval(g, colors.outer, IRound(m->X - 5 - h), IRound(m->Y - 5 - v), 11);
-    fillOval(g, colors.inner, IRound(m->X - 3 - h), IRound(m->Y - 3 - v), 7);
-}
-
-void MapCanvas::DrawArea_Overpaint(QPainter& g) {
-    mHover->Overpaint(g);
-}
-
-void MapCanvas::DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset,
-                                double fromTime, double toTime, const QRect& visible) {
-    const SessionEntry::PointArrayPtr points = entry.GetPoints();
-    TrackDrawing::DrawPart(*points, entry.SamplesPerSecond(), entry.Get60FootPoint(), g, hOffset, vOffset,
-                           fromTime, toTime, TrackDrawing::Options::FromPrefs(), visible);
-}
-
-// ---- Hover readout ------------------------------------------------------------------
-
-bool MapCanvas::ReadoutShown() const {
-    return mHover->Shown();
-}
-
-QString MapCanvas::ReadoutText() const {
-    return mHover->Text();
-}
-
-void MapCanvas::DrawArea_MouseEnter() {
-    if (const std::shared_ptr<SessionEntry> entry = ProviderSession()) {
-        mHover->Enter(entry->GetPoints());
-    }
-}
-
-void MapCanvas::DrawArea_MouseExit() {
-    mHover->Exit();
-}
-
-void MapCanvas::DrawArea_MouseMove(int32_t x, int32_t y) {
-    mHover->Move(x, y);
-}
-
-void MapCanvas::DoMouseMove() {
-    mHover->MoveToPointer();
 }
 
 // ---- Buttons ------------------------------------------------------------------------
@@ -414,16 +286,6 @@ void MapCanvas::ShowRealLocation_Action() {
     SetScrollRanges(entry->Area());
     ClearCache();
     mDrawArea->RefreshNow(true);
-}
-
-// The car list is never filled, so an index outside it picks no car and calls nothing.
-void MapCanvas::CarButton_Action(int32_t menuIndex) {
-    if (!mChangeCurrentCarDelegate || menuIndex < 0 ||
-        static_cast<size_t>(menuIndex) >= mCarGearingInfo.size()) {
-        return;
-    }
-    mChangeCurrentCarDelegate(mChangeCurrentCarDelegateParam,
-                              mCarGearingInfo[static_cast<size_t>(menuIndex)]);
 }
 
 void MapCanvas::RenameButton_Action() {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "analysis/SessionEntry.h"
-#include "core/Delegate.h"
 #include "core/Point2D.h"
-#include "map/ScrolledPicture.h"
-#include "map/TrackDrawing.h"
+#include "map/MapCar.h"
 
 #include <QImage>
 #include <QString>
@@ -14,9 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
-class CarGearingInfo;
 class DblBfrCanvas;
 class MapButtonRow;
 class MapHover;
@@ -25,11 +21,12 @@ class MapSessionWindow;
 class QPainter;
 class QScrollBar;
 class QToolButton;
+class TrackPicture;
 
-// The track map of one session in a session window: a row of buttons, a double-buffered
-// drawing area with two scroll bars, and the cached picture of the visible part of the
-// session's map at the current zoom (a scroll moves what is drawn and draws only the
-// part scrolled into view). It owns no session data: it asks its owner, the MapProvider, for
+// The track map of one session in a session window: a thin canvas over small parts, the row of buttons
+// (MapButtonRow), a double-buffered drawing area with two scroll bars, the hover readout (MapHover), the
+// car's hooks and marker (MapCar) and the picture of the part of the session's track in view (TrackPicture).
+// It owns no session data: it asks its owner, the MapProvider, for
 // the session, the file, the playback time and the overlays. The owner drives it:
 // SetProvider and the car delegates before it is shown, then FillVisibleArea, SetZoom,
 // CenterOnPoint, Resize and SetHScrollLeftIndent as the window tiles and zooms its maps,
@@ -38,15 +35,10 @@ class QToolButton;
 class MapCanvas : public QWidget {
     Q_OBJECT
 public:
-    // What the car hooks act on: the session whose car it is.
-    struct CarContext {
-        std::shared_ptr<SessionEntry> session;
-    };
-    // The session's car (never called by the map) and the change of car (from the Car
-    // button, which is never shown), each with the context stored beside it.
-    using GetCurrentCarDelegate = Delegate<std::shared_ptr<CarGearingInfo>(const CarContext& context)>;
-    using ChangeCurrentCarDelegate =
-        Delegate<void(const CarContext& context, std::shared_ptr<CarGearingInfo> car)>;
+    // The car hooks' context and delegates (MapCar).
+    using CarContext = MapCar::Context;
+    using GetCurrentCarDelegate = MapCar::GetDelegate;
+    using ChangeCurrentCarDelegate = MapCar::ChangeDelegate;
 
     // The design size; the window sizes the map with Resize.
     static constexpr int32_t kDesignWidth = 350;
@@ -59,9 +51,8 @@ public:
     void SetProvider(MapProvider* provider);
     MapProvider* Provider() const { return mMapProvider; }
     void SetHelpTag(const QString& text);
-    void SetChangeCurrentCarDelegate(const ChangeCurrentCarDelegate& delegate, const CarContext& context);
-    void SetGetCurrentCarDelegate(const GetCurrentCarDelegate& delegate, const CarContext& context);
-    void UpdateCars();
+    // The car: its hooks (set up by the owner) and the Car button's choice.
+    MapCar& Car() { return *mCar; }
 
     // Fits the session's track to the drawing area, sets the scroll ranges, drops the
     // cached pictures and repaints. Nothing without a provider or a session.
@@ -81,12 +72,6 @@ public:
     void ClearCache();
     // ClearCache, then repaints everything.
     void RefreshNow();
-    // Evaluates the hover readout at the pointer's position.
-    void DoMouseMove();
-    // Draws the session's track between two times (the current segment's highlight) in
-    // the map's style; offsets and `visible` as for every map drawing routine.
-    void DrawSessionPart(SessionEntry& entry, QPainter& g, int32_t hOffset, int32_t vOffset, double fromTime,
-                         double toTime, const QRect& visible = TrackDrawing::kEverywhere);
     // Removes the map from its window.
     void Close();
 
@@ -106,27 +91,15 @@ public:
     void AutoCropButton_Action();
     void EditStartEndButton_Action();
     void ShowRealLocation_Action();
-    void CarButton_Action(int32_t menuIndex);
     void RenameButton_Action();
 
-    // The hover readout (MapHover): whether one is shown and the text it showed last.
-    bool ReadoutShown() const;
-    QString ReadoutText() const;
-    // The pixel density of the map picture of the given size (in view pixels) on a screen of
-    // screenRatio: the screen's, unless that picture would pass kMostPictureBytes; then the largest density
-    // that stays within it, and never below 1.
-    static qreal PictureRatio(QSize trackSize, qreal screenRatio);
-    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
-    // The cached map picture, the visible part of the track: nothing when the next paint
-    // draws it; a null image when it could not be allocated.
+    // The hover readout, which the drawing area's pointer events and overpaint drive.
+    const MapHover& Hover() const { return *mHover; }
+    // The cached map picture, the visible part of the track (TrackPicture): nothing when the
+    // next paint draws it; a null image when it could not be allocated.
     std::optional<QImage> MapPicture() const;
-
-    // The drawing area's event answers.
+    // The drawing area's paint: the track from its picture, the provider's overlays, the car marker.
     void DrawArea_Paint(QPainter& g);
-    void DrawArea_Overpaint(QPainter& g);
-    void DrawArea_MouseEnter();
-    void DrawArea_MouseExit();
-    void DrawArea_MouseMove(int32_t x, int32_t y);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,7 +110,6 @@ private:
     void SetScrollRanges(const RealRect& area);
     void LayoutChildren();
     std::shared_ptr<SessionEntry> ProviderSession();
-    void DrawMarker(QPainter& g, SessionEntry& entry);
     void ChangeKeptRange(
         const std::function<void(MapSessionWindow&, const std::shared_ptr<SessionEntry>&)>& change);
 
@@ -145,18 +117,10 @@ private:
     QScrollBar* mHScroll = nullptr;
     DblBfrCanvas* mDrawArea = nullptr;
     std::unique_ptr<MapButtonRow> mButtons;
-
-    std::vector<std::shared_ptr<CarGearingInfo>> mCarGearingInfo;
-    ChangeCurrentCarDelegate mChangeCurrentCarDelegate;
-    CarContext mChangeCurrentCarDelegateParam;
-    GetCurrentCarDelegate mGetCurrentCarDelegate;
-    CarContext mGetCurrentCarDelegateParam;
-    // The map picture: empty (the next paint draws it) or one slot, a null picture when
-    // it could not be allocated.
-    std::optional<ScrolledPicture> mImageCacheArr;
-    bool mInResize = false;
-    TrackDrawing::Options mLastOptions;
-    MapProvider* mMapProvider = nullptr;
     std::unique_ptr<MapHover> mHover;
+    std::unique_ptr<MapCar> mCar;
+    std::unique_ptr<TrackPicture> mTrack;
+    bool mInResize = false;
+    MapProvider* mMapProvider = nullptr;
     QSize mLaidOutSize;
 };

@@ -1,5 +1,7 @@
 #include "map/ScrolledPicture.h"
 
+#include "map/PictureBands.h"
+
 #include <QPainter>
 #include <QRegion>
 
@@ -38,13 +40,13 @@ void shiftPixels(QImage& picture, QPoint by) {
 
 } // namespace
 
-ScrolledPicture::ScrolledPicture(QSize size, qreal ratio, QImage::Format format, const QColor& background,
-                                 QPoint scroll, const DrawPart& draw)
-    : mPicture(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)), format), mSize(size),
-      mBackground(background), mScroll(scroll) {
+ScrolledPicture::ScrolledPicture(QSize size, qreal ratio, const Layer& layer, QPoint scroll,
+                                 const Drawing& drawing)
+    : mPicture(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)), layer.format), mSize(size),
+      mBackground(layer.background), mExtent(layer.extent), mScroll(scroll) {
     if (!mPicture.isNull()) {
         mPicture.setDevicePixelRatio(ratio);
-        DrawView(View(), draw);
+        DrawView(View(), drawing);
     }
 }
 
@@ -52,7 +54,7 @@ QRect ScrolledPicture::View() const {
     return mPicture.isNull() ? QRect() : QRect(QPoint(0, 0), mSize);
 }
 
-void ScrolledPicture::ScrollTo(QPoint scroll, const DrawPart& draw) {
+void ScrolledPicture::ScrollTo(QPoint scroll, const Drawing& drawing) {
     if (mPicture.isNull() || scroll == mScroll) {
         return;
     }
@@ -66,22 +68,37 @@ void ScrolledPicture::ScrollTo(QPoint scroll, const DrawPart& draw) {
     }
     mScroll = scroll;
     for (const QRect& part : exposed) {
-        DrawView(part, draw);
+        DrawView(part, drawing);
     }
 }
 
-void ScrolledPicture::DrawView(const QRect& part, const DrawPart& draw) {
-    QPainter g(&mPicture);
-    g.setClipRect(part);
-    g.setCompositionMode(QPainter::CompositionMode_Source);
-    g.fillRect(part, mBackground);
-    g.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    g.translate(-mScroll.x(), -mScroll.y());
-    draw(g, part.translated(mScroll));
+QRect ScrolledPicture::InExtent(const QRect& part) const {
+    return mExtent ? part & mExtent->translated(-mScroll) : part;
+}
+
+void ScrolledPicture::DrawView(const QRect& viewPart, const Drawing& drawing) {
+    const QRect part = InExtent(viewPart);
+    if (part.isEmpty()) {
+        return;
+    }
+    const auto setUp = [&drawing](QPainter& g, const QRect& band) {
+        g.setClipRect(band);
+        if (drawing.setUp) {
+            drawing.setUp(g);
+        }
+    };
+    const auto draw = [this, &drawing](QPainter& g, const QRect& band) {
+        g.setCompositionMode(QPainter::CompositionMode_Source);
+        g.fillRect(band, mBackground);
+        g.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        g.translate(-mScroll.x(), -mScroll.y());
+        drawing.draw(g, band.translated(mScroll));
+    };
+    PictureBands::Paint(mPicture, part, setUp, draw, drawing.inBands ? PictureBands::MachineBands() : 1);
 }
 
 void ScrolledPicture::DrawOnto(QPainter& g, const QRect& part) const {
-    const QRect shown = part & View();
+    const QRect shown = InExtent(part & View());
     if (shown.isEmpty()) {
         return;
     }

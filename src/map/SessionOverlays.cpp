@@ -5,6 +5,7 @@
 #include "core/IntegerMath.h"
 #include "core/widgets/DblBfrCanvas.h"
 #include "map/MapCanvas.h"
+#include "map/TrackDrawing.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -159,19 +160,30 @@ SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& e
     if (shownBand.isEmpty()) {
         return keep ? kept : nullptr;
     }
-    // The band and over it the segment's track, which shows only where the band is: in map pixels.
+    // The band and over it the segment's track, which shows only where the band is: in map pixels. The
+    // segment's track is taken when first drawn, on this thread: large parts are drawn on several threads.
     const Highlight& highlight = *kept;
-    const auto drawHighlight = [&](QPainter& pg, const QRect& part) {
+    std::optional<TrackDrawing::TrackPart> segmentTrack;
+    const auto takeSegmentTrack = [&] {
+        if (!segmentTrack) {
+            segmentTrack.emplace(entry, start.time, end.time, TrackDrawing::Options::FromPrefs());
+        }
+    };
+    const auto drawPart = [&](QPainter& pg, const QRect& part) {
         drawBand(pg, highlight.band, part);
         pg.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        map.DrawSessionPart(entry, pg, 0, 0, start.time, end.time, part);
+        segmentTrack->Draw(pg, 0, 0, part);
     };
+    const ScrolledPicture::Drawing drawHighlight{drawPart, [&](QPainter&) { takeSegmentTrack(); }, true};
     if (keep) {
         ScrolledPicture& picture = kept->shown;
         const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
         if (picture.IsNull() || picture.View().size() != view.size() ||
             picture.Picture().devicePixelRatio() != ratio) {
-            picture = ScrolledPicture(view.size(), ratio, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+            picture = ScrolledPicture(view.size(), ratio,
+                                      {.format = QImage::Format_ARGB32_Premultiplied,
+                                       .background = Qt::transparent,
+                                       .extent = highlight.box},
                                       scroll, drawHighlight);
         } else {
             picture.ScrollTo(scroll, drawHighlight);
@@ -181,10 +193,11 @@ SessionOverlays::DrawCurrentSegment(MapCanvas& map, QPainter& g, SessionEntry& e
             return kept;
         }
     }
+    takeSegmentTrack();
     g.save();
     g.translate(-scroll.x(), -scroll.y());
     drawBand(g, highlight.band, view);
-    map.DrawSessionPart(entry, g, 0, 0, start.time, end.time, view);
+    segmentTrack->Draw(g, 0, 0, view);
     g.restore();
     return keep ? kept : nullptr;
 }

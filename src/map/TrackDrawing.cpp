@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 using IntegerMath::IFloor;
 using IntegerMath::IRound;
@@ -41,9 +42,33 @@ struct Cross {
     int32_t dy = 0;
 };
 
+// The whole-degree sines and cosines, copied from the shared tables once and read inline: every drawing
+// point of the whole track reads them.
+struct CrossTable {
+    std::array<double, 360> cosines;
+    std::array<double, 360> sines;
+
+    CrossTable() {
+        for (int32_t degrees = 0; degrees < 360; ++degrees) {
+            cosines[size_t(degrees)] = MathExtras::cosTable(degrees);
+            sines[size_t(degrees)] = MathExtras::sinTable(degrees);
+        }
+    }
+    static const CrossTable& Shared() {
+        static const CrossTable built;
+        return built;
+    }
+    Cross Of(const DataPoint& p, double length) const {
+        int32_t degrees = p.degAngle % 360;
+        if (degrees < 0) {
+            degrees += 360;
+        }
+        return {IRound(length * cosines[size_t(degrees)]), IRound(length * sines[size_t(degrees)])};
+    }
+};
+
 Cross tableCross(const DataPoint& p, double length) {
-    return {IRound(length * MathExtras::cosTable(p.degAngle)),
-            IRound(length * MathExtras::sinTable(p.degAngle))};
+    return CrossTable::Shared().Of(p, length);
 }
 
 Cross exactCross(double angle, double length) {
@@ -80,14 +105,27 @@ QPen linePen(const QColor& color, qreal width) {
 // One piece of the ribbon and the point whose colour it takes.
 struct RibbonQuad {
     QPoint corners[4];
-    size_t point = 0;
+    uint32_t point = 0;
 };
+
+// A point's cross-section, rounded: its ends to the one and to the other side of the track.
+struct CrossSection {
+    QPoint plus;
+    QPoint minus;
+};
+
+bool quadTouches(const QRect& visible, QPoint a, QPoint b, const CrossSection& section) {
+    const auto [left, right] = std::minmax({a.x(), b.x(), section.plus.x(), section.minus.x()});
+    const auto [top, bottom] = std::minmax({a.y(), b.y(), section.plus.y(), section.minus.y()});
+    return DrawnPieces::touches(visible, left, top, right, bottom);
+}
 
 // The ribbon walk shared by the whole track and its parts: A, B are the previous point's
 // cross-section (or centre), C, D this point's. Quads that cannot touch `visible` are
 // left out, most before their corners are worked out (a point reaches at most its half-width
 // plus a pixel of rounding from its centre), and so are those a later quad with the same
-// corners hides (over a long session the laps lay the same pieces again and again).
+// corners hides (over a long session the laps lay the same pieces again and again). Each
+// cross-section is rounded once: a trapezoid starts at the one its predecessor ended with.
 template <class HalfWidthOf, class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                 const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf, const TrackRuns* runs = nullptr) {
@@ -95,100 +133,84 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
         return;
     }
     std::vector<RibbonQuad>& quads = reusedVector<RibbonQuad>();
-    std::optional<std::pair<QPoint, QPoint>> lastEdge; // the last quad's far edge, D then C
+    CrossSection previousSection;
+    bool previousSectionKnown = false; // unless the previous point was left out
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
     double previousReach = halfWidthOf(points[0]);
-    Cross previousCross;
-    bool previousCrossKnown = false;
+    bool tested = true; // whether the pieces of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
-            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
-            previousX = last.X - h;
-            previousY = last.Y - v;
-            previousReach = halfWidthOf(last);
-            previousCrossKnown = false;
-            lastEdge.reset();
-            i = static_cast<size_t>(&last - points.data());
-            continue;
+        if (runs && i % TrackRuns::kRunLength == 0) {
+            const size_t run = i / TrackRuns::kRunLength;
+            if (runs->Far(run, visible)) {
+                const DataPoint& last = TrackRuns::LastOf(points, run);
+                previousX = last.X - h;
+                previousY = last.Y - v;
+                previousReach = halfWidthOf(last);
+                previousSectionKnown = false;
+                i = static_cast<size_t>(&last - points.data());
+                continue;
+            }
+            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double cx = p.X - h;
         const double cy = p.Y - v;
         const double halfWidth = halfWidthOf(p);
         const double reach = std::max(previousReach, halfWidth) + 1.0;
-        const bool far = beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
-                                std::max(previousX, cx) + reach, std::max(previousY, cy) + reach);
-        Cross d;
-        if (!far) {
-            d = crossOf(p);
-            // The quad starts at the previous point's cross-section (the first point's centre for the first
-            // quad), or for rectangles at its rounded centre widened by this point's offset.
-            double ax = previousX;
-            double ay = previousY;
-            double bx = previousX;
-            double by = previousY;
-            if (i > 0 && trapezoid) {
-                const Cross e = previousCrossKnown ? previousCross : crossOf(points[i - 1]);
-                ax -= e.dx;
-                ay -= e.dy;
-                bx += e.dx;
-                by += e.dy;
-            } else if (!trapezoid) {
-                if (i > 0) {
-                    ax = bx = IRound(previousX);
-                    ay = by = IRound(previousY);
-                }
-                ax -= d.dx;
-                ay -= d.dy;
-                bx += d.dx;
-                by += d.dy;
-            }
-            const double reachX = std::abs(double(d.dx));
-            const double reachY = std::abs(double(d.dy));
-            if (beyond(visible, std::min({ax, bx, cx - reachX}), std::min({ay, by, cy - reachY}),
-                       std::max({ax, bx, cx + reachX}), std::max({ay, by, cy + reachY}))) {
-                lastEdge.reset();
-            } else {
-                // A trapezoid starts at the last one's far edge, rounded already when it was drawn.
-                const bool startKnown = trapezoid && lastEdge;
-                const RibbonQuad quad{{startKnown ? lastEdge->first : QPoint(IRound(ax), IRound(ay)),
-                                       startKnown ? lastEdge->second : QPoint(IRound(bx), IRound(by)),
-                                       {IRound(cx + d.dx), IRound(cy + d.dy)},
-                                       {IRound(cx - d.dx), IRound(cy - d.dy)}},
-                                      i};
-                lastEdge.emplace(quad.corners[3], quad.corners[2]);
-                const auto [left, right] = std::minmax(
-                    {quad.corners[0].x(), quad.corners[1].x(), quad.corners[2].x(), quad.corners[3].x()});
-                const auto [top, bottom] = std::minmax(
-                    {quad.corners[0].y(), quad.corners[1].y(), quad.corners[2].y(), quad.corners[3].y()});
-                if (touches(visible, left, top, right, bottom)) {
-                    quads.push_back(quad);
-                }
-            }
-        } else {
-            lastEdge.reset();
+        previousReach = halfWidth;
+        if (tested && beyond(visible, std::min(previousX, cx) - reach, std::min(previousY, cy) - reach,
+                             std::max(previousX, cx) + reach, std::max(previousY, cy) + reach)) {
+            previousSectionKnown = false;
+            previousX = cx;
+            previousY = cy;
+            continue;
         }
+        const Cross d = crossOf(p, halfWidth);
+        const CrossSection section{{IRound(cx + d.dx), IRound(cy + d.dy)}, {IRound(cx - d.dx), IRound(cy - d.dy)}};
+        // The quad starts at the previous point's cross-section (the first point's centre for the first
+        // quad), or for rectangles at its rounded centre widened by this point's offset.
+        QPoint a;
+        QPoint b;
+        if (!trapezoid) {
+            const double ax = i > 0 ? IRound(previousX) : cx;
+            const double ay = i > 0 ? IRound(previousY) : cy;
+            a = QPoint(IRound(ax - d.dx), IRound(ay - d.dy));
+            b = QPoint(IRound(ax + d.dx), IRound(ay + d.dy));
+        } else if (i == 0) {
+            a = b = QPoint(IRound(cx), IRound(cy));
+        } else if (previousSectionKnown) {
+            a = previousSection.minus;
+            b = previousSection.plus;
+        } else {
+            const Cross e = crossOf(points[i - 1], halfWidthOf(points[i - 1]));
+            a = QPoint(IRound(previousX - e.dx), IRound(previousY - e.dy));
+            b = QPoint(IRound(previousX + e.dx), IRound(previousY + e.dy));
+        }
+        previousSection = section;
+        previousSectionKnown = true;
         previousX = cx;
         previousY = cy;
-        previousReach = halfWidth;
-        previousCross = d;
-        previousCrossKnown = !far;
+        if (!tested || quadTouches(visible, a, b, section)) {
+            quads.push_back({{a, b, section.plus, section.minus}, static_cast<uint32_t>(i)});
+        }
     }
     if (repeatsAreHidden(g)) {
         dropRepeats(quads, true, [](const RibbonQuad& q) {
             const QPoint(&c)[4] = q.corners;
-            return std::array<int32_t, 8>{c[0].x(), c[0].y(), c[1].x(), c[1].y(),
-                                          c[2].x(), c[2].y(), c[3].x(), c[3].y()};
+            return PieceKey<4>{packed(c[0].x(), c[0].y()), packed(c[1].x(), c[1].y()),
+                               packed(c[2].x(), c[2].y()), packed(c[3].x(), c[3].y())};
         });
     }
     PainterStateGuard guard(g);
     g.setPen(Qt::NoPen);
+    // The ramp's few hundred colours, each brush made once: a brush made per piece costs an allocation.
+    thread_local std::unordered_map<QRgb, QBrush> brushes;
     std::optional<QRgb> brush;
     for (const RibbonQuad& quad : quads) {
         const QRgb colour = TrackDrawing::AccelColor(points[quad.point].acceleration).rgb();
         if (brush != colour) {
-            g.setBrush(QColor(colour));
+            g.setBrush(brushes.try_emplace(colour, QColor(colour)).first->second);
             brush = colour;
         }
         g.drawPolygon(quad.corners, 4);
@@ -250,8 +272,10 @@ namespace {
 void drawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                 const QRect& visible, const TrackRuns* runs) {
     const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
-    walkRibbon(points, g, h, v, trapezoid, visible, halfWidth,
-               [&halfWidth](const DataPoint& p) { return tableCross(p, halfWidth(p)); }, runs);
+    const CrossTable& table = CrossTable::Shared();
+    walkRibbon(
+        points, g, h, v, trapezoid, visible, halfWidth,
+        [&table](const DataPoint& p, double length) { return table.Of(p, length); }, runs);
 }
 
 void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool secondTicks,
@@ -263,53 +287,51 @@ void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t
     g.setPen(linePen(kPathColor, 2));
     // Path and ticks share one opaque pen, so their order does not matter.
     std::vector<QLine>& lines = reusedVector<QLine>();
-    const auto add = [&lines, &visible](const QLine& line) {
-        if (touches(visible, line)) {
+    const auto add = [&lines, &visible](const QLine& line, bool tested) {
+        if (!tested || touches(visible, line)) {
             lines.push_back(line);
         }
     };
     TickClock clock{points[0].time, {}};
     double previousX = points[0].X - h;
     double previousY = points[0].Y - v;
+    QPoint previousPixel(IFloor(previousX), IFloor(previousY));
+    bool tested = true; // whether the lines of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
-        if (runs && i % TrackRuns::kRunLength == 0 && runs->Far(i / TrackRuns::kRunLength, visible)) {
-            const size_t next = i / TrackRuns::kRunLength + 1;
-            const DataPoint& last = TrackRuns::LastOf(points, i / TrackRuns::kRunLength);
-            if (next < runs->clocks.size()) {
-                clock = runs->clocks[next];
+        if (runs && i % TrackRuns::kRunLength == 0) {
+            const size_t run = i / TrackRuns::kRunLength;
+            if (runs->Far(run, visible)) {
+                const DataPoint& last = TrackRuns::LastOf(points, run);
+                if (run + 1 < runs->clocks.size()) {
+                    clock = runs->clocks[run + 1];
+                }
+                previousX = last.X - h;
+                previousY = last.Y - v;
+                previousPixel = QPoint(IFloor(previousX), IFloor(previousY));
+                i = static_cast<size_t>(&last - points.data());
+                continue;
             }
-            previousX = last.X - h;
-            previousY = last.Y - v;
-            i = static_cast<size_t>(&last - points.data());
-            continue;
+            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double x = p.X - h;
         const double y = p.Y - v;
-        std::optional<QPoint> pixel;
-        const auto pixelHere = [&] {
-            if (!pixel) {
-                pixel = QPoint(IFloor(x), IFloor(y));
-            }
-            return *pixel;
-        };
-        if (!beyond(visible, std::min(previousX, x), std::min(previousY, y), std::max(previousX, x),
-                    std::max(previousY, y))) {
-            const QPoint from(IFloor(previousX), IFloor(previousY));
-            if (pixelHere() != from) {
-                add(QLine(from, pixelHere()));
-            }
+        const QPoint pixel(IFloor(x), IFloor(y));
+        if (pixel != previousPixel &&
+            !(tested && beyond(visible, std::min(previousX, x), std::min(previousY, y),
+                               std::max(previousX, x), std::max(previousY, y)))) {
+            add(QLine(previousPixel, pixel), tested);
         }
         if (secondTicks && p.time - clock.time >= 1.0) {
-            const QPoint at = pixelHere();
-            if (clock.spacing.Take(at)) {
+            if (clock.spacing.Take(pixel)) {
                 const Cross d = tableCross(p, kTickLength);
-                add(QLine(at.x() - d.dx, at.y() - d.dy, at.x() + d.dx, at.y() + d.dy));
+                add(QLine(pixel.x() - d.dx, pixel.y() - d.dy, pixel.x() + d.dx, pixel.y() + d.dy), tested);
             }
             clock.time += 1.0;
         }
         previousX = x;
         previousY = y;
+        previousPixel = pixel;
     }
     drawLines(g, lines, visible);
 }
@@ -328,17 +350,26 @@ void TrackDrawing::DrawPath(std::span<const DataPoint> points, QPainter& g, int3
 
 void TrackDrawing::DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                                bool secondTicks, const QRect& visible) {
-    const SessionEntry::PointArrayPtr points = entry.GetPoints();
+    WholeTrack(entry, h, v, {.trapezoid = trapezoid, .secondTicks = secondTicks}).Draw(g, visible);
+}
+
+TrackDrawing::WholeTrack::WholeTrack(SessionEntry& entry, int32_t h, int32_t v, const Options& options)
+    : mPoints(entry.GetPoints()), mSixtyFoot(entry.Get60FootPoint()),
+      mRuns(TrackRuns::Of(mPoints, h, v, options.secondTicks)), mH(h), mV(v), mOptions(options) {}
+
+TrackDrawing::WholeTrack::~WholeTrack() = default;
+
+void TrackDrawing::WholeTrack::Draw(QPainter& g, const QRect& visible) const {
     // A part of the map skips the runs of points far from it.
-    const TrackRuns* runs = visible == kEverywhere ? nullptr : &TrackRuns::Of(points, h, v, secondTicks);
-    drawRibbon(*points, g, h, v, trapezoid, visible, runs);
-    drawPath(*points, g, h, v, secondTicks, visible, runs);
-    if (const std::optional<DataPoint> s = entry.Get60FootPoint()) {
+    const TrackRuns* runs = visible == kEverywhere ? nullptr : mRuns.get();
+    drawRibbon(*mPoints, g, mH, mV, mOptions.trapezoid, visible, runs);
+    drawPath(*mPoints, g, mH, mV, mOptions.secondTicks, visible, runs);
+    if (mSixtyFoot) {
         PainterStateGuard guard(g);
         QPen pen = g.pen();
         pen.setColor(kSixtyFootColor);
         g.setPen(pen);
-        std::vector<QLine> mark{markLine(*s, tableCross(*s, kSixtyFootLength), h, v)};
+        std::vector<QLine> mark{markLine(*mSixtyFoot, tableCross(*mSixtyFoot, kSixtyFootLength), mH, mV)};
         drawLines(g, mark, visible);
     }
 }
@@ -388,7 +419,7 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
             return std::abs(c < 0.0 ? c - 0.2 : c + 0.2) * 10.0;
         };
         walkRibbon(part, g, h, v, options.trapezoid, visible, halfWidth,
-                   [&halfWidth](const DataPoint& p) { return exactCross(p.angle(), halfWidth(p)); });
+                   [](const DataPoint& p, double length) { return exactCross(p.angle(), length); });
         double markTime = std::floor(fromTime);
         TickSpacing ticks;
         for (size_t i = 0; i < part.size(); ++i) {
@@ -412,6 +443,15 @@ void TrackDrawing::DrawPart(std::span<const DataPoint> points, double samplesPer
         std::vector<QLine> mark{markLine(*sixtyFoot, exactCross(sixtyFoot->angle(), kSixtyFootLength), h, v)};
         drawLines(g, mark, visible);
     }
+}
+
+TrackDrawing::TrackPart::TrackPart(SessionEntry& entry, double fromTime, double toTime,
+                                   const Options& options)
+    : mPoints(entry.GetPoints()), mSamplesPerSecond(entry.SamplesPerSecond()),
+      mSixtyFoot(entry.Get60FootPoint()), mFromTime(fromTime), mToTime(toTime), mOptions(options) {}
+
+void TrackDrawing::TrackPart::Draw(QPainter& g, int32_t h, int32_t v, const QRect& visible) const {
+    DrawPart(*mPoints, mSamplesPerSecond, mSixtyFoot, g, h, v, mFromTime, mToTime, mOptions, visible);
 }
 
 void TrackDrawing::RotatePoints(std::vector<Point2D>& points, double angle) {

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "analysis/DataPoint.h"
+#include "analysis/SessionEntry.h"
 #include "core/Point2D.h"
 
 #include <QColor>
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 class QPainter;
-class SessionEntry;
+struct TrackRuns;
 
 // The track map's drawing routines. They keep no state and leave the painter's pen and
 // brush as they found them. Every routine takes a horizontal and a vertical offset, the
@@ -55,6 +57,24 @@ public:
     static void DrawSession(SessionEntry& entry, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                             bool secondTicks, const QRect& visible = kEverywhere);
 
+    // A session's whole track as DrawSession draws it, taken from the session on the main thread: its drawing
+    // points, its 60-foot point and the runs that let a part of the map skip what cannot touch it. Drawing it
+    // reads nothing else, so several threads may draw parts of one picture from it at once.
+    class WholeTrack {
+    public:
+        WholeTrack(SessionEntry& entry, int32_t h, int32_t v, const Options& options);
+        ~WholeTrack();
+        void Draw(QPainter& g, const QRect& visible = kEverywhere) const;
+
+    private:
+        SessionEntry::PointArrayPtr mPoints;
+        std::optional<DataPoint> mSixtyFoot;
+        std::shared_ptr<const TrackRuns> mRuns;
+        int32_t mH = 0;
+        int32_t mV = 0;
+        Options mOptions;
+    };
+
     // Index of the point a part that starts at fromTime begins with: a binary search that
     // stops at a point within `tolerance` of fromTime, else where the search ends.
     static size_t FirstPartIndex(std::span<const DataPoint> points, double fromTime, double tolerance);
@@ -65,6 +85,22 @@ public:
                          const std::optional<DataPoint>& sixtyFoot, QPainter& g, int32_t h, int32_t v,
                          double fromTime, double toTime, const Options& options,
                          const QRect& visible = kEverywhere);
+
+    // A part of a session's track as DrawPart draws it, taken from the session and the preferences on the
+    // main thread: its drawing reads nothing else, so several threads may draw it at once.
+    class TrackPart {
+    public:
+        TrackPart(SessionEntry& entry, double fromTime, double toTime, const Options& options);
+        void Draw(QPainter& g, int32_t h, int32_t v, const QRect& visible = kEverywhere) const;
+
+    private:
+        SessionEntry::PointArrayPtr mPoints;
+        double mSamplesPerSecond = 0.0;
+        std::optional<DataPoint> mSixtyFoot;
+        double mFromTime = 0.0;
+        double mToTime = 0.0;
+        Options mOptions;
+    };
 
     // Turns the points about (0, 0) by angle radians (clockwise on screen), rounding.
     static void RotatePoints(std::vector<Point2D>& points, double angle);

@@ -19,24 +19,32 @@ bool TrackRuns::Far(size_t run, const QRect& visible) const {
                                                 b.right + kRunReach, b.bottom + kRunReach);
 }
 
+bool TrackRuns::Inside(size_t run, const QRect& visible) const {
+    const Box& b = boxes[run];
+    return !b.everywhere && b.left - kRunReach > visible.left() && b.right + kRunReach < visible.right() &&
+           b.top - kRunReach > visible.top() && b.bottom + kRunReach < visible.bottom();
+}
+
 const DataPoint& TrackRuns::LastOf(std::span<const DataPoint> points, size_t run) {
     return points[std::min((run + 1) * kRunLength, points.size()) - 1];
 }
 
-const TrackRuns& TrackRuns::Of(const SessionEntry::PointArrayPtr& points, int32_t h, int32_t v,
-                               bool secondTicks) {
-    thread_local TrackRuns runs;
-    const bool same = !runs.points.expired() && !runs.points.owner_before(points) &&
-                      !points.owner_before(runs.points) && runs.h == h && runs.v == v &&
-                      runs.secondTicks == secondTicks;
+std::shared_ptr<const TrackRuns> TrackRuns::Of(const SessionEntry::PointArrayPtr& points, int32_t h,
+                                               int32_t v, bool secondTicks) {
+    static std::shared_ptr<const TrackRuns> last;
+    const bool same = last && !last->points.expired() && !last->points.owner_before(points) &&
+                      !points.owner_before(last->points) && last->h == h && last->v == v &&
+                      last->secondTicks == secondTicks;
     if (!same) {
-        runs.points = points;
-        runs.h = h;
-        runs.v = v;
-        runs.secondTicks = secondTicks;
-        runs.Lay(*points);
+        auto runs = std::make_shared<TrackRuns>();
+        runs->points = points;
+        runs->h = h;
+        runs->v = v;
+        runs->secondTicks = secondTicks;
+        runs->Lay(*points);
+        last = std::move(runs);
     }
-    return runs;
+    return last;
 }
 
 void TrackRuns::Lay(std::span<const DataPoint> points) {

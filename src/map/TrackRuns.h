@@ -55,11 +55,14 @@ struct TrackRuns {
 
     // Whether no piece of that run can touch `visible`.
     bool Far(size_t run, const QRect& visible) const;
+    // Whether every piece of that run lies within `visible`, so that none needs testing.
+    bool Inside(size_t run, const QRect& visible) const;
     // The last point of that run.
     static const DataPoint& LastOf(std::span<const DataPoint> points, size_t run);
     // The runs of the session's drawing points, kept while the same array is drawn with the same offsets and
-    // tick setting. Main thread only.
-    static const TrackRuns& Of(const SessionEntry::PointArrayPtr& points, int32_t h, int32_t v, bool secondTicks);
+    // tick setting. Main thread only; the runs given may be read on any thread.
+    static std::shared_ptr<const TrackRuns> Of(const SessionEntry::PointArrayPtr& points, int32_t h,
+                                               int32_t v, bool secondTicks);
 
 private:
     void Lay(std::span<const DataPoint> points);

@@ -205,8 +205,8 @@ void DisplayWindowProxy::AddData(std::shared_ptr<AccelData> data, const FolderIt
     // session too long for the memory left fails here and leaves the window as it was.
     auto entry = std::make_shared<SessionEntry>(data);
     auto* map = new MapCanvas(w.MapArea());
-    map->SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&GetCurrentCar), {entry});
-    map->SetChangeCurrentCarDelegate(MapCanvas::ChangeCurrentCarDelegate(&ChangeCurrentCar), {entry});
+    map->Car().SetGetCurrentCarDelegate(MapCanvas::GetCurrentCarDelegate(&GetCurrentCar), {entry});
+    map->Car().SetChangeCurrentCarDelegate(MapCanvas::ChangeCurrentCarDelegate(&ChangeCurrentCar), {entry});
     SessionSet::RestoreSettings(file, *entry, firstSession, zoom, car);
     entry->SetCarEntry(car);
     zoom = std::min(800.0, std::max(100.0, zoom));

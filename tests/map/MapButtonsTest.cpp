@@ -123,7 +123,7 @@ TEST_F(MapButtonsTest, CropButtonsDoNothingOutsideASessionWindowOrWithoutASessio
     lone.EditStartEndButton_Action();
     lone.ShowRealLocation_Action();
     lone.RenameButton_Action();
-    lone.CarButton_Action(0);
+    lone.Car().Choose(0);
     EXPECT_TRUE(window.calls.isEmpty());
 }
 

@@ -1,4 +1,6 @@
 #include "map/MapCanvas.h"
+#include "map/MapHover.h"
+#include "map/TrackPicture.h"
 
 #include "MapTestSupport.h"
 #include "core/MathExtras.h"
@@ -355,17 +357,17 @@ TEST_F(MapCanvasTest, SessionWithoutPointsOrProviderDrawsNothingAndFailsNothing)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
         }
     }
-    rig.map->DrawArea_MouseEnter();
-    rig.map->DrawArea_MouseMove(20, 20);
-    EXPECT_FALSE(rig.map->ReadoutShown());
+    rig.map->DrawArea()->events().MouseEnter();
+    rig.map->DrawArea()->events().MouseMove(20, 20);
+    EXPECT_FALSE(rig.map->Hover().Shown());
 
     MapCanvas lone;
     QImage target(lone.DrawArea()->size(), QImage::Format_RGB32);
     QPainter g(&target);
     lone.DrawArea()->PaintInto(g);
-    lone.DrawArea_MouseEnter();
-    lone.DrawArea_MouseMove(5, 5);
-    EXPECT_FALSE(lone.ReadoutShown());
+    lone.DrawArea()->events().MouseEnter();
+    lone.DrawArea()->events().MouseMove(5, 5);
+    EXPECT_FALSE(lone.Hover().Shown());
 }
 
 } // namespace
@@ -386,7 +388,6 @@ TEST(MapCanvasPictureRatio, FollowsTheScreenWithinTheMemoryBound) {
         {QSize(0, 0), 2.0, 2.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapCanvas::PictureRatio(c.track, c.screen), c.ratio)
-            << c.track.width() << " at " << c.screen;
+        EXPECT_EQ(TrackPicture::Ratio(c.track, c.screen), c.ratio) << c.track.width() << " at " << c.screen;
     }
 }

@@ -24,12 +24,12 @@ protected:
         edgeX = static_cast<int>(rightmost->X);
         edgeY = static_cast<int>(rightmost->Y);
         rig.map->SetHelpTag(QStringLiteral("This is the session map."));
-        rig.map->DrawArea_MouseEnter();
+        rig.map->DrawArea()->events().MouseEnter();
         away();
     }
     // Far from the track: no readout.
-    void away() { rig.map->DrawArea_MouseMove(330, 5); }
-    void at(int distance) { rig.map->DrawArea_MouseMove(edgeX + distance, edgeY); }
+    void away() { rig.map->DrawArea()->events().MouseMove(330, 5); }
+    void at(int distance) { rig.map->DrawArea()->events().MouseMove(edgeX + distance, edgeY); }
 
     MapRig rig;
     int edgeX = 0;
@@ -50,23 +50,23 @@ TEST_F(MapHoverTest, ReadoutShowsWithin40PixelsAndFollowsThePointerUpTo50) {
         for (int d : c.moves) {
             at(d);
         }
-        EXPECT_EQ(rig.map->ReadoutShown(), c.shown) << c.moves.back();
+        EXPECT_EQ(rig.map->Hover().Shown(), c.shown) << c.moves.back();
         EXPECT_EQ(rig.map->DrawArea()->toolTip().isEmpty(), c.shown) << "the help tag steps aside";
     }
 }
 
 TEST_F(MapHoverTest, LeavingTakesTheReadoutDownAndRestoresTheHelpTag) {
     at(20);
-    ASSERT_TRUE(rig.map->ReadoutShown());
+    ASSERT_TRUE(rig.map->Hover().Shown());
     // A new help text waits while the readout shows.
     rig.map->SetHelpTag(QStringLiteral("Renamed."));
     EXPECT_TRUE(rig.map->DrawArea()->toolTip().isEmpty());
-    rig.map->DrawArea_MouseExit();
-    EXPECT_FALSE(rig.map->ReadoutShown());
+    rig.map->DrawArea()->events().MouseExit();
+    EXPECT_FALSE(rig.map->Hover().Shown());
     EXPECT_EQ(rig.map->DrawArea()->toolTip(), QStringLiteral("Renamed."));
     // With no points left, a move shows nothing until the pointer enters again.
     at(5);
-    EXPECT_FALSE(rig.map->ReadoutShown());
+    EXPECT_FALSE(rig.map->Hover().Shown());
 }
 
 TEST_F(MapHoverTest, ReadoutLineIsDrawnOverThePictureWithoutRebuildingIt) {
@@ -83,7 +83,7 @@ TEST_F(MapHoverTest, ReadoutLineIsDrawnOverThePictureWithoutRebuildingIt) {
 
 // The time the readout shows.
 double shownTime(const MapCanvas& map) {
-    return map.ReadoutText().section('\n', 0, 0).mid(6).toDouble();
+    return map.Hover().Text().section('\n', 0, 0).mid(6).toDouble();
 }
 
 TEST(MapHoverChoiceTest, LaterPointWinsATieAndPointsOutOfViewAreNeverChosen) {
@@ -91,9 +91,9 @@ TEST(MapHoverChoiceTest, LaterPointWinsATieAndPointsOutOfViewAreNeverChosen) {
     MapRig rig(makeEntry(makeTrack({.shape = TrackShape::Circle, .samples = 800, .laps = 2})));
     const SessionEntry::PointArrayPtr points = rig.entry->GetPoints();
     const DataPoint& early = (*points)[points->size() / 8];
-    rig.map->DrawArea_MouseEnter();
-    rig.map->DrawArea_MouseMove(static_cast<int>(early.X) + 3, static_cast<int>(early.Y));
-    ASSERT_TRUE(rig.map->ReadoutShown());
+    rig.map->DrawArea()->events().MouseEnter();
+    rig.map->DrawArea()->events().MouseMove(static_cast<int>(early.X) + 3, static_cast<int>(early.Y));
+    ASSERT_TRUE(rig.map->Hover().Shown());
     EXPECT_GT(shownTime(*rig.map), 40.0) << "the point of the second lap";
 
     // One lap zoomed in, its rightmost point scrolled one pixel out of view.
@@ -105,9 +105,9 @@ TEST(MapHoverChoiceTest, LaterPointWinsATieAndPointsOutOfViewAreNeverChosen) {
     lap.map->HScroll()->setValue(static_cast<int>(right.X) - lap.map->DrawArea()->width());
     lap.map->VScroll()->setValue(static_cast<int>(right.Y) - 50);
     ASSERT_EQ(static_cast<int>(right.X) - lap.map->HScroll()->value(), lap.map->DrawArea()->width());
-    lap.map->DrawArea_MouseEnter();
-    lap.map->DrawArea_MouseMove(lap.map->DrawArea()->width() - 1, 50);
-    ASSERT_TRUE(lap.map->ReadoutShown());
+    lap.map->DrawArea()->events().MouseEnter();
+    lap.map->DrawArea()->events().MouseMove(lap.map->DrawArea()->width() - 1, 50);
+    ASSERT_TRUE(lap.map->Hover().Shown());
     EXPECT_NE(shownTime(*lap.map), std::round(right.time * 100) / 100);
 }
 
