@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,29 @@ TEST_F(InfoWindowsTest, SplashClosesAfterFourSecondsThenFirstHelpThenTheCheck) {
     countdown.fire();
     EXPECT_EQ(steps, (QStringList{"closed after help", "closed"}));
     EXPECT_FALSE(HelpWindow::Existing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A document opened with the program shows its first-time help while the splash is up: the welcome that
+// follows the splash must not take its place, and is kept for a later start.
+TEST_F(InfoWindowsTest, FirstTimeHelpShownDuringTheSplashIsNotReplacedByTheWelcome) {
+    HelpWindow::Services services;
+    services.archive = [] {
+        return archiveXml(QStringLiteral("version=\"2\" count=\"2\""),
+                          topicXml(0, "index", "Welcome", "{\\rtf1 Hi}") +
+                              topicXml(1, "window", "The Session Window", "{\\rtf1 Rows}"));
+    };
+    services.visibleTopics = [] { return QStringList{"index", "window"}; };
+    HelpWindow::UseServices(services);
+    ManualCountdown countdown;
+    SplashScreen::Show([] {}, BuildInfo{false, "2.1"}, programPictures(), countdown.timer());
+    HelpWindow::DoFirstHelp(QStringLiteral("window"));
+
+    countdown.fire();
+    const QTreeWidgetItem* shown = HelpWindow::Existing()->TopicList()->currentItem();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(0), "The Session Window");
+    EXPECT_FALSE(prefs.section("FirstHelp")->HasKey(QStringLiteral("index")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

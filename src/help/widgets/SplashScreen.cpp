@@ -68,7 +68,14 @@ void SplashScreen::FollowUps() {
     }
     const std::function<void()> closed = std::move(mClosed);
     deleteLater();
-    QtBoundary::Run([] { HelpWindow::DoFirstHelp(QStringLiteral("index")); });
+    QtBoundary::Run([] {
+        // A document opened with the program has shown its own first-time help by now: the welcome would
+        // take its place, so it waits for a later start.
+        const HelpWindow* shown = HelpWindow::Existing();
+        if (!shown || !shown->isVisible()) {
+            HelpWindow::DoFirstHelp(QStringLiteral("index"));
+        }
+    });
     if (closed) {
         closed();
     }
