@@ -10,8 +10,8 @@ class QTimer;
 
 // The first window of every run: the icon, the product name, the copyright and the version on a plain box
 // without a title bar, centred on the screen. It takes no input and closes itself 4 seconds after it opened;
-// then, once no modal window is up, the first-time help of "index" is shown (unless the help window already shows
-// a topic, the first-time help of a document opened with the program) and closed is called.
+// then, once no modal window is up, the first-time help of "index" is shown (unless the help window already
+// shows a topic, the first-time help of a document opened with the program) and closed is called.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
