@@ -128,7 +128,8 @@ bool quadTouches(const QRect& visible, QPoint a, QPoint b, const CrossSection& s
 // cross-section is rounded once: a trapezoid starts at the one its predecessor ended with.
 template <class HalfWidthOf, class CrossOf>
 void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
-                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf, const TrackRuns* runs = nullptr) {
+                const QRect& visible, HalfWidthOf halfWidthOf, CrossOf crossOf,
+                const TrackRuns* runs = nullptr) {
     if (points.empty()) {
         return;
     }
@@ -141,17 +142,14 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
     bool tested = true; // whether the pieces of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
         if (runs && i % TrackRuns::kRunLength == 0) {
-            const size_t run = i / TrackRuns::kRunLength;
-            if (runs->Far(run, visible)) {
-                const DataPoint& last = TrackRuns::LastOf(points, run);
-                previousX = last.X - h;
-                previousY = last.Y - v;
-                previousReach = halfWidthOf(last);
+            if (const DataPoint* last = runs->SkipIfFar(points, i, visible, tested)) {
+                previousX = last->X - h;
+                previousY = last->Y - v;
+                previousReach = halfWidthOf(*last);
                 previousSectionKnown = false;
-                i = static_cast<size_t>(&last - points.data());
+                i = static_cast<size_t>(last - points.data());
                 continue;
             }
-            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double cx = p.X - h;
@@ -167,7 +165,8 @@ void walkRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32
             continue;
         }
         const Cross d = crossOf(p, halfWidth);
-        const CrossSection section{{IRound(cx + d.dx), IRound(cy + d.dy)}, {IRound(cx - d.dx), IRound(cy - d.dy)}};
+        const CrossSection section{{IRound(cx + d.dx), IRound(cy + d.dy)},
+                                   {IRound(cx - d.dx), IRound(cy - d.dy)}};
         // The quad starts at the previous point's cross-section (the first point's centre for the first
         // quad), or for rectangles at its rounded centre widened by this point's offset.
         QPoint a;
@@ -271,7 +270,9 @@ namespace {
 
 void drawRibbon(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t v, bool trapezoid,
                 const QRect& visible, const TrackRuns* runs) {
-    const auto halfWidth = [](const DataPoint& p) { return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5); };
+    const auto halfWidth = [](const DataPoint& p) {
+        return 10.0 * std::min(std::abs(p.cornering) + 0.2, 2.5);
+    };
     const CrossTable& table = CrossTable::Shared();
     walkRibbon(
         points, g, h, v, trapezoid, visible, halfWidth,
@@ -299,19 +300,17 @@ void drawPath(std::span<const DataPoint> points, QPainter& g, int32_t h, int32_t
     bool tested = true; // whether the lines of this run must be tested against `visible`
     for (size_t i = 0; i < points.size(); ++i) {
         if (runs && i % TrackRuns::kRunLength == 0) {
-            const size_t run = i / TrackRuns::kRunLength;
-            if (runs->Far(run, visible)) {
-                const DataPoint& last = TrackRuns::LastOf(points, run);
-                if (run + 1 < runs->clocks.size()) {
-                    clock = runs->clocks[run + 1];
+            if (const DataPoint* last = runs->SkipIfFar(points, i, visible, tested)) {
+                const size_t nextRun = i / TrackRuns::kRunLength + 1;
+                if (nextRun < runs->clocks.size()) {
+                    clock = runs->clocks[nextRun];
                 }
-                previousX = last.X - h;
-                previousY = last.Y - v;
+                previousX = last->X - h;
+                previousY = last->Y - v;
                 previousPixel = QPoint(IFloor(previousX), IFloor(previousY));
-                i = static_cast<size_t>(&last - points.data());
+                i = static_cast<size_t>(last - points.data());
                 continue;
             }
-            tested = !runs->Inside(run, visible);
         }
         const DataPoint& p = points[i];
         const double x = p.X - h;

@@ -25,8 +25,14 @@ bool TrackRuns::Inside(size_t run, const QRect& visible) const {
            b.top - kRunReach > visible.top() && b.bottom + kRunReach < visible.bottom();
 }
 
-const DataPoint& TrackRuns::LastOf(std::span<const DataPoint> points, size_t run) {
-    return points[std::min((run + 1) * kRunLength, points.size()) - 1];
+const DataPoint* TrackRuns::SkipIfFar(std::span<const DataPoint> points, size_t i, const QRect& visible,
+                                      bool& tested) const {
+    const size_t run = i / kRunLength;
+    if (Far(run, visible)) {
+        return &points[std::min((run + 1) * kRunLength, points.size()) - 1];
+    }
+    tested = !Inside(run, visible);
+    return nullptr;
 }
 
 std::shared_ptr<const TrackRuns> TrackRuns::Of(const SessionEntry::PointArrayPtr& points, int32_t h,

@@ -53,17 +53,18 @@ struct TrackRuns {
     std::vector<Box> boxes;
     std::vector<TickClock> clocks;
 
-    // Whether no piece of that run can touch `visible`.
-    bool Far(size_t run, const QRect& visible) const;
-    // Whether every piece of that run lies within `visible`, so that none needs testing.
-    bool Inside(size_t run, const QRect& visible) const;
-    // The last point of that run.
-    static const DataPoint& LastOf(std::span<const DataPoint> points, size_t run);
+    // At the first point of a run (index i of points): the run's last point when no piece of the run can
+    // touch `visible`, for the walk to go on after it; otherwise null, and `tested` then tells whether the
+    // run's pieces must be tested against `visible` (not when every one lies within it).
+    const DataPoint* SkipIfFar(std::span<const DataPoint> points, size_t i, const QRect& visible,
+                               bool& tested) const;
     // The runs of the session's drawing points, kept while the same array is drawn with the same offsets and
     // tick setting. Main thread only; the runs given may be read on any thread.
     static std::shared_ptr<const TrackRuns> Of(const SessionEntry::PointArrayPtr& points, int32_t h,
                                                int32_t v, bool secondTicks);
 
 private:
+    bool Far(size_t run, const QRect& visible) const;
+    bool Inside(size_t run, const QRect& visible) const;
     void Lay(std::span<const DataPoint> points);
 };
