@@ -13,14 +13,7 @@
 // "app_prefs_nmea" the first time the window opens, and never again.
 TEST(FirstHelpCallersTest, PreferencesWindowShowsItsTopicOnce) {
     ensureGuiApp();
-    HelpWindow::Services help;
-    help.archive = [] {
-        return archiveXml(QStringLiteral("version=\"2\" count=\"2\""),
-                          topicXml(0, "index", "Welcome", "{\\rtf1 Hi}") +
-                              topicXml(1, "app_prefs_nmea", "Preferences", "{\\rtf1 Prefs}"));
-    };
-    help.visibleTopics = [] { return QStringList{"index", "app_prefs_nmea"}; };
-    HelpWindow::UseServices(help);
+    HelpWindow::UseServices(welcomeHelp("app_prefs_nmea", "Preferences", "Prefs"));
 
     PrefsStore store;
     PrefsWindow::Services services;

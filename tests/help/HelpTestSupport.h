@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "help/widgets/HelpWindow.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -32,6 +33,26 @@ inline QString topicXml(int index, const QString& key, const QString& title, con
         xml += QStringLiteral("<content><![CDATA[%1]]></content>").arg(content);
     }
     return xml + QStringLiteral("</topic>\n");
+}
+
+// Help window services over an archive of the welcome topic ("index", "Welcome") and, when a key is given,
+// one more topic whose text is text; every topic is listed.
+inline HelpWindow::Services welcomeHelp(const QString& key = {}, const QString& title = {},
+                                        const QString& text = {}) {
+    HelpWindow::Services services;
+    services.archive = [key, title, text] {
+        const QString welcome =
+            topicXml(0, QStringLiteral("index"), QStringLiteral("Welcome"), QStringLiteral("{\\rtf1 Hi}"));
+        return key.isEmpty()
+                   ? archiveXml(QStringLiteral("version=\"2\" count=\"1\""), welcome)
+                   : archiveXml(QStringLiteral("version=\"2\" count=\"2\""),
+                                welcome + topicXml(1, key, title, QStringLiteral("{\\rtf1 %1}").arg(text)));
+    };
+    services.visibleTopics = [key] {
+        return key.isEmpty() ? QStringList{QStringLiteral("index")}
+                             : QStringList{QStringLiteral("index"), key};
+    };
+    return services;
 }
 
 // gzip by zlib itself, not by the code under test.

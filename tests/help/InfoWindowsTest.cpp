@@ -41,13 +41,7 @@ class InfoWindowsTest : public ::testing::Test {
 protected:
     InfoWindowsTest() {
         ensureGuiApp();
-        HelpWindow::Services services;
-        services.archive = [] {
-            return archiveXml(QStringLiteral("version=\"2\" count=\"1\""),
-                              topicXml(0, "index", "Welcome", "{\\rtf1 Hi}"));
-        };
-        services.visibleTopics = [] { return QStringList{"index"}; };
-        HelpWindow::UseServices(services);
+        HelpWindow::UseServices(welcomeHelp());
     }
     ~InfoWindowsTest() override {
         delete HelpWindow::Existing();
@@ -112,14 +106,7 @@ TEST_F(InfoWindowsTest, SplashClosesAfterFourSecondsThenFirstHelpThenTheCheck) {
 // A document opened with the program shows its first-time help while the splash is up: the welcome that
 // follows the splash must not take its place, and is kept for a later start.
 TEST_F(InfoWindowsTest, FirstTimeHelpShownDuringTheSplashIsNotReplacedByTheWelcome) {
-    HelpWindow::Services services;
-    services.archive = [] {
-        return archiveXml(QStringLiteral("version=\"2\" count=\"2\""),
-                          topicXml(0, "index", "Welcome", "{\\rtf1 Hi}") +
-                              topicXml(1, "window", "The Session Window", "{\\rtf1 Rows}"));
-    };
-    services.visibleTopics = [] { return QStringList{"index", "window"}; };
-    HelpWindow::UseServices(services);
+    HelpWindow::UseServices(welcomeHelp("window", "The Session Window", "Rows"));
     ManualCountdown countdown;
     SplashScreen::Show([] {}, BuildInfo{false, "2.1"}, programPictures(), countdown.timer());
     HelpWindow::DoFirstHelp(QStringLiteral("window"));
