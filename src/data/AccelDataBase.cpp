@@ -83,6 +83,7 @@ void AccelDataBase::Reset() {
     mDurationInSeconds = 0.0;
     mStartMPH = 0.0;
     mFirstItemIndex = 0;
+    mFirstSampleBorrowsItsG = false;
     mLastItemIndex = 0;
     mInternalTitle.clear();
     mTitle.clear();
@@ -135,7 +136,8 @@ void AccelDataBase::UpdateMaximums() {
     if (!HasMPHData()) {
         IntegrateSpeeds(mFirstItemIndex, n, mStartMPH, SamplesPerSecond());
     }
-    const SessionMaxima maxima = ScanMaxima(mFirstItemIndex, std::max(n, 1));
+    const SessionMaxima maxima =
+        ScanMaxima(mFirstItemIndex, std::max(n, 1), mFirstItemIndex == 0 && mFirstSampleBorrowsItsG);
     const auto point = [this](const SessionMaxima::Running& max) {
         return std::make_shared<const InfoPoint>(GetSampleTime(max.index), max.value);
     };

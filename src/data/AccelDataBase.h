@@ -103,6 +103,9 @@ protected:
     std::vector<int32_t> mBeaconIndexes;
     double mDurationInSeconds = 0.0;
     int32_t mFirstItemIndex = 0;
+    // Set by a reader whose first sample has no change of velocity of its own and shows the next sample's:
+    // that borrowed change is never the place of a maximum.
+    bool mFirstSampleBorrowsItsG = false;
     QString mInternalTitle;
     int32_t mLastItemIndex = 0;
     InfoPointPtr mMaxAccel;
@@ -132,7 +135,7 @@ private:
     // callers check the raw ranges they hand over (CheckCroppedRange).
     virtual std::optional<AutoCropScan::Found> FindRun(const AutoCropScan::Search& search) const = 0;
     virtual void IntegrateSpeeds(int32_t first, int32_t count, double startMPH, double samplesPerSecond) = 0;
-    virtual SessionMaxima ScanMaxima(int32_t first, int32_t count) const = 0;
+    virtual SessionMaxima ScanMaxima(int32_t first, int32_t count, bool firstGBorrowed) const = 0;
     virtual std::vector<int32_t> PlaceBeacons(int32_t first, int32_t count,
                                               int32_t samplesPerSecond) const = 0;
 

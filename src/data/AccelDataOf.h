@@ -59,8 +59,8 @@ private:
     void IntegrateSpeeds(int32_t first, int32_t count, double startMPH, double samplesPerSecond) final {
         ::IntegrateSpeeds(Samples(), first, count, startMPH, samplesPerSecond);
     }
-    SessionMaxima ScanMaxima(int32_t first, int32_t count) const final {
-        return SessionMaxima::Over(Samples(), first, count);
+    SessionMaxima ScanMaxima(int32_t first, int32_t count, bool firstGBorrowed) const final {
+        return SessionMaxima::Over(Samples(), first, count, firstGBorrowed);
     }
     std::vector<int32_t> PlaceBeacons(int32_t first, int32_t count, int32_t samplesPerSecond) const final {
         return BeaconPlacement::Place(Samples(), first, count, samplesPerSecond);

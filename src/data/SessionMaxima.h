@@ -41,18 +41,23 @@ struct SessionMaxima {
     double eastMin = 0.0;
     double eastMax = 0.0;
 
-    // Over the `count` cropped samples from raw index `first` (at least one).
-    template <class Samples> static SessionMaxima Over(const Samples& samples, int32_t first, int32_t count);
+    // Over the `count` cropped samples from raw index `first` (at least one). With `firstGBorrowed`, the
+    // first sample carries the g values of the second, which belong to the second's time: the g maxima are
+    // then sought from the second sample on, where there is one.
+    template <class Samples>
+    static SessionMaxima Over(const Samples& samples, int32_t first, int32_t count, bool firstGBorrowed);
 };
 
 template <class Samples>
-SessionMaxima SessionMaxima::Over(const Samples& samples, int32_t first, int32_t count) {
-    const double longG = samples.LongG(first);
-    const double latG = samples.LatG(first);
-    SessionMaxima m{.accel = {longG},
-                    .braking = {-longG},
-                    .left = {latG},
-                    .right = {-latG},
+SessionMaxima SessionMaxima::Over(const Samples& samples, int32_t first, int32_t count, bool firstGBorrowed) {
+    // The scan below offers the seed's sample again, which changes nothing: only a greater value replaces.
+    const int32_t gSeed = firstGBorrowed && count > 1 ? 1 : 0;
+    const double longG = samples.LongG(first + gSeed);
+    const double latG = samples.LatG(first + gSeed);
+    SessionMaxima m{.accel = {longG, gSeed},
+                    .braking = {-longG, gSeed},
+                    .left = {latG, gSeed},
+                    .right = {-latG, gSeed},
                     .speed = {samples.MPH(first)},
                     .rpm = {static_cast<double>(samples.RPM(first))},
                     .vertical = {0.0},

@@ -5,6 +5,7 @@
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "gpsrecorder/GpsRecorder.h"
 #include "gpsrecorder/NMEAData.h"
+#include "support/ScopedPrefs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,38 +74,76 @@ size_t launchFix(const std::vector<SimulatedFix>& fixes) {
     return standing;
 }
 
+struct SixtyFoot {
+    double seconds; // from the rollout to 60 ft
+    double mph;     // at 60 ft
+};
+
+// The 60-foot figures of the fixes from fixes[first] on, with the distance of each given: the seconds from
+// the default rollout of one foot to 60 ft and the speed there, both interpolated between the fixes around
+// them.
+SixtyFoot sixtyFootAlong(const std::vector<double>& feet, const std::vector<SimulatedFix>& fixes,
+                         size_t first, int32_t rate) {
+    const auto reaching = [&](double target) {
+        size_t i = 1;
+        while (feet[i] < target) {
+            ++i;
+        }
+        const double part = (target - feet[i - 1]) / (feet[i] - feet[i - 1]);
+        const double mph =
+            fixes[first + i - 1].speed + part * (fixes[first + i].speed - fixes[first + i - 1].speed);
+        return SixtyFoot{(double(i - 1) + part) / rate, mph * kMphPerFootPerSecond};
+    };
+    return {reaching(60).seconds - reaching(1).seconds, reaching(60).mph};
+}
+
 // The recording, opened as a session, holds fixes[first, first + count) at their positions, with the fixes'
 // speeds for its speed, its top speed and its distance, from time 0 at the first.
 void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>& fixes, size_t first,
                            size_t count, int32_t rate) {
     const FolderItem file(path);
-    NMEA_XMLAccelData session;
+    auto session = std::make_shared<NMEA_XMLAccelData>();
     bool cancelled = false;
-    ASSERT_TRUE(session.IsMyFile(file, cancelled));
-    session.ReadFile(file);
-    EXPECT_EQ(session.SamplesPerSecond(), rate);
-    ASSERT_EQ(session.RawSampleCount(), int32_t(count));
+    ASSERT_TRUE(session->IsMyFile(file, cancelled));
+    session->ReadFile(file);
+    EXPECT_EQ(session->SamplesPerSecond(), rate);
+    ASSERT_EQ(session->RawSampleCount(), int32_t(count));
     EXPECT_EQ(NMEA_XMLDataFile(file).Entry(0, {"timeFromStart"})->Value("timeFromStart").toDouble(), 0);
-    session.RawSampleSetStart(0);
-    session.RawSampleSetEnd(int32_t(count) - 1);
-    session.UpdateMaximums();
-    const ComputedPoints points = SessionEntry::CalcFullDataPoints(&session, true, 0, 1);
+    session->RawSampleSetStart(0);
+    session->RawSampleSetEnd(int32_t(count) - 1);
+    session->UpdateMaximums();
+    const ComputedPoints points = SessionEntry::CalcFullDataPoints(session.get(), true, 0, 1);
 
     double topMph = 0;
     double feet = 0;
+    // The distance the session window gives each point, from the speeds: a point's speed counts from the next
+    // point on, so a point's distance is driven at the speeds of the fixes up to the one two before it.
+    std::vector<double> shownFeet{0, 0};
     for (size_t i = 0; i < count; ++i) {
         const SimulatedFix& fix = fixes[first + i];
         const double mph = fix.speed * kMphPerFootPerSecond;
-        ASSERT_NEAR(session.GetSample(int32_t(i)).North(), fix.latitude, 1e-6) << "sample " << i;
-        ASSERT_NEAR(session.GetSample(int32_t(i)).East(), fix.longitude, 1e-6) << "sample " << i;
+        ASSERT_NEAR(session->GetSample(int32_t(i)).North(), fix.latitude, 1e-6) << "sample " << i;
+        ASSERT_NEAR(session->GetSample(int32_t(i)).East(), fix.longitude, 1e-6) << "sample " << i;
         ASSERT_NEAR(points[i].mph, mph, 0.1) << "sample " << i;
         topMph = std::max(topMph, mph);
         if (i > 0) {
             feet += greatCircleFeet(fixes[first + i - 1], fix);
         }
+        if (i > 1) {
+            shownFeet.push_back(shownFeet.back() + fixes[first + i - 2].speed / rate);
+        }
     }
-    EXPECT_NEAR(session.GetMaxSpeed()->data, topMph, 0.1);
+    EXPECT_NEAR(session->GetMaxSpeed()->data, topMph, 0.1);
     EXPECT_NEAR(points.back().distance, feet, 0.02 * feet);
+
+    // The data table's 60-foot time and speed, with the default rollout.
+    ScopedPrefs prefs;
+    SessionEntry entry(session, 540, 440, true);
+    const std::optional<DataPoint> sixtyFoot = entry.Get60FootPoint();
+    ASSERT_TRUE(sixtyFoot);
+    const SixtyFoot shown = sixtyFootAlong(shownFeet, fixes, first, rate);
+    EXPECT_NEAR(sixtyFoot->time, shown.seconds, 0.005);
+    EXPECT_NEAR(sixtyFoot->mph, shown.mph, 0.005);
 }
 
 } // namespace
@@ -112,7 +151,8 @@ void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>&
 // Twenty minutes of real driving at 1 Hz: every drive becomes a readable recording at the receiver's rate,
 // and the first opens as the log has it, from the standing fix before its launch. Worked out from the log's
 // RMC fields by a separate script: the launch's standing fix is the log's 286th fix (index 285), and the
-// recording holds 760 fixes, to the one at which the stop armed by the fix at index 1014 fell due.
+// recording holds 760 fixes, to the one at which the stop armed by the fix at index 1014 fell due. Its
+// 60-foot point: 4.655 s and 18.342 mph.
 TEST(RealLog, ARealDriveAtOneHertzIsRecordedFromItsStandingFixWithTheLogsSpeeds) {
     const std::vector<SimulatedFix> fixes = logFixes(kDrive);
     ASSERT_EQ(fixes.size(), 1241u);

@@ -6,6 +6,7 @@
 #include "support/ModalFrame.h"
 #include "support/ScopedPrefs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,15 @@ struct ManualCountdown {
     }
     void fire() { std::exchange(pending, {})(); }
 };
+
+// Whether the user sees `upper` in front of `lower`, as a window manager stacks two shown windows: a window
+// kept on top lies above one that is not, and of two alike the active one lies above.
+bool liesAbove(const QWidget& upper, const QWidget& lower) {
+    const auto keptOnTop = [](const QWidget& window) {
+        return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    return keptOnTop(upper) == keptOnTop(lower) ? upper.isActiveWindow() : keptOnTop(upper);
+}
 
 BundleResources& programPictures() {
     static BundleResources resources(FolderItem(QStringLiteral(VELMORA_SOURCE_DIR "/resources/files")));
@@ -119,22 +129,25 @@ TEST_F(InfoWindowsTest, FirstTimeHelpShownDuringTheSplashIsNotReplacedByTheWelco
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A start-up question (saved error reports) opens while the splash shows: the splash is not kept above the
-// program's windows, so the question lies above it, and the first-time help and the check wait until no
-// modal window is up, so the help never covers the question.
+// A start-up question (saved error reports) opens while the splash shows: it takes the keyboard and lies
+// above the splash, and the first-time help and the check wait until no modal window is up, so the help
+// never covers the question.
 TEST_F(InfoWindowsTest, AStartUpQuestionLiesAboveTheSplashAndTheHelpWaitsForIt) {
     ManualCountdown countdown;
     QStringList steps;
     QPointer<SplashScreen> splash = SplashScreen::Show([&] { steps << "closed"; }, BuildInfo{false, "2.1"},
                                                        programPictures(), countdown.timer());
-    EXPECT_FALSE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
     auto question = std::make_unique<QDialog>();
     question->setWindowModality(Qt::ApplicationModal);
     question->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(question.get()));
+    EXPECT_TRUE(liesAbove(*question, *splash));
 
     countdown.fire();
     EXPECT_FALSE(splash->isVisible());
     for (int wait = 0; wait < 2; ++wait) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), question.get());
         EXPECT_FALSE(HelpWindow::Existing());
         EXPECT_TRUE(steps.isEmpty());
         ASSERT_TRUE(countdown.pending);

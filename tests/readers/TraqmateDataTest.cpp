@@ -207,6 +207,60 @@ TEST(TraqmateData, AMovingStartGivesNoMaximum) {
     EXPECT_NEAR(trackvision->MaxAccel()->time, 0.2, 1e-9);
 }
 
+// The change a moving start borrows happened at the second sample: where it is the file's
+// largest, the maximum lies there, not at 0.00 s where the earliest of equal values would
+// put it.
+TEST(TraqmateData, TheBorrowedChangeOfAMovingStartIsTheNextSamplesMaximum) {
+    const double ftPerSecondPerMph = 5280.0 / 3600;
+    const double degree = 0.017453292519943;
+    struct Case {
+        const char* what;
+        QList<Velocity> velocities;
+        AccelData::InfoPointPtr (AccelData::*maximum)() const;
+        double g;
+    };
+    const Case cases[] = {
+        // 1.823 g.
+        {"speeding up",
+         {{60, 0}, {64, 0}, {65, 0}, {65, 0}},
+         &AccelData::MaxAccel,
+         4 * ftPerSecondPerMph * 10 / kG},
+        {"slowing down",
+         {{65, 0}, {61, 0}, {60, 0}, {60, 0}},
+         &AccelData::MaxBraking,
+         4 * ftPerSecondPerMph * 10 / kG},
+        {"turning",
+         {{60, 0}, {60, 4}, {60, 5}, {60, 5}},
+         &AccelData::MaxLeft,
+         60 * ftPerSecondPerMph * std::sin(4 * degree) * 10 / kG},
+    };
+    for (const Case& c : cases) {
+        QList<std::pair<double, double>> eastNorth;
+        for (const Velocity& v : c.velocities) {
+            const double fts = v.mph * ftPerSecondPerMph;
+            eastNorth.append({fts * std::sin(v.headingDeg * degree), fts * std::cos(v.headingDeg * degree)});
+        }
+        const auto expectTheSecondSamples = [&c](const AccelData* data, const char* format) {
+            ASSERT_TRUE(data) << c.what << ", " << format;
+            const AccelData::InfoPointPtr maximum = (data->*c.maximum)();
+            EXPECT_NEAR(maximum->data, c.g, 1e-6) << c.what << ", " << format;
+            EXPECT_NEAR(maximum->time, 0.1, 1e-9) << c.what << ", " << format;
+        };
+        expectTheSecondSamples(load(trackvisionOf(c.velocities)).get(), "Trackvision");
+        expectTheSecondSamples(load(csvOf(eastNorth)).get(), "CSV");
+    }
+
+    // A crop from the second sample on starts with that sample's own change.
+    auto data = load(trackvisionOf(cases[0].velocities));
+    data->RawSampleSetStart(1);
+    data->UpdateMaximums();
+    EXPECT_NEAR(data->MaxAccel()->data, cases[0].g, 1e-6);
+    EXPECT_EQ(data->MaxAccel()->time, 0.0);
+    data->RawSampleSetStart(0);
+    data->UpdateMaximums();
+    EXPECT_NEAR(data->MaxAccel()->time, 0.1, 1e-9);
+}
+
 TEST(TraqmateData, TrackvisionTakesTimeSpeedAndRpmFromTheLine) {
     TraqmateFixture f = trackvisionOf({{60, 90}});
     f.dataLines << TraqmateFixture::trackvisionLine(0.1, 20, 90, 3000, "2")

@@ -169,9 +169,11 @@ void TraqmateData::V2LoadFile(FileText& text) {
 // has none: against standing still, a file that starts moving would show its whole
 // starting speed as one sample's change (hundreds of g at 0.00 s, and every g referenced
 // to it). It takes the next sample's change instead, or none when it is the only one; a
-// file that starts from rest keeps its first sample as read.
+// file that starts from rest keeps its first sample as read. The borrowed change happened
+// at the next sample's time, so the maxima leave it to that sample.
 void TraqmateData::MeasureAMovingStartByTheNextChange() {
-    if (mEntries.empty() || mEntries.front().MPH() == 0.0) {
+    mFirstSampleBorrowsItsG = !mEntries.empty() && mEntries.front().MPH() != 0.0;
+    if (!mFirstSampleBorrowsItsG) {
         return;
     }
     TraqmateDataEntry& first = mEntries.front();
