@@ -2,13 +2,17 @@
 
 #include "platform/RuntimeException.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -52,17 +56,84 @@ bool isPlainEntry(archive_entry* entry) {
            archive_entry_symlink(entry) == nullptr;
 }
 
-void copyData(archive* in, archive* out) {
+// What an unpack has made, removed again unless the unpack was kept: for each entry the outermost part of
+// its path that was not there before, or the file it replaced. Nothing is noted through a link, so the
+// removal never reaches outside the folder.
+class WrittenItems {
+public:
+    explicit WrittenItems(QString root) : mRoot(std::move(root)) {}
+    ~WrittenItems() {
+        if (!mKept) {
+            removeAll();
+        }
+    }
+    WrittenItems(const WrittenItems&) = delete;
+    WrittenItems& operator=(const WrittenItems&) = delete;
+
+    void Note(const QString& path, bool isFile) {
+        QString item = mRoot;
+        for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (part == QLatin1String(".")) {
+                continue;
+            }
+            item += QLatin1Char('/') + part;
+            const QFileInfo info(item);
+            if (info.isSymLink()) {
+                return; // libarchive refuses to write through it
+            }
+            if (!info.exists()) {
+                mItems.append(item);
+                return;
+            }
+        }
+        if (isFile) {
+            mItems.append(item);
+        }
+    }
+    void Keep() { mKept = true; }
+
+private:
+    void removeAll() const {
+        for (auto item = mItems.crbegin(); item != mItems.crend(); ++item) {
+            const QFileInfo info(*item);
+            if (info.isDir() && !info.isSymLink()) {
+                QDir(*item).removeRecursively();
+            } else {
+                QFile::remove(*item);
+            }
+        }
+    }
+
+    QString mRoot;
+    QStringList mItems;
+    bool mKept = false;
+};
+
+// The bytes of file data an unpack may still write.
+struct Budget {
+    qint64 room;
+    qint64 used = 0;
+};
+
+// False, with nothing past the budget written, when the entry would not fit. The end of the last block
+// counts, so a gap between blocks costs what it costs on disk at most.
+bool copyData(archive* in, archive* out, Budget& budget) {
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
+    qint64 entryEnd = 0;
     for (;;) {
         const int result = archive_read_data_block(in, &block, &size, &offset);
         if (result == ARCHIVE_EOF) {
-            return;
+            budget.used += entryEnd;
+            return true;
         }
         if (result < ARCHIVE_WARN) {
             fail(in, QStringLiteral("The update archive is damaged"));
+        }
+        entryEnd = std::max(entryEnd, static_cast<qint64>(offset) + static_cast<qint64>(size));
+        if (budget.used + entryEnd > budget.room) {
+            return false;
         }
         if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
             fail(out, QStringLiteral("The update could not be unpacked"));
@@ -72,13 +143,24 @@ void copyData(archive* in, archive* out) {
 
 } // namespace
 
-void UpdateArchive::Unpack(const FolderItem& archiveFile, const FolderItem& folder) {
+qint64 UpdateArchive::FreeSpace(const FolderItem& folder) {
+    const QStorageInfo storage(folder.AbsolutePath());
+    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    return available >= 0 ? available : std::numeric_limits<qint64>::max();
+}
+
+UpdateArchive::Outcome UpdateArchive::Unpack(const FolderItem& archiveFile, const FolderItem& folder,
+                                             qint64 freeSpace) {
     // Entries are written at absolute paths under the folder's real path, so the process's working folder
     // is never changed and no link in the folder's own path trips the link check.
     const QString root = QFileInfo(folder.AbsolutePath()).canonicalFilePath();
     if (root.isEmpty()) {
         throw IOException(QStringLiteral("The update folder is missing: ") + folder.AbsolutePath());
     }
+    const qint64 updateRoom = kMaxExpansion * QFileInfo(archiveFile.AbsolutePath()).size();
+    Budget budget{std::min(updateRoom, freeSpace)};
+    // Made before the archives, so it removes what they wrote only once they have let go of it.
+    WrittenItems written(root);
     const ReadArchive in(archive_read_new());
     const WriteArchive out(archive_write_disk_new());
     archive_read_support_format_zip(in.get());
@@ -102,10 +184,13 @@ void UpdateArchive::Unpack(const FolderItem& archiveFile, const FolderItem& fold
             continue; // its data is skipped by the next header
         }
         archive_entry_update_pathname_utf8(entry, (root + QLatin1Char('/') + path).toUtf8().constData());
+        written.Note(path, archive_entry_filetype(entry) == AE_IFREG);
         if (archive_write_header(out.get(), entry) < ARCHIVE_WARN) {
             fail(out.get(), QStringLiteral("The update could not be unpacked"));
         }
-        copyData(in.get(), out.get());
+        if (!copyData(in.get(), out.get(), budget)) {
+            return budget.room < updateRoom ? Outcome::LargerThanFreeSpace : Outcome::LargerThanAnUpdate;
+        }
         if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN) {
             fail(out.get(), QStringLiteral("The update could not be unpacked"));
         }
@@ -113,4 +198,6 @@ void UpdateArchive::Unpack(const FolderItem& archiveFile, const FolderItem& fold
     if (archive_write_close(out.get()) != ARCHIVE_OK) {
         fail(out.get(), QStringLiteral("The update could not be unpacked"));
     }
+    written.Keep();
+    return Outcome::Unpacked;
 }

@@ -6,7 +6,9 @@
 #include "app/DeferredCrashReports.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
+#include "app/SettingsFile.h"
 #include "platform/PluginLoader.h"
+#include "platform/SafeSave.h"
 
 #include "support/GTestPrinters.h"
 #include "support/ModalFrame.h"
@@ -15,9 +17,12 @@
 #include "support/http/LoopbackHttpServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,4 +245,95 @@ TEST_F(SendReportWindowTest, AReportTheServiceRefusedIsOfferedAgainAtTheNextStar
     ASSERT_EQ(offered->Count(), 1);
     EXPECT_EQ(offered->Value(0).toString(), "\r\nNilObjectException (0)");
     controller->EventClose();
+}
+
+TEST_F(SendReportWindowTest, ARunThatFailsTellsTheUserTheReportsAreKeptButCancelAndDeliveryDoNot) {
+    const QString one =
+        "The error report could not be sent. It is kept and will be offered for sending again "
+        "the next time Velmora starts.";
+    const QString both = "The error reports could not be sent. They are kept and will be offered for sending "
+                         "again the next time Velmora starts.";
+    const struct {
+        const char* name;
+        Response first;
+        Response second;
+        bool cancel;
+        QStringList told;
+    } cases[] = {
+        {"dropped", {.body = "half", .dropConnection = true}, {}, false, {both}},
+        {"refused", {.status = 500, .body = "down"}, {}, false, {both}},
+        {"second refused", {.body = "thanks"}, {.status = 503}, false, {one}},
+        {"cancelled", {.body = "too late", .delay = 5000ms}, {}, true, {}},
+        {"delivered", {.body = "thanks"}, {.body = "thanks"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        LoopbackHttpServer each;
+        SendReportWindow::Services toEach = services();
+        toEach.serviceAddress = QStringLiteral("http://") + each.hostAndPort();
+        each.queue(c.first);
+        each.queue(c.second);
+        SendReportWindow window(toEach);
+        window.AddReport("2012-03-04 15:06:07", "\r\nfirst");
+        window.AddReport("2012-03-04 15:06:08", "\r\nsecond");
+        QTimer cancel;
+        if (c.cancel) {
+            QObject::connect(&cancel, &QTimer::timeout, [&] {
+                if (!each.requests().empty()) {
+                    window.CancelButton()->click();
+                }
+            });
+            cancel.start(5);
+        }
+        window.Send();
+        EXPECT_EQ(prompter.messages(), c.told);
+    }
+}
+
+// However often the service fails them, saved reports go back to the file exactly as they were stored.
+TEST_F(SendReportWindowTest, SavedReportsStayByteForByteThroughFailedSends) {
+    TempHome home;
+    ScriptedPrompter prompter;
+    const auto texts = [](const Dictionary& store) {
+        QStringList keysAndTexts;
+        for (int i = 0; i < store.Count(); ++i) {
+            keysAndTexts.append(store.Key(i) + " " + store.Value(i).toString());
+        }
+        return keysAndTexts;
+    };
+    Dictionary reports;
+    reports.SetValue("2008-06-14 13:05:09", "\r\nNilObjectException (0) at Run\r\nApp.Open");
+    reports.SetValue("2008-06-14 13:05:10", "a subject without a message");
+    reports.SetValue("2008-06-14 13:05:11", "lines\nwith line feeds only");
+    reports.SetValue("2008-06-14 13:05:12", "Subject\r\nmessage ending in CR LF\r\n");
+    reports.SetValue("2008-06-14 13:05:13", "\r\n  indented\tand a lone CR\r");
+    const QString file = home.path() + "/.config/Velmora/DeferredCrashLogs.xml";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(saveFileAtomically(file, SettingsFile::Text(reports)));
+    server.setDefaultResponse({.closeUnanswered = true});
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        MainMenuBar bar;
+        Menus menus;
+        AppProxy::Services controllerServices;
+        controllerServices.readers = ReaderRegistry({});
+        controllerServices.windows.sendReports = [this](const DictionaryPtr& saved) {
+            SendReportWindow::Services program = SendReportWindow::Services::Program();
+            program.serviceAddress = QStringLiteral("http://") + server.hostAndPort();
+            program.fillProxySettings = nullptr;
+            program.log = nullptr;
+            SendReportWindow window(program);
+            for (int i = 0; i < saved->Count(); ++i) {
+                window.AddReport(saved->Key(i), saved->Value(i).toString());
+            }
+            window.Send();
+        };
+        AppProxy controller(testApp(), menus, bar, std::move(controllerServices));
+        prompter.answerAsk(PromptChoice::Action);
+        controller.EventOpen();
+        controller.EventClose();
+        EXPECT_EQ(texts(*SettingsFile::Load(FolderItem(file))), texts(reports));
+    }
+    EXPECT_EQ(server.requests().size(), 3u);
 }

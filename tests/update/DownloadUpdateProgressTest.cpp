@@ -41,8 +41,9 @@ protected:
     QByteArray zip(const QString& name) const { return readZip(dir.path() + "/" + name); }
     QString url(const QString& name) const { return server.url("/dl/" + name); }
     // The whole hand-over, as the update check makes it after the user's Yes.
-    void run(const QString& address) {
-        DownloadUpdateProgress download(system.services(folder()));
+    void run(const QString& address) { run(address, system.services(folder())); }
+    void run(const QString& address, UpdateServices services) {
+        DownloadUpdateProgress download(std::move(services));
         const UpdateProgressObject object = std::make_shared<int>(1);
         EXPECT_EQ(download.StartDownload(object, address), object);
         download.DownloadComplete(object, address, 200, {}, {});
@@ -110,6 +111,39 @@ TEST_F(DownloadUpdateProgressTest, AnArchiveWithoutItsPackageIsRecordedAndTheUse
         prompter.messages(),
         QStringList({"The downloaded update does not contain its installer package \"Velmora 2.1.deb\", "
                      "so it cannot be installed. Please try again later."}));
+}
+
+TEST_F(DownloadUpdateProgressTest, AnArchiveThatWouldUnpackPastItsBoundIsNotInstalledAndTheUserToldWhy) {
+    ASSERT_TRUE(writeZip(dir.path() + "/bomb.zip", {{"Velmora 2.1.deb", QByteArray(1024 * 1024, '\0')}}));
+    const struct {
+        const char* name;
+        QString archive;
+        qint64 freeSpace;
+        QString message;
+    } cases[] = {
+        {"far past its size", "bomb.zip", 1LL << 40,
+         "The update could not be unpacked: it unpacks to far more than any update, so it cannot be "
+         "installed. "
+         "Please try again later."},
+        {"past the free space", "with package.zip", 10,
+         "The update could not be unpacked: there is not enough free space on the disk for it (in \"" +
+             folder() + "\"). Please make room and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.queue({.body = zip(c.archive)});
+        prompter.answerAsk(PromptChoice::Action);
+        UpdateServices services = system.services(folder());
+        services.freeSpace = [&c](const FolderItem&) { return c.freeSpace; };
+        run(url("Velmora%202.1.zip"), services);
+        EXPECT_EQ(prompter.messages().value(prompter.messages().size() - 1), c.message);
+        EXPECT_EQ(filesBelow(folder()), QStringList({"Velmora 2.1.zip"}));
+    }
+    EXPECT_EQ(prompter.messages().size(), std::ssize(cases));
+    EXPECT_EQ(recorded(),
+              QStringList({"0=" + urlPath("Velmora 2.1.zip"), "1=" + urlPath("Velmora 2.1.zip")}));
+    EXPECT_TRUE(system.opened.empty());
+    EXPECT_EQ(system.quits, 0);
 }
 
 TEST_F(DownloadUpdateProgressTest, CancelInTheQuestionDeletesTheArchiveAndRecordsNothing) {

@@ -9,9 +9,21 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace UpdateArchive {
+
+void PrintTo(Outcome outcome, std::ostream* out) {
+    constexpr const char* kNames[] = {"Unpacked", "LargerThanAnUpdate", "LargerThanFreeSpace"};
+    *out << kNames[static_cast<int>(outcome)];
+}
+
+} // namespace UpdateArchive
 
 namespace {
 
@@ -25,6 +37,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     QStringList everything() const { return filesBelow(dir.path()); }
+    UpdateArchive::Outcome unpack() const {
+        return UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder()), kRoomEnough);
+    }
+
+    static constexpr qint64 kRoomEnough = 1LL << 40;
 
     QTemporaryDir dir;
 };
@@ -34,7 +51,7 @@ TEST_F(UpdateArchiveTest, UnpacksFilesAndFoldersIntoTheArchivesFolder) {
                                      {"docs/"},
                                      {"docs/read me.txt", "notes"},
                                      {"./plain.txt", "dot slash"}}));
-    UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder()));
+    EXPECT_EQ(unpack(), UpdateArchive::Outcome::Unpacked);
     EXPECT_EQ(read(folder() + "/Velmora 2.1.deb"), "package bytes");
     EXPECT_EQ(read(folder() + "/docs/read me.txt"), "notes");
     EXPECT_EQ(read(folder() + "/plain.txt"), "dot slash");
@@ -50,7 +67,7 @@ TEST_F(UpdateArchiveTest, NothingIsWrittenOutsideTheFolder) {
                                      {"link/through.txt", "x"},
                                      {"uplink", {}, "../outside"},
                                      {"kept.txt", "kept"}}));
-    UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder()));
+    EXPECT_EQ(unpack(), UpdateArchive::Outcome::Unpacked);
     EXPECT_EQ(everything(), QStringList({"Updates", "Updates/Velmora 2.1.zip", "Updates/kept.txt",
                                          "Updates/link", "Updates/link/through.txt", "outside"}));
     EXPECT_FALSE(QFileInfo(folder() + "/link").isSymLink());
@@ -61,8 +78,70 @@ TEST_F(UpdateArchiveTest, ALinkAlreadyInTheFolderIsNotWrittenThrough) {
     ASSERT_TRUE(QDir().mkpath(outside));
     ASSERT_TRUE(QFile::link(outside, folder() + "/planted"));
     ASSERT_TRUE(writeZip(archive(), {{"planted/evil.txt", "x"}}));
-    EXPECT_THROW(UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder())), IOException);
+    EXPECT_THROW(unpack(), IOException);
     EXPECT_FALSE(QFileInfo::exists(outside + "/evil.txt"));
+}
+
+TEST_F(UpdateArchiveTest, AnUnpackPastItsBoundStopsAndLeavesNothingItWrote) {
+    ASSERT_TRUE(writeZip(dir.path() + "/bomb.zip", {{"docs/"},
+                                                    {"docs/read me.txt", "notes"},
+                                                    {"older.txt", "replaced"},
+                                                    {"Velmora 2.1.deb", QByteArray(1024 * 1024, '\0')}}));
+    // Noise does not compress: it unpacks to about its own size.
+    QByteArray noise(3000, '\0');
+    QRandomGenerator seeded(7);
+    for (char& byte : noise) {
+        byte = static_cast<char>(seeded.bounded(256));
+    }
+    ASSERT_TRUE(
+        writeZip(dir.path() + "/plain.zip", {{"part 1", noise.left(1000)}, {"part 2", noise.mid(1000)}}));
+    const struct {
+        const char* name;
+        QString archive;
+        qint64 freeSpace;
+        UpdateArchive::Outcome outcome;
+        QStringList left;
+    } cases[] = {
+        // What it replaced goes too: it is no longer what was there.
+        {"a megabyte from a few kilobytes",
+         "bomb.zip",
+         kRoomEnough,
+         UpdateArchive::Outcome::LargerThanAnUpdate,
+         {"Velmora 2.1.zip"}},
+        {"a byte short of the free space",
+         "plain.zip",
+         2999,
+         UpdateArchive::Outcome::LargerThanFreeSpace,
+         {"Velmora 2.1.zip", "older.txt"}},
+        {"exactly the free space",
+         "plain.zip",
+         3000,
+         UpdateArchive::Outcome::Unpacked,
+         {"Velmora 2.1.zip", "older.txt", "part 1", "part 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        ASSERT_TRUE(QFile::copy(dir.path() + "/" + c.archive, archive()));
+        QFile older(folder() + "/older.txt");
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("was here");
+        older.close();
+        EXPECT_EQ(UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder()), c.freeSpace), c.outcome);
+        EXPECT_EQ(filesBelow(folder()), c.left);
+    }
+    EXPECT_EQ(read(folder() + "/part 1") + read(folder() + "/part 2"), noise);
+}
+
+TEST_F(UpdateArchiveTest, AnUnpackThatFailsHalfwayLeavesNothingItWrote) {
+    const QString outside = dir.path() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, folder() + "/planted"));
+    ASSERT_TRUE(writeZip(archive(), {{"first/"}, {"first/one.txt", "1"}, {"planted/evil.txt", "x"}}));
+    EXPECT_THROW(unpack(), IOException);
+    EXPECT_EQ(filesBelow(folder()), QStringList({"Velmora 2.1.zip", "planted"}));
+    EXPECT_TRUE(filesBelow(outside).isEmpty());
 }
 
 TEST_F(UpdateArchiveTest, ADamagedOrMissingArchiveRaises) {
@@ -70,9 +149,10 @@ TEST_F(UpdateArchiveTest, ADamagedOrMissingArchiveRaises) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("PK\x03\x04 this is no archive at all");
     damaged.close();
-    EXPECT_THROW(UpdateArchive::Unpack(FolderItem(archive()), FolderItem(folder())), IOException);
-    EXPECT_THROW(UpdateArchive::Unpack(FolderItem(folder() + "/gone.zip"), FolderItem(folder())),
-                 IOException);
+    EXPECT_THROW(unpack(), IOException);
+    EXPECT_THROW(
+        (void)UpdateArchive::Unpack(FolderItem(folder() + "/gone.zip"), FolderItem(folder()), kRoomEnough),
+        IOException);
 }
 
 } // namespace

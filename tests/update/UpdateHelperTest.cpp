@@ -152,6 +152,9 @@ TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersN
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString refused = QString("http://127.0.0.1:%1/update.php").arg(closed.serverPort());
     closed.close();
+    // Well-formed and offering an update, but far longer than any real reply.
+    const QByteArray longReply = "<Versions>" + QByteArray(2 * 1024 * 1024, ' ') +
+                                 "<VersionInfo version=\"2.1\" updateURL=\"http://h/u.zip\"/></Versions>";
     struct Case {
         const char* name;
         LoopbackHttpServer::Response response;
@@ -170,6 +173,11 @@ TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersN
          kError},
         {"XML error page", {.status = 404, .body = "<Error>not here</Error>"}, serviceURL(), kNoUpdates},
         {"connection dropped", {.body = kOneUpdate, .dropConnection = true}, serviceURL(), kError},
+        {"longer than any reply", {.body = longReply}, serviceURL(), kError},
+        {"longer than any reply, length unsaid",
+         {.body = longReply, .lengthUnsaid = true},
+         serviceURL(),
+         kError},
         {"connection refused", {}, refused, kError},
         {"not an http: address", {}, "https://" + server.hostAndPort() + "/update.php", kError},
     };
@@ -183,7 +191,7 @@ TEST_F(UpdateHelperTest, AReplyThatCannotBeReadIsAnErrorAndAnXmlErrorPageOffersN
     }
     EXPECT_TRUE(prompter.questions().empty());
     EXPECT_TRUE(download.calls.isEmpty());
-    EXPECT_EQ(server.requests().size(), 5u) << "only http: addresses are asked";
+    EXPECT_EQ(server.requests().size(), 7u) << "only http: addresses are asked";
 }
 
 TEST_F(UpdateHelperTest, ASlowServerGetsTheWaitingWindowWhichGoesAwayByItself) {

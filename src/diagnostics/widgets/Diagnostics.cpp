@@ -10,11 +10,11 @@ void Diagnostics::Install(AppWindows& windows) {
         for (int i = 0; reports && i < reports->Count(); ++i) {
             window.AddReport(reports->Key(i), reports->Value(i).toString());
         }
-        window.exec();
+        window.Send();
     };
     windows.sendReport = [](const QString& report) {
         SendReportWindow window({report}, QString(), SendReportWindow::Services::Program());
-        window.exec();
+        window.Send();
     };
     static AssertionDialog assertions;
     assertions.Install();

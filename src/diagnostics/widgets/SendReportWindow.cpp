@@ -5,6 +5,7 @@
 #include "core/widgets/WindowExt.h"
 #include "diagnostics/widgets/DebugWindow.h"
 #include "platform/PluginLoader.h"
+#include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
 
 #include <QGridLayout>
@@ -33,6 +34,14 @@ bool isAccepted(int32_t status) {
     return status >= 200 && status <= 299;
 }
 
+QString keptMessage(std::size_t kept) {
+    return kept == 1
+               ? QStringLiteral("The error report could not be sent. It is kept and will be offered for "
+                                "sending again the next time Velmora starts.")
+               : QStringLiteral("The error reports could not be sent. They are kept and will be offered "
+                                "for sending again the next time Velmora starts.");
+}
+
 } // namespace
 
 SendReportWindow::Services SendReportWindow::Services::Program() {
@@ -58,7 +67,8 @@ SendReportWindow::Services SendReportWindow::Services::Program() {
 SendReportWindow::SendReportWindow(const QStringList& lines, const QString& subject, Services services,
                                    QWidget* parent)
     : SendReportWindow(std::move(services), parent) {
-    queue(NewReportKey(mServices.now()), subject, lines.join(kLineEnd));
+    const QString message = lines.join(kLineEnd);
+    mReports.push_back({NewReportKey(mServices.now()), subject, message, subject + kLineEnd + message});
 }
 
 SendReportWindow::SendReportWindow(Services services, QWidget* parent)
@@ -112,19 +122,22 @@ QString SendReportWindow::PlatformText() {
     return QStringLiteral("Linux-") + QSysInfo::currentCpuArchitecture();
 }
 
-void SendReportWindow::queue(const QString& key, const QString& subject, const QString& message) {
-    mKeys.append(key);
-    mSubjects.append(subject);
-    mMessages.append(message);
-}
-
+// The stored text goes back into the store as it came: rebuilt from subject and message, a text without
+// CR LF would gain one at every run that fails.
 void SendReportWindow::AddReport(const QString& key, const QString& text) {
     rememberKey(key);
     const qsizetype end = text.indexOf(kLineEnd);
     if (end < 0) {
-        queue(key, text, QString());
+        mReports.push_back({key, text, QString(), text});
     } else {
-        queue(key, text.left(end), text.mid(end + kLineEnd.size()));
+        mReports.push_back({key, text.left(end), text.mid(end + kLineEnd.size()), text});
+    }
+}
+
+void SendReportWindow::Send() {
+    exec();
+    if (mFailed) {
+        Prompter::current().message(keptMessage(mReports.size() - mNext));
     }
 }
 
@@ -141,9 +154,9 @@ void SendReportWindow::showEvent(QShowEvent* event) {
 }
 
 void SendReportWindow::storeAll() {
-    for (qsizetype i = 0; i < mKeys.size(); ++i) {
+    for (const QueuedReport& report : mReports) {
         if (mServices.storeAdd) {
-            mServices.storeAdd(mKeys[i], mSubjects[i] + kLineEnd + mMessages[i]);
+            mServices.storeAdd(report.key, report.stored);
         }
     }
 }
@@ -152,18 +165,19 @@ void SendReportWindow::postNext() {
     if (mFinished) {
         return;
     }
-    if (mNext >= mKeys.size()) {
+    if (mNext >= mReports.size()) {
         finish();
         return;
     }
+    const QueuedReport& report = mReports[mNext];
     QList<QPair<QString, QString>> form{
         {QStringLiteral("appName"), QStringLiteral("Velmora")},
         {QStringLiteral("appVersion"), CommonConsts::kShortVersion()},
-        {QStringLiteral("error_results"), mMessages[mNext]},
+        {QStringLiteral("error_results"), report.message},
         {QStringLiteral("platform"), PlatformText()},
     };
-    if (!mSubjects[mNext].isEmpty()) {
-        form.append({QStringLiteral("subject"), mSubjects[mNext]});
+    if (!report.subject.isEmpty()) {
+        form.append({QStringLiteral("subject"), report.subject});
     }
     if (mSocket) {
         mSocket->deleteLater(); // we may be inside its own handler
@@ -190,7 +204,7 @@ void SendReportWindow::ReportSenderPageReceived(DelegateHTTPSocket&, const QStri
         return;
     }
     if (mServices.storeRemove) {
-        mServices.storeRemove(mKeys[mNext]);
+        mServices.storeRemove(mReports[mNext].key);
     }
     ++mNext;
     postNext();
@@ -218,5 +232,6 @@ void SendReportWindow::finish() {
         return;
     }
     mFinished = true;
-    done(mNext >= mKeys.size() ? QDialog::Accepted : QDialog::Rejected);
+    mFailed = mNext < mReports.size();
+    done(mFailed ? QDialog::Rejected : QDialog::Accepted);
 }

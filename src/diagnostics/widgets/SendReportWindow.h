@@ -9,16 +9,18 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class QPushButton;
 
 // The "Sending Report" window: posts each queued error report as a form to "/error_report.php" of the
 // report service, one after the other, while it is shown. Every queued report goes into the store of unsent
-// reports before the first post, and leaves it only once the service has accepted it (a 2xx answer). Any
-// other answer, a network error, the transfer limit, or Cancel (which stops the post in flight) ends the run
-// with that report and the later ones still stored, to be offered again at the next start. The window hides
-// itself when the run ends, which ends its modal show. The posts run on the main thread's event loop; closing
-// or destroying the window stops them, so quitting never waits for the service.
+// reports before the first post (a stored report exactly as it was stored), and leaves it only once the
+// service has accepted it (a 2xx answer). Any other answer, a network error, the transfer limit, or Cancel
+// (which stops the post in flight) ends the run with that report and the later ones still stored, to be
+// offered again at the next start. The window hides itself when the run ends, which ends its modal show. The
+// posts run on the main thread's event loop; closing or destroying the window stops them, so quitting never
+// waits for the service.
 class SendReportWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -46,8 +48,12 @@ public:
     ~SendReportWindow() override;
 
     // Queues a stored report under its key: the subject is the text up to the first CR LF, the message the
-    // rest.
+    // rest. The store gets the text back unchanged.
     void AddReport(const QString& key, const QString& text);
+
+    // Shows the window modally until its run ends. A run that ended with reports unsent, other than by the
+    // user's Cancel, tells the user that they are kept for the next start: the window alone just vanishes.
+    void Send();
 
     // The socket's handlers.
     void ReportSenderError(DelegateHTTPSocket& socket, int32_t code);
@@ -61,7 +67,7 @@ public:
     static QString PlatformText();
 
     QPushButton* CancelButton() const { return mCancelButton; }
-    int QueuedReports() const { return static_cast<int>(mKeys.size()); }
+    int QueuedReports() const { return static_cast<int>(mReports.size()); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,19 +76,24 @@ public slots:
     void reject() override;
 
 private:
+    struct QueuedReport {
+        QString key;
+        QString subject;
+        QString message;
+        QString stored; // the text the store holds for it
+    };
+
     void build();
-    void queue(const QString& key, const QString& subject, const QString& message);
     void storeAll();
     void postNext();
     void finish();
 
     Services mServices;
-    QStringList mKeys;
-    QStringList mSubjects;
-    QStringList mMessages;
-    int mNext = 0;
+    std::vector<QueuedReport> mReports;
+    std::size_t mNext = 0;
     bool mStarted = false;
     bool mFinished = false;
+    bool mFailed = false; // the run ended with reports the service did not take, and not by Cancel
     QPointer<DelegateHTTPSocket> mSocket;
     QPushButton* mCancelButton = nullptr;
 };

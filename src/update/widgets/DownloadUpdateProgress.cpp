@@ -37,6 +37,16 @@ QString noPackageMessage(const FolderItem& package) {
         .arg(package.Name());
 }
 
+QString notUnpackedMessage(UpdateArchive::Outcome outcome, const FolderItem& folder) {
+    if (outcome == UpdateArchive::Outcome::LargerThanFreeSpace) {
+        return QStringLiteral("The update could not be unpacked: there is not enough free space on the disk "
+                              "for it (in \"%1\"). Please make room and try again.")
+            .arg(folder.AbsolutePath());
+    }
+    return QStringLiteral("The update could not be unpacked: it unpacks to far more than any update, so it "
+                          "cannot be installed. Please try again later.");
+}
+
 int32_t progressNumber(qint64 bytes) {
     return static_cast<int32_t>(std::clamp<qint64>(bytes, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -137,7 +147,13 @@ bool DownloadUpdateProgress::askToInstall() const {
 // The archive is recorded before it is unpacked, so the next start deletes it whatever unpacking does.
 void DownloadUpdateProgress::install() {
     recordTemporaryFile(downloadFile);
-    UpdateArchive::Unpack(downloadFile, downloadFile.Parent());
+    const FolderItem folder = downloadFile.Parent();
+    const UpdateArchive::Outcome unpacked =
+        UpdateArchive::Unpack(downloadFile, folder, mServices.freeSpace(folder));
+    if (unpacked != UpdateArchive::Outcome::Unpacked) {
+        Prompter::current().message(notUnpackedMessage(unpacked, folder));
+        return;
+    }
     const FolderItem package = UpdateFileNames::PackageFile(downloadFile);
     // An archive named like its package is no package of its own.
     if (!package.Exists() || package.AbsolutePath() == downloadFile.AbsolutePath()) {

@@ -21,8 +21,8 @@ class ProgressWindow;
 //
 // Only a transfer of this object that ended with status 200 is offered for installation: a failed,
 // refused or cancelled transfer leaves no file behind, and an older file of the same name is never taken.
-// A transfer that failed, and an archive without its package, end in a message saying why; Velmora keeps
-// running. Cancel ends silently.
+// A transfer that failed, an archive that would unpack past its bounds (UpdateArchive::Unpack) and an archive
+// without its package end in a message saying why; Velmora keeps running. Cancel ends silently.
 class DownloadUpdateProgress final : public UpdateUpdateProgressHandler, public UpdateHTTPHandler {
 public:
     explicit DownloadUpdateProgress(UpdateServices services = UpdateServices::Program());

@@ -11,10 +11,15 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kErrorMessage =
     QStringLiteral("An error occurred while checking for updates, please try again later.");
+
+// The service's reply lists a few updates with their notes, a few kilobytes; one past this is no reply.
+constexpr qint64 kLongestReply = 1024 * 1024;
 
 // Yes is the action button; No, like closing the box, is the cancel button.
 PromptQuestion yesNo(const QString& title, const QString& message) {
@@ -203,7 +208,12 @@ void UpdateHelper::HTTPPageReceived(const QString&, int32_t status, const Intern
     requestEnded(status, headers);
 }
 
+// A reply too long to be real is not read to its end, let alone held: it ends as one that broke off.
 void UpdateHelper::HTTPReceiveProgress(qint64 received, qint64 total, const QByteArray& data) {
+    if (std::max(received, total) > kLongestReply) {
+        mUpdateHTTP->Socket().Abort();
+        return;
+    }
     if (!mDownloadStates.empty() && mDownloadStates.back().mReceiveProgress) {
         const UpdateDownloadState& state = mDownloadStates.back();
         state.mReceiveProgress->ReceiveProgress(state.mUpdateProgressObj, received, total, data);

@@ -158,8 +158,10 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Response& response) {
     // A dropped answer promises more body than it sends, so the client sees an answer that broke off.
     const qsizetype promised = response.body.size() + (response.dropConnection ? 100 : 0);
     QByteArray text = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                      reasonPhrase(response.status) + "\r\nContent-Length: " + QByteArray::number(promised) +
-                      "\r\nConnection: close\r\n";
+                      reasonPhrase(response.status) + "\r\nConnection: close\r\n";
+    if (!response.lengthUnsaid) {
+        text += "Content-Length: " + QByteArray::number(promised) + "\r\n";
+    }
     for (const auto& [name, value] : response.headers) {
         text += name + ": " + value + "\r\n";
     }

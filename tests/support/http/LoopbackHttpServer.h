@@ -34,6 +34,7 @@ public:
         std::chrono::milliseconds delay{0};
         bool dropConnection = false;  // the connection closes in the middle of the answer
         bool closeUnanswered = false; // the connection closes before any answer
+        bool lengthUnsaid = false;    // no Content-Length: the body ends where the connection does
     };
 
     struct Request {
