@@ -1,17 +1,21 @@
 #include "StatusWindowDriver.h"
 
+#include "gpslog/NMEA_XMLDataFile.h"
 #include "gpsrecorder/NMEAData.h"
 #include "support/FakeSerialLink.h"
 #include "support/GTestPrinters.h"
 #include "support/ModalFrame.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +44,20 @@ const QByteArray kRMC =
     nmeaSentence("GPRMC,120000,A,3351.408,S,15112.918,E," +
                  QByteArray::number(44 / 1.687809857094443, 'f', 6) + ",271.26,140826,,") +
     "\r\n";
+
+// The fix's sentences with field `index` of its RMC set to `value`, under a checksum made anew: what a noisy
+// line gives one time in 256.
+QByteArray withRMCField(const SimulatedFix& fix, int index, const QByteArray& value) {
+    QList<QByteArray> lines = fix.sentences.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.startsWith("$GPRMC")) {
+            QList<QByteArray> fields = line.mid(1, line.indexOf('*') - 1).split(',');
+            fields[index] = value;
+            line = nmeaSentence(fields.join(',')) + "\r";
+        }
+    }
+    return lines.join('\n');
+}
 
 } // namespace
 
@@ -121,6 +139,33 @@ TEST(NMEAStatus, OpensAPortThatBecomesAvailableLater) {
     EXPECT_TRUE(driver.waitForPort());
     EXPECT_TRUE(link->isOpen());
     EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
+}
+
+// A corrupted fix that its checksum passes shows as no fix and never reaches the recording: neither its speed
+// of 1e300 knots nor its position 99 degrees 90 minutes north, nor the g of such a change of speed.
+TEST(NMEAStatus, AFixNoReceiverCanReportIsNoFixOnScreenNorInTheRecording) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    const std::vector<SimulatedFix> drive = generatedDrive(1, standardDrive(2));
+    for (size_t i = 0; i < drive.size(); ++i) {
+        const bool corrupted = i == 8 || i == 10;
+        const QByteArray sentences = i == 8    ? withRMCField(drive[i], 7, "1e300")
+                                     : i == 10 ? withRMCField(drive[i], 3, "9990.0000")
+                                               : drive[i].sentences;
+        EXPECT_TRUE(f.driver.sendFix(drive[i].time, sentences)) << i;
+        EXPECT_EQ(f.location().front() == "No Lock", corrupted) << i;
+    }
+    f.driver.close();
+    const QFileInfoList files = QDir(f.driver.folder.path()).entryInfoList({"*.gps"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const NMEA_XMLDataFile recording{FolderItem(files.front().absoluteFilePath())};
+    ASSERT_GT(recording.NumPoints(), 10);
+    for (int32_t i = 0; i < recording.NumPoints(); ++i) {
+        const DictionaryPtr entry = recording.Entry(i, {"velocity", "latitude", "longitudinalAccel"});
+        EXPECT_LE(entry->Value("velocity").toDouble(), 54.001) << i;
+        EXPECT_NEAR(entry->Value("latitude").toDouble(), 47.5, 1e-6) << i;
+        EXPECT_LT(std::abs(entry->Value("longitudinalAccel").toDouble()), 1) << i;
+    }
 }
 
 // A receiver that sends sentences the window does not read says so once per sentence, after its data
