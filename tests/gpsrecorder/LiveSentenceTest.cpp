@@ -233,17 +233,29 @@ TEST(LiveSentence, ShortSentencesAreSkippedAndTheReceiverGoesOn) {
     EXPECT_TRUE(r.data.Locked());
 }
 
-// Each unrecognised sentence name is told once, with the sentence's body; the logger's QTM is ignored.
+// Each unrecognised sentence name is told once, whatever its letter case, in printable characters and cut
+// short; the logger's QTM is ignored.
 TEST(LiveSentence, UnrecognisedSentencesAreToldOncePerName) {
     LiveReceiver r;
     r.parse("$HELLO*");
     r.parse(nmeaSentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"));
-    r.parse(nmeaSentence("GPVTG,055.0,T,034.4,M,005.5,N,010.2,K"));
+    r.parse(nmeaSentence("gpvtg,055.0,T,034.4,M,005.5,N,010.2,K"));
     r.parse(nmeaSentence("GNGGA,123519,4916.45,N,12311.12,W,1,08,0.9,545.4,M,46.9,M,,"));
     r.parse(nmeaSentence("MQGGA,1,2"));
     r.parse(nmeaSentence("MQQTM,1,2"));
+    r.parse("$\x01\xffp\tx,1*");
+    r.parse("$" + QByteArray(40, 'A') + ",1*");
+    r.parse("$,1,2*");
     EXPECT_EQ(r.unrecognised,
-              (QStringList{"HELLO", "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K",
-                           "GNGGA,123519,4916.45,N,12311.12,W,1,08,0.9,545.4,M,46.9,M,,", "MQGGA,1,2"}));
+              (QStringList{"HELLO", "GPVTG", "GNGGA", "MQGGA", "??P?X", "AAAAAAAAAAAAAAAA..."}));
     EXPECT_FALSE(r.data.Locked());
+}
+
+// Line noise makes a new name of almost every line: the names remembered, and so those told, are bounded.
+TEST(LiveSentence, LineNoiseTellsABoundedNumberOfNames) {
+    LiveReceiver r;
+    for (qsizetype i = 0; i < 3 * NMEAData::kMaxUnrecognisedNames; ++i) {
+        r.parse("$N" + QByteArray::number(i) + ",1*");
+    }
+    EXPECT_EQ(r.unrecognised.size(), NMEAData::kMaxUnrecognisedNames);
 }

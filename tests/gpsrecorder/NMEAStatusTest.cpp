@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -168,8 +171,7 @@ TEST(NMEAStatus, AFixNoReceiverCanReportIsNoFixOnScreenNorInTheRecording) {
     }
 }
 
-// A receiver that sends sentences the window does not read says so once per sentence, after its data
-// event has returned.
+// A receiver that sends sentences the window does not read says so once, after its data event has returned.
 TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
     ScriptedPrompter prompter;
     FakePortWindow f;
@@ -179,8 +181,60 @@ TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
     EXPECT_TRUE(prompter.messages().isEmpty());
     StatusWindowDriver::spinUntil([&] { return !prompter.messages().isEmpty(); });
     f.link->receive(vtg);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(prompter.messages(), QStringList{"GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"});
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"The GPS receiver sends sentences that Velmora does not read: GPVTG."});
+}
+
+// A multi-constellation receiver sends nine sentence names the window does not read, its fixes among them in
+// $GNRMC: one message names them all and says what to do, however long the receiver goes on.
+TEST(NMEAStatus, TellsOfAReceiverOfAnotherTalkerInOneMessage) {
+    ScriptedPrompter prompter;
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QFile log(VELMORA_REALDATA_DIR "/nmea/gpsd_quectel-l76k-nmea.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    for (qsizetype at = 0; at < lines.size(); at += 30) {
+        f.link->receive(lines.mid(at, 30).join("\r\n") + "\r\n");
+        QCoreApplication::processEvents();
+    }
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(
+        prompter.messages().front(),
+        "The GPS receiver sends sentences that Velmora does not read: BDGSV, GLGSV, GNRMC, GNVTG, GNZDA, "
+        "GNGGA, GNGLL, GNGSA and GPTXT. Velmora cannot show its fixes: it reads a GPS receiver's fixes "
+        "from the GPS talker's $GPRMC sentences, and this receiver has none: its fixes are in $GNRMC "
+        "sentences. Set the receiver to write $GPRMC sentences.");
+}
+
+// Line noise makes a new sentence name of almost every line: one message names the first ten in printable
+// characters and counts the others.
+TEST(NMEAStatus, LineNoiseGivesOneMessageOfPrintableNames) {
+    ScriptedPrompter prompter;
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QRandomGenerator random(7);
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        QByteArray noise;
+        for (int line = 0; line < 200; ++line) {
+            QByteArray name(1 + random.bounded(30), Qt::Uninitialized);
+            for (char& c : name) {
+                c = char(random.bounded(256));
+            }
+            noise += "$" + name.replace('\r', 'r').replace(',', ';') + ",1*\r\n";
+        }
+        f.link->receive(noise);
+        QCoreApplication::processEvents();
+    }
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString& message = prompter.messages().front();
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](QChar c) { return c.isPrint(); }))
+        << message.toStdString();
+    EXPECT_EQ(message.count(", "), 9) << message.toStdString();
+    EXPECT_TRUE(message.contains(QRegularExpression(" and \\d+ more\\.$"))) << message.toStdString();
 }
 
 TEST(NMEAStatus, TheIndicatorShowsTheRecordingAndItsCountdownAndEndsItWhenClicked) {
