@@ -9,12 +9,26 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
 const QDateTime kNow(QDate(2024, 2, 29), QTime(23, 59, 30), Qt::UTC);
+
+// What may become a sample lies on the globe and moves slower than 1,000 knots: whatever the line read, a
+// reading beyond those is no fix.
+bool isPossibleFix(const NMEASentence& sentence) {
+    constexpr double kMaxFeetPerSecond = 1000 * 1.687809857094443;
+    return std::abs(sentence.latitude.value_or(0)) <= 90 && std::abs(sentence.longitude.value_or(0)) <= 180 &&
+           std::abs(sentence.velocity.value_or(0)) <= kMaxFeetPerSecond;
+}
+
+bool mayBecomeASample(const NMEASentence& sentence) {
+    return sentence.locked.value_or(false) || sentence.key.starts_with("MQGGA");
+}
 
 void parseEachLine(QByteArrayView text) {
     LineStream lines(text, LineStream::FinalLineEnd::GivesNothing);
@@ -28,6 +42,11 @@ void parseEachLine(QByteArrayView text) {
             }
         } catch (const OutOfBoundsException&) {
             // A valid sentence with too few fields: the one error the parser raises.
+        }
+    }
+    for (const NMEASentence& sentence : earlier) {
+        if (mayBecomeASample(sentence) && !isPossibleFix(sentence)) {
+            std::abort();
         }
     }
 }

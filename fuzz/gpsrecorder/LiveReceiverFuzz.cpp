@@ -4,14 +4,22 @@
 
 #include <QTimeZone>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
+// Whatever the line carried, the receiver holds no position off the globe and no speed of 1,000 knots or more
+// (in ft/s, its units here).
 void readEverything(NMEAData& data) {
-    volatile double sink = data.Latitude() + data.Longitude() + data.Altitude() + data.Heading() +
-                           data.Velocity() + data.NumSatellites() + data.HorizDilution();
+    constexpr double kMaxFeetPerSecond = 1000 * 1.687809857094443;
+    if (std::abs(data.Latitude()) > 90 || std::abs(data.Longitude()) > 180 ||
+        !(std::abs(data.Velocity()) <= kMaxFeetPerSecond)) {
+        std::abort();
+    }
+    volatile double sink = data.Altitude() + data.Heading() + data.NumSatellites() + data.HorizDilution();
     (void)sink;
 }
 

@@ -56,13 +56,13 @@ struct RMCSurvey {
         }
         if (sameText(*name, "MQGGA")) {
             loggerRecords = true;
-        } else if (name->size() == 5 && sameText(name->sliced(2), "RMC")) {
-            if (sameText(name->first(2), "GP")) {
-                TakeGPSTalker(line);
-            } else if (const QString other = '$' + QString::fromLatin1(*name).toUpper();
-                       !otherTalkers.contains(other)) {
+        } else if (NMEALogSurvey::IsAnotherTalkersRMC(*name)) {
+            if (const QString other = '$' + QString::fromLatin1(*name).toUpper();
+                !otherTalkers.contains(other)) {
                 otherTalkers << other;
             }
+        } else if (sameText(*name, "GPRMC")) {
+            TakeGPSTalker(line);
         }
     }
 
@@ -78,13 +78,29 @@ struct RMCSurvey {
     }
 };
 
-// "A", "A and B", "A, B and C".
-QString listed(const QStringList& items) {
+QString readsFixesOf(const QString& source) {
+    return QStringLiteral("it reads a GPS %1's fixes from the GPS talker's $GPRMC sentences").arg(source);
+}
+
+const QString kWriteGPSTalker = QStringLiteral(" Set the receiver to write $GPRMC sentences.");
+
+} // namespace
+
+bool NMEALogSurvey::IsAnotherTalkersRMC(QByteArrayView name) {
+    return name.size() == 5 && sameText(name.sliced(2), "RMC") && !sameText(name.first(2), "GP");
+}
+
+QString NMEALogSurvey::FixesOfAnotherTalker(const QString& source, const QStringList& rmcNames) {
+    return readsFixesOf(source) +
+           QStringLiteral(", and this %1 has none: its fixes are in %2 sentences.")
+               .arg(source, Listed(rmcNames)) +
+           kWriteGPSTalker;
+}
+
+QString NMEALogSurvey::Listed(const QStringList& items) {
     return items.size() < 2 ? items.join(QString())
                             : items.mid(0, items.size() - 1).join(", ") + " and " + items.last();
 }
-
-} // namespace
 
 bool NMEALogSurvey::HoldsSentences(QIODevice& file) {
     const QByteArray head = file.read(kHeadBytes);
@@ -111,11 +127,8 @@ std::optional<QString> NMEALogSurvey::WhyNoFix(QIODevice& file, const QString& n
     if (survey.gpsTalkerValidFix || survey.loggerRecords) {
         return std::nullopt;
     }
-    const QString reads =
-        QStringLiteral(
-            "Velmora cannot open \"%1\": it reads a GPS log's fixes from the GPS talker's $GPRMC sentences")
-            .arg(name);
-    const QString writeThem = QStringLiteral(" Set the receiver to write $GPRMC sentences.");
+    const QString cannotOpen = QStringLiteral("Velmora cannot open \"%1\": ").arg(name);
+    const QString reads = cannotOpen + readsFixesOf(QStringLiteral("log"));
     if (survey.gpsTalker && !survey.gpsTalkerChecked) {
         return reads +
                QStringLiteral(", each ending in its checksum (\"*\" and two hexadecimal digits), and no "
@@ -128,10 +141,7 @@ std::optional<QString> NMEALogSurvey::WhyNoFix(QIODevice& file, const QString& n
                               "holds one: the receiver had no fix while it logged.");
     }
     if (!survey.otherTalkers.isEmpty()) {
-        return reads +
-               QStringLiteral(", and this log has none: its fixes are in %1 sentences.")
-                   .arg(listed(survey.otherTalkers)) +
-               writeThem;
+        return cannotOpen + FixesOfAnotherTalker(QStringLiteral("log"), survey.otherTalkers);
     }
-    return reads + QStringLiteral(", and this log has no RMC sentences at all.") + writeThem;
+    return reads + QStringLiteral(", and this log has no RMC sentences at all.") + kWriteGPSTalker;
 }

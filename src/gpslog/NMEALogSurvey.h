@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QIODevice;
@@ -20,5 +22,17 @@ bool HoldsSentences(QIODevice& file);
 // checksum or no valid fix. Nothing when none of these is the cause. Reads the whole device from its
 // current position.
 std::optional<QString> WhyNoFix(QIODevice& file, const QString& name);
+
+// True for the name of another talker's RMC sentence ("GNRMC", "GLRMC"; any letter case): the fixes of a
+// receiver that writes it are not read.
+bool IsAnotherTalkersRMC(QByteArrayView name);
+
+// What the user is told of fixes that are only in another talker's RMC sentences (`rmcNames`, "$GNRMC"), of
+// a `source` ("log", "receiver"): "it reads a GPS log's fixes from the GPS talker's $GPRMC sentences, and
+// this log has none: its fixes are in $GNRMC sentences. Set the receiver to write $GPRMC sentences."
+QString FixesOfAnotherTalker(const QString& source, const QStringList& rmcNames);
+
+// The items as the messages list them: "A", "A and B", "A, B and C".
+QString Listed(const QStringList& items);
 
 } // namespace NMEALogSurvey

@@ -143,20 +143,51 @@ std::optional<qint64> wholeSecondTime(QByteArrayView field) {
                           integer(chars(field, 4, 2)));
 }
 
+// A sentence corrupted in a way its checksum misses (one in 256), or sent with a bare "*" and no checksum,
+// reads as any number. What no receiver can report is no fix, so such a reading never becomes a run's
+// speed and distance nor a recording's: a position off the globe, minutes of arc that make a whole degree,
+// a speed beyond any vehicle.
+constexpr double kMaxLatitude = 90;
+constexpr double kMaxLongitude = 180;
+constexpr double kMaxKnots = 1000;
+
+// Whole degrees and minutes of arc as degrees; nothing beyond `maxDegrees` or for 60 minutes or more.
+std::optional<double> degreesOfArc(double degrees, double minutes, double maxDegrees) {
+    const double angle = degrees + minutes / 60;
+    if (!(minutes < 60) || !(std::abs(angle) <= maxDegrees)) {
+        return std::nullopt;
+    }
+    return angle;
+}
+
+// A speed in the unit setting's speed unit that a vehicle can reach.
+bool isVehicleSpeed(double speed, UnitType units) {
+    return std::abs(speed) <=
+           kMaxKnots * (units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+}
+
 // ddmm.mmmm (latitude, 2 degree digits) or dddmm.mmmm (longitude, 3): negative
-// unless the hemisphere is the positive one.
-double degreesAndMinutes(QByteArrayView value, qsizetype degreeDigits, QByteArrayView hemisphere,
-                         QByteArrayView positiveHemisphere) {
-    const double degrees = number(chars(value, 0, degreeDigits)) + number(chars(value, degreeDigits)) / 60;
-    return isText(hemisphere, positiveHemisphere) ? degrees : -degrees;
+// unless the hemisphere is the positive one; nothing for an angle no position has.
+std::optional<double> degreesAndMinutes(QByteArrayView value, qsizetype degreeDigits, double maxDegrees,
+                                        QByteArrayView hemisphere, QByteArrayView positiveHemisphere) {
+    const std::optional<double> degrees =
+        degreesOfArc(number(chars(value, 0, degreeDigits)), number(chars(value, degreeDigits)), maxDegrees);
+    if (!degrees) {
+        return std::nullopt;
+    }
+    return isText(hemisphere, positiveHemisphere) ? *degrees : -*degrees;
 }
 
 // The logger writes ddmm.mmmm as one number and negates it only for the negative hemisphere.
-double loggerDegrees(QByteArrayView value, QByteArrayView hemisphere, QByteArrayView negativeHemisphere) {
+std::optional<double> loggerDegrees(QByteArrayView value, double maxDegrees, QByteArrayView hemisphere,
+                                    QByteArrayView negativeHemisphere) {
     const double v = number(value);
     const int32_t d = IntegerMath::IFloor(v / 100);
-    const double degrees = (v - d * 100.0) / 60 + d;
-    return isText(hemisphere, negativeHemisphere) ? -degrees : degrees;
+    const std::optional<double> degrees = degreesOfArc(d, v - d * 100.0, maxDegrees);
+    if (!degrees) {
+        return std::nullopt;
+    }
+    return isText(hemisphere, negativeHemisphere) ? -*degrees : *degrees;
 }
 
 struct Parse {
@@ -188,8 +219,11 @@ std::optional<NMEASentence> ParseGPGGA(const Parse& p) {
         return std::nullopt;
     }
     s.dateFromClock = true;
-    s.latitude = degreesAndMinutes(f[2], 2, f[3], "N");
-    s.longitude = degreesAndMinutes(f[4], 3, f[5], "E");
+    s.latitude = degreesAndMinutes(f[2], 2, kMaxLatitude, f[3], "N");
+    s.longitude = degreesAndMinutes(f[4], 3, kMaxLongitude, f[5], "E");
+    if (!s.latitude || !s.longitude) {
+        return std::nullopt; // as a GGA without a fix quality
+    }
     s.numSatellites = integer(f[7]);
     s.horizDilution = number(f[8]);
     double altitude = 0;
@@ -231,13 +265,17 @@ std::optional<NMEASentence> parseGPGSV(const Parse& p) {
     return s;
 }
 
+NMEASentence voidRMC(const Parse& p) {
+    NMEASentence s = p.named();
+    s.locked = false;
+    return s;
+}
+
 std::optional<NMEASentence> parseGPRMC(const Parse& p) {
     const Fields& f = p.fields;
     const QByteArrayView status = f[2];
     if (isText(status, "V")) {
-        NMEASentence s = p.named();
-        s.locked = false;
-        return s;
+        return voidRMC(p);
     }
     if (!isText(status, "A")) {
         return std::nullopt;
@@ -253,10 +291,13 @@ std::optional<NMEASentence> parseGPRMC(const Parse& p) {
     if (!s.date) {
         return std::nullopt;
     }
-    s.latitude = degreesAndMinutes(f[3], 2, f[4], "N");
-    s.longitude = degreesAndMinutes(f[5], 3, f[6], "E");
+    s.latitude = degreesAndMinutes(f[3], 2, kMaxLatitude, f[4], "N");
+    s.longitude = degreesAndMinutes(f[5], 3, kMaxLongitude, f[6], "E");
     s.heading = number(f[8]);
     s.velocity = number(f[7]) * (p.units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+    if (!s.latitude || !s.longitude || !isVehicleSpeed(*s.velocity, p.units)) {
+        return voidRMC(p);
+    }
     return s;
 }
 
@@ -272,8 +313,11 @@ std::optional<NMEASentence> parseMQGGA(const Parse& p) {
         return std::nullopt;
     }
     s.dateFromClock = true;
-    s.latitude = loggerDegrees(f[2], f[3], "S");
-    s.longitude = loggerDegrees(f[4], f[5], "W");
+    s.latitude = loggerDegrees(f[2], kMaxLatitude, f[3], "S");
+    s.longitude = loggerDegrees(f[4], kMaxLongitude, f[5], "W");
+    if (!s.latitude || !s.longitude) {
+        return std::nullopt;
+    }
     const double altitude = number(f[9]);
     s.altitude = isText(f[10], "M") && p.units == kUnitsFeet ? altitude * kMetresToFeet : altitude;
     return s;
@@ -316,7 +360,8 @@ std::optional<NMEASentence> parseMQVTG(const Parse& p) {
         return std::nullopt;
     }
     const double speed = loggerSpeed(number(f[7]), f[8], p.units);
-    if (lastEarlierIs(p, "MQGGA/MQGGG")) {
+    // A record without its speed is never a sample.
+    if (lastEarlierIs(p, "MQGGA/MQGGG") && isVehicleSpeed(speed, p.units)) {
         NMEASentence& record = p.earlier.back();
         record.key = "MQGGA/MQGGG/MQVTG";
         record.heading = course;

@@ -36,6 +36,17 @@ bool startsWith(QByteArrayView body, QByteArrayView prefix) {
            qstrnicmp(body.data(), prefix.size(), prefix.data(), prefix.size()) == 0;
 }
 
+// What a message can show of a sentence name from the wire, which may be any bytes of any length.
+QByteArray printableName(QByteArrayView name) {
+    const bool cut = name.size() > NMEAData::kMaxSentenceNameLength;
+    QByteArray shown =
+        name.first(cut ? NMEAData::kMaxSentenceNameLength : name.size()).toByteArray().toUpper();
+    for (char& c : shown) {
+        c = c >= ' ' && c <= '~' ? c : '?';
+    }
+    return cut ? shown + "..." : shown;
+}
+
 QDateTime utcDateTime(qint64 msecsSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
 }
@@ -255,17 +266,18 @@ unsigned NMEAData::interpretGSV(QByteArrayView body) {
     return number == count ? kSatellitesInView : kNone;
 }
 
-// Shown once per sentence name, so a receiver that sends VTG or GLL every second, or a receiver of another
+// Told once per sentence name, so a receiver that sends VTG or GLL every second, or a receiver of another
 // talker, does not bury the window under messages.
 void NMEAData::reportUnrecognised(QByteArrayView body) {
     const qsizetype comma = body.indexOf(',');
-    const QByteArray name = body.first(comma < 0 ? body.size() : comma).toByteArray().toUpper();
-    if (mReportedNames.contains(name)) {
+    const QByteArray name = printableName(body.first(comma < 0 ? body.size() : comma));
+    // A body that begins with its fields ("$,...") names nothing to tell.
+    if (name.isEmpty() || mReportedNames.contains(name) || mReportedNames.size() >= kMaxUnrecognisedNames) {
         return;
     }
     mReportedNames.insert(name);
     if (mUnrecognised) {
-        mUnrecognised(QString::fromLatin1(body));
+        mUnrecognised(QString::fromLatin1(name));
     }
 }
 

@@ -32,8 +32,12 @@ public:
     enum UnitType : int32_t { kUnitsFeet = 0, kUnitsMetres = 1 };
     enum CalcLevelType : int32_t { kCalcFromPositions = 0, kCalcFromRMC = 1, kCalcFromQTM = 2 };
     using ChangedDelegate = Delegate<void(NMEAData&)>;
-    // Told the body of a sentence the receiver does not interpret, once per sentence name.
-    using UnrecognisedSentenceHandler = std::function<void(const QString& body)>;
+    // Told the name of a sentence the receiver does not interpret, once per name: in upper case, each
+    // character that is not printable ASCII as "?", and cut to kMaxSentenceNameLength characters and "...".
+    // Line noise makes a new name of almost every line, so only the first kMaxUnrecognisedNames are told.
+    using UnrecognisedSentenceHandler = std::function<void(const QString& name)>;
+    static constexpr qsizetype kMaxSentenceNameLength = 16;
+    static constexpr qsizetype kMaxUnrecognisedNames = 1000;
 
     static constexpr int kConsolidationPeriodMs = 25;
     // GSV cycles longer than this are not believed: no receiver reports that many messages.

@@ -303,6 +303,35 @@ TEST(NMEADataFileTest, AStretchOfInvalidFixesKeepsEachFixAtItsOwnTime) {
     EXPECT_NEAR(log->Raw(50).MPH(), 50 * 3600.0 / 5280, 1e-6);
 }
 
+// Two minutes north at 50 ft/s, with a corrupted fix that its checksum passes: one of 1e300 knots and one
+// 99 degrees 90 minutes north. Each is passed over as a void fix is, so the run keeps its top speed and its
+// path.
+TEST(NMEADataFileTest, FixesNoReceiverCanReportArePassedOver) {
+    constexpr double feetPerDegree = 364812.75;
+    QList<QByteArray> list;
+    for (int i = 0; i <= 120; ++i) {
+        QByteArray fix = rmc(43200 + i, 0, 50, 48.1173 + i * 50 / feetPerDegree);
+        const QByteArray body = fix.mid(1, fix.indexOf('*') - 1);
+        const QList<QByteArray> fields = body.split(',');
+        if (i == 40) {
+            fix = nmea(QByteArray(body).replace(fields[7], "1e300"));
+        } else if (i == 80) {
+            fix = nmea(QByteArray(body).replace(fields[3], "9990.0000"));
+        }
+        list << fix;
+    }
+    auto log = load(lines(list));
+    EXPECT_EQ(log->RawSampleCount(), 121);
+    log->UpdateMaximums();
+    ASSERT_TRUE(log->GetMaxSpeed());
+    EXPECT_NEAR(log->GetMaxSpeed()->data, 50 * 3600.0 / 5280, 1e-6);
+    for (const bool useLocation : {true, false}) {
+        const ComputedPoints points = SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
+        ASSERT_EQ(points.size(), 121u);
+        EXPECT_NEAR(points.back().distance, 50 * 120, 0.02 * 50 * 120) << "location " << useLocation;
+    }
+}
+
 TEST(NMEADataFileTest, ALogThatStartsMovingCoversItsDistanceFromTheStart) {
     // A minute of cruising north at 60 mph (88 ft/s), 1 Hz, from the first fix.
     constexpr double feetPerDegree = 364812.75;

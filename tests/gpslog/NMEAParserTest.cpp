@@ -150,6 +150,57 @@ TEST(NMEAParserTest, RmcFields) {
     EXPECT_FALSE(parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231394,,")).sentence);
 }
 
+// A corrupted line that passes its checksum (one in 256), or a sentence with a bare "*", reads as any number.
+// A position off the globe or with 60 minutes of arc or more, or a speed beyond any vehicle, is no fix: an
+// RMC says no more than a void one, a GGA or a logger record gives nothing. The globe's edges and the fastest
+// vehicles still read.
+TEST(NMEAParserTest, FixesNoReceiverCanReportAreNoFixes) {
+    struct Position {
+        QByteArray latitude, north, longitude, east;
+        bool fix;
+    } positions[] = {
+        {"4807.038", "N", "01131.000", "E", true},
+        {"9000.000", "S", "18000.000", "W", true},
+        {"8959.9999", "N", "17959.9999", "E", true},
+        {"9990.0000", "N", "01131.000", "E", false}, // 99 degrees 90 minutes
+        {"9000.001", "S", "01131.000", "E", false},
+        {"4860.000", "N", "01131.000", "E", false},
+        {"4807.038", "N", "18000.001", "W", false},
+        {"4807.038", "N", "01160.000", "E", false},
+        {"4807.038", "N", "99999.999", "E", false},
+    };
+    for (const Position& c : positions) {
+        const QByteArray position = c.latitude + "," + c.north + "," + c.longitude + "," + c.east;
+        const auto rmc = parse(nmea("GPRMC,123519,A," + position + ",022.4,084.4,230394,,")).sentence;
+        ASSERT_TRUE(rmc) << position.constData();
+        EXPECT_EQ(*rmc->locked, c.fix) << position.constData();
+        EXPECT_EQ(rmc->latitude.has_value(), c.fix) << position.constData();
+        const auto gga = parse(nmea("GPGGA,123519," + position + ",1,08,0.9,545.4,M,46.9,M,,")).sentence;
+        EXPECT_EQ(gga.has_value(), c.fix) << position.constData();
+        const auto logger = parse(nmea("MQGGA,123519," + position + ",1,08,0.9,545.4,M,46.9,M")).sentence;
+        EXPECT_EQ(logger.has_value(), c.fix) << position.constData();
+    }
+    struct Speed {
+        QByteArray knots;
+        bool fix;
+    } speeds[] = {{"1000", true},    {"-1000", true}, {"1000.001", false}, {"1e300", false},
+                  {"-1e300", false}, {"1e308", false}}; // the last is infinite in feet per second
+    for (const Speed& c : speeds) {
+        const auto rmc =
+            parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E," + c.knots + ",084.4,230394,,")).sentence;
+        ASSERT_TRUE(rmc) << c.knots.constData();
+        EXPECT_EQ(*rmc->locked, c.fix) << c.knots.constData();
+        EXPECT_EQ(rmc->velocity.has_value(), c.fix) << c.knots.constData();
+        for (const UnitType units : {kUnitsFeet, kUnitsMetres}) {
+            CalcLevelType level = kCalcFromPositions;
+            std::vector<NMEASentence> record(1);
+            record.back().key = "MQGGA/MQGGG";
+            ParseLine(nmea("MQVTG,84.4,T,,,,," + c.knots + ",N"), units, record, level, kToday);
+            EXPECT_EQ(record.back().velocity.has_value(), c.fix) << c.knots.constData();
+        }
+    }
+}
+
 TEST(NMEAParserTest, GsvSatellites) {
     const NMEASentence s =
         *parse("$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74").sentence;

@@ -137,6 +137,30 @@ TEST(LiveSentence, RMCVoidLosesTheFixAndKeepsTheValues) {
     EXPECT_TRUE(r.changes.empty());
 }
 
+// A noisy line passes a corrupted sentence's checksum one time in 256, and a bare "*" has none to pass: a fix
+// no receiver can report loses the fix as a void RMC does, keeping the last values, and a GGA that gives one
+// changes nothing, as one without a fix quality.
+TEST(LiveSentence, FixesNoReceiverCanReportAreNoFixes) {
+    for (const QByteArray& rmc :
+         {nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,1e300,45.0,230394,003.1,W"),
+          QByteArray("$GPRMC,123520,A,9990.0000,N,01131.000,E,10,084.4,230394,003.1,W*")}) {
+        LiveReceiver r;
+        r.parse(kRMC);
+        r.changes.clear();
+        r.parse(rmc);
+        EXPECT_FALSE(r.data.Locked()) << rmc.constData();
+        EXPECT_DOUBLE_EQ(r.data.Velocity(), 16.87809857094443) << rmc.constData();
+        EXPECT_DOUBLE_EQ(r.data.Latitude(), 48 + 7.038 / 60) << rmc.constData();
+        EXPECT_EQ(r.changes, (std::vector<std::string>{"fix", "position"})) << rmc.constData();
+    }
+    LiveReceiver r;
+    r.parse(kGGA);
+    r.changes.clear();
+    r.parse(nmeaSentence("GPGGA,123520,4916.45,N,99999.99,W,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_DOUBLE_EQ(r.data.Longitude(), -123.18533333333333);
+    EXPECT_TRUE(r.changes.empty());
+}
+
 TEST(LiveSentence, LinesThatFailTheCheckChangeNothing) {
     QByteArray wrongSum = kRMC;
     wrongSum[wrongSum.size() - 1] = wrongSum.back() == '0' ? '1' : '0';
@@ -209,17 +233,29 @@ TEST(LiveSentence, ShortSentencesAreSkippedAndTheReceiverGoesOn) {
     EXPECT_TRUE(r.data.Locked());
 }
 
-// Each unrecognised sentence name is told once, with the sentence's body; the logger's QTM is ignored.
+// Each unrecognised sentence name is told once, whatever its letter case, in printable characters and cut
+// short; the logger's QTM is ignored.
 TEST(LiveSentence, UnrecognisedSentencesAreToldOncePerName) {
     LiveReceiver r;
     r.parse("$HELLO*");
     r.parse(nmeaSentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"));
-    r.parse(nmeaSentence("GPVTG,055.0,T,034.4,M,005.5,N,010.2,K"));
+    r.parse(nmeaSentence("gpvtg,055.0,T,034.4,M,005.5,N,010.2,K"));
     r.parse(nmeaSentence("GNGGA,123519,4916.45,N,12311.12,W,1,08,0.9,545.4,M,46.9,M,,"));
     r.parse(nmeaSentence("MQGGA,1,2"));
     r.parse(nmeaSentence("MQQTM,1,2"));
+    r.parse("$\x01\xffp\tx,1*");
+    r.parse("$" + QByteArray(40, 'A') + ",1*");
+    r.parse("$,1,2*");
     EXPECT_EQ(r.unrecognised,
-              (QStringList{"HELLO", "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K",
-                           "GNGGA,123519,4916.45,N,12311.12,W,1,08,0.9,545.4,M,46.9,M,,", "MQGGA,1,2"}));
+              (QStringList{"HELLO", "GPVTG", "GNGGA", "MQGGA", "??P?X", "AAAAAAAAAAAAAAAA..."}));
     EXPECT_FALSE(r.data.Locked());
+}
+
+// Line noise makes a new name of almost every line: the names remembered, and so those told, are bounded.
+TEST(LiveSentence, LineNoiseTellsABoundedNumberOfNames) {
+    LiveReceiver r;
+    for (qsizetype i = 0; i < 3 * NMEAData::kMaxUnrecognisedNames; ++i) {
+        r.parse("$N" + QByteArray::number(i) + ",1*");
+    }
+    EXPECT_EQ(r.unrecognised.size(), NMEAData::kMaxUnrecognisedNames);
 }

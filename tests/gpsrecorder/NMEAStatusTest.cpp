@@ -1,17 +1,24 @@
 #include "StatusWindowDriver.h"
 
+#include "gpslog/NMEA_XMLDataFile.h"
 #include "gpsrecorder/NMEAData.h"
 #include "support/FakeSerialLink.h"
 #include "support/GTestPrinters.h"
 #include "support/ModalFrame.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +47,20 @@ const QByteArray kRMC =
     nmeaSentence("GPRMC,120000,A,3351.408,S,15112.918,E," +
                  QByteArray::number(44 / 1.687809857094443, 'f', 6) + ",271.26,140826,,") +
     "\r\n";
+
+// The fix's sentences with field `index` of its RMC set to `value`, under a checksum made anew: what a noisy
+// line gives one time in 256.
+QByteArray withRMCField(const SimulatedFix& fix, int index, const QByteArray& value) {
+    QList<QByteArray> lines = fix.sentences.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.startsWith("$GPRMC")) {
+            QList<QByteArray> fields = line.mid(1, line.indexOf('*') - 1).split(',');
+            fields[index] = value;
+            line = nmeaSentence(fields.join(',')) + "\r";
+        }
+    }
+    return lines.join('\n');
+}
 
 } // namespace
 
@@ -123,8 +144,34 @@ TEST(NMEAStatus, OpensAPortThatBecomesAvailableLater) {
     EXPECT_FALSE(driver.window->WaitingForSerialPortText()->isVisible());
 }
 
-// A receiver that sends sentences the window does not read says so once per sentence, after its data
-// event has returned.
+// A corrupted fix that its checksum passes shows as no fix and never reaches the recording: neither its speed
+// of 1e300 knots nor its position 99 degrees 90 minutes north, nor the g of such a change of speed.
+TEST(NMEAStatus, AFixNoReceiverCanReportIsNoFixOnScreenNorInTheRecording) {
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    const std::vector<SimulatedFix> drive = generatedDrive(1, standardDrive(2));
+    for (size_t i = 0; i < drive.size(); ++i) {
+        const bool corrupted = i == 8 || i == 10;
+        const QByteArray sentences = i == 8    ? withRMCField(drive[i], 7, "1e300")
+                                     : i == 10 ? withRMCField(drive[i], 3, "9990.0000")
+                                               : drive[i].sentences;
+        EXPECT_TRUE(f.driver.sendFix(drive[i].time, sentences)) << i;
+        EXPECT_EQ(f.location().front() == "No Lock", corrupted) << i;
+    }
+    f.driver.close();
+    const QFileInfoList files = QDir(f.driver.folder.path()).entryInfoList({"*.gps"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const NMEA_XMLDataFile recording{FolderItem(files.front().absoluteFilePath())};
+    ASSERT_GT(recording.NumPoints(), 10);
+    for (int32_t i = 0; i < recording.NumPoints(); ++i) {
+        const DictionaryPtr entry = recording.Entry(i, {"velocity", "latitude", "longitudinalAccel"});
+        EXPECT_LE(entry->Value("velocity").toDouble(), 54.001) << i;
+        EXPECT_NEAR(entry->Value("latitude").toDouble(), 47.5, 1e-6) << i;
+        EXPECT_LT(std::abs(entry->Value("longitudinalAccel").toDouble()), 1) << i;
+    }
+}
+
+// A receiver that sends sentences the window does not read says so once, after its data event has returned.
 TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
     ScriptedPrompter prompter;
     FakePortWindow f;
@@ -134,8 +181,60 @@ TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
     EXPECT_TRUE(prompter.messages().isEmpty());
     StatusWindowDriver::spinUntil([&] { return !prompter.messages().isEmpty(); });
     f.link->receive(vtg);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(prompter.messages(), QStringList{"GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"});
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"The GPS receiver sends sentences that Velmora does not read: GPVTG."});
+}
+
+// A multi-constellation receiver sends nine sentence names the window does not read, its fixes among them in
+// $GNRMC: one message names them all and says what to do, however long the receiver goes on.
+TEST(NMEAStatus, TellsOfAReceiverOfAnotherTalkerInOneMessage) {
+    ScriptedPrompter prompter;
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QFile log(VELMORA_REALDATA_DIR "/nmea/gpsd_quectel-l76k-nmea.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    for (qsizetype at = 0; at < lines.size(); at += 30) {
+        f.link->receive(lines.mid(at, 30).join("\r\n") + "\r\n");
+        QCoreApplication::processEvents();
+    }
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(
+        prompter.messages().front(),
+        "The GPS receiver sends sentences that Velmora does not read: BDGSV, GLGSV, GNRMC, GNVTG, GNZDA, "
+        "GNGGA, GNGLL, GNGSA and GPTXT. Velmora cannot show its fixes: it reads a GPS receiver's fixes "
+        "from the GPS talker's $GPRMC sentences, and this receiver has none: its fixes are in $GNRMC "
+        "sentences. Set the receiver to write $GPRMC sentences.");
+}
+
+// Line noise makes a new sentence name of almost every line: one message names the first ten in printable
+// characters and counts the others.
+TEST(NMEAStatus, LineNoiseGivesOneMessageOfPrintableNames) {
+    ScriptedPrompter prompter;
+    FakePortWindow f;
+    ASSERT_TRUE(f.driver.waitForPort());
+    QRandomGenerator random(7);
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        QByteArray noise;
+        for (int line = 0; line < 200; ++line) {
+            QByteArray name(1 + random.bounded(30), Qt::Uninitialized);
+            for (char& c : name) {
+                c = char(random.bounded(256));
+            }
+            noise += "$" + name.replace('\r', 'r').replace(',', ';') + ",1*\r\n";
+        }
+        f.link->receive(noise);
+        QCoreApplication::processEvents();
+    }
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString& message = prompter.messages().front();
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](QChar c) { return c.isPrint(); }))
+        << message.toStdString();
+    EXPECT_EQ(message.count(", "), 9) << message.toStdString();
+    EXPECT_TRUE(message.contains(QRegularExpression(" and \\d+ more\\.$"))) << message.toStdString();
 }
 
 TEST(NMEAStatus, TheIndicatorShowsTheRecordingAndItsCountdownAndEndsItWhenClicked) {

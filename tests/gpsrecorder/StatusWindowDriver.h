@@ -33,6 +33,8 @@ public:
         services.clock = [this] { return clock(); };
         services.utcClock = [] { return QDateTime(QDate(2026, 8, 14), QTime(12, 0), Qt::UTC); };
         services.localNow = [] { return QDateTime(QDate(2026, 8, 14), QTime(14, 3, 22)); };
+        // A test's sentences arrive at once, not over a receiver's cycle.
+        services.unrecognisedGatherMs = kGatherMs;
         window = std::make_unique<NMEAStatus>(settings, std::move(services));
         window->Begin();
         window->setWindowModality(Qt::ApplicationModal); // as the modal loop shows it
@@ -64,6 +66,7 @@ public:
     // What a test waits for comes well within this; what must not come is given a fraction of it.
     static constexpr int kPatience = 2000;
     static constexpr int kNothingComes = 250;
+    static constexpr int kGatherMs = 50;
 
     static bool spinUntil(const std::function<bool()>& done, int timeoutMs = kPatience) {
         QElapsedTimer timer;

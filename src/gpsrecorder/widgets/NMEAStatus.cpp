@@ -6,6 +6,7 @@
 #include "core/NumberFormat.h"
 #include "core/PrefsSource.h"
 #include "core/widgets/WindowExt.h"
+#include "gpslog/NMEALogSurvey.h"
 #include "gpsrecorder/GpsRecorderThread.h"
 #include "gpsrecorder/NMEAData.h"
 #include "platform/Prompter.h"
@@ -96,6 +97,9 @@ NMEAStatus::NMEAStatus(const GPSPortSettings& settings, Services services, QWidg
     buildControls();
     mPortOpenTimer.setInterval(kPortOpenPeriodMs);
     connect(&mPortOpenTimer, &QTimer::timeout, this, QtBoundary::Slot([this] { PortOpenTimer_Action(); }));
+    mUnrecognisedTimer.setSingleShot(true);
+    mUnrecognisedTimer.setInterval(services.unrecognisedGatherMs);
+    connect(&mUnrecognisedTimer, &QTimer::timeout, this, QtBoundary::Slot([this] { tellUnrecognised(); }));
     mRefreshRecordingIndicatorTimer.setInterval(kIndicatorRefreshMs);
     connect(&mRefreshRecordingIndicatorTimer, &QTimer::timeout, this,
             QtBoundary::Slot([this] { mRecordingIndicator->Refresh(); }));
@@ -180,7 +184,11 @@ void NMEAStatus::Begin() {
     mNMEAData = std::make_unique<NMEAData>(nullptr, mClock, mUtcClock);
     mNMEAData->UseUnits(NMEAData::kUnitsFeet);
     mNMEAData->ConsolidateChanges(true);
-    mNMEAData->SetUnrecognisedSentenceHandler([this](const QString& body) { queueUnrecognised(body); });
+    mNMEAData->SetUnrecognisedSentenceHandler([this](const QString& name) { gatherUnrecognised(name); });
+    mUnrecognisedNames.clear();
+    mMoreUnrecognised = 0;
+    mOtherTalkersRMC.clear();
+    mUnrecognisedTold = false;
     mTimeAtStart = mClock();
     mLastQueuedChange = -1;
     mFileSaveThread = std::make_unique<GpsRecorderThread>(mRecorder, mClock, mTimeAtStart);
@@ -198,6 +206,7 @@ void NMEAStatus::End() {
         return;
     }
     mPortOpenTimer.stop();
+    mUnrecognisedTimer.stop();
     mWaitingForSerialPortText->hide();
     if (mPortOpened) {
         mGPSPort->Port().close();
@@ -334,22 +343,41 @@ void NMEAStatus::MyPositionVelocityChanged(NMEAData& data) {
                               data.Latitude(), data.Altitude(), data.Heading(), data.Velocity()});
 }
 
-// A sentence the receiver does not interpret is shown once, after the data event has returned, so the
-// receiver goes on reading while the message is up.
-void NMEAStatus::queueUnrecognised(const QString& body) {
-    mPendingMessages.append(body);
-    if (!mShowingMessage) {
-        QTimer::singleShot(0, this, QtBoundary::Slot([this] { showUnrecognised(); }));
+// The receiver tells each name once. The first starts the gathering; the message is shown after the data
+// event has returned, so the receiver goes on reading while it is up, and once per opening of the window.
+void NMEAStatus::gatherUnrecognised(const QString& name) {
+    if (mUnrecognisedTold) {
+        return;
+    }
+    if (mUnrecognisedNames.size() < kUnrecognisedNamesShown) {
+        mUnrecognisedNames << name;
+    } else {
+        ++mMoreUnrecognised;
+    }
+    if (NMEALogSurvey::IsAnotherTalkersRMC(name.toLatin1())) {
+        mOtherTalkersRMC << '$' + name;
+    }
+    if (!mUnrecognisedTimer.isActive()) {
+        mUnrecognisedTimer.start();
     }
 }
 
-void NMEAStatus::showUnrecognised() {
-    if (mShowingMessage) {
-        return;
+void NMEAStatus::tellUnrecognised() {
+    mUnrecognisedTold = true;
+    Prompter::current().message(unrecognisedMessage());
+}
+
+// The names, and where the fixes are when they are only in another talker's RMC sentences.
+QString NMEAStatus::unrecognisedMessage() const {
+    QStringList names = mUnrecognisedNames;
+    if (mMoreUnrecognised > 0) {
+        names << QStringLiteral("%1 more").arg(mMoreUnrecognised);
     }
-    mShowingMessage = true;
-    while (!mPendingMessages.isEmpty()) {
-        Prompter::current().message(mPendingMessages.takeFirst());
+    QString text = QStringLiteral("The GPS receiver sends sentences that Velmora does not read: %1.")
+                       .arg(NMEALogSurvey::Listed(names));
+    if (!mOtherTalkersRMC.isEmpty() && mNMEAData->CalcLevel() != NMEAData::kCalcFromRMC) {
+        text += QStringLiteral(" Velmora cannot show its fixes: ") +
+                NMEALogSurvey::FixesOfAnotherTalker(QStringLiteral("receiver"), mOtherTalkersRMC);
     }
-    mShowingMessage = false;
+    return text;
 }

@@ -27,16 +27,22 @@ class RecordingIndicator;
 class NMEAStatus : public QDialog, public PrefsChangeHandler {
     Q_OBJECT
 public:
-    // What the window talks to; tests pass their own port and clocks.
+    static constexpr int kPortOpenPeriodMs = 100;
+    static constexpr int kIndicatorRefreshMs = 250;
+    // From the first sentence the receiver does not interpret, the names of such sentences are gathered this
+    // long for the one message that names them (two cycles of a 1 Hz receiver: its whole cycle, whichever of
+    // its sentences came first); the message shows this many of them.
+    static constexpr int kUnrecognisedGatherMs = 2000;
+    static constexpr qsizetype kUnrecognisedNamesShown = 10;
+
+    // What the window talks to; tests pass their own port and clocks, and gather for less time.
     struct Services {
         std::unique_ptr<SerialLink> link = SerialLink::createSystemLink();
         MicrosecondClock clock = systemMicrosecondClock();
         UtcClock utcClock = systemUtcClock();
         GpsRecorder::LocalClock localNow = &QDateTime::currentDateTime;
+        int unrecognisedGatherMs = kUnrecognisedGatherMs;
     };
-
-    static constexpr int kPortOpenPeriodMs = 100;
-    static constexpr int kIndicatorRefreshMs = 250;
 
     NMEAStatus(const GPSPortSettings& settings, Services services, QWidget* parent = nullptr);
     ~NMEAStatus() override;
@@ -80,8 +86,9 @@ private:
     void PortOpenTimer_Action();
     void CancelButton_Action();
     void RecordingIndicator_MouseUp();
-    void queueUnrecognised(const QString& body);
-    void showUnrecognised();
+    void gatherUnrecognised(const QString& name);
+    void tellUnrecognised();
+    QString unrecognisedMessage() const;
     QStringList locationTexts(const NMEAData& data, bool withMotion) const;
     double GetNowSeconds() const;
 
@@ -98,8 +105,13 @@ private:
     bool mRegistered = false;
     double mTimeAtStart = 0;
     double mLastQueuedChange = -1;
-    QStringList mPendingMessages;
-    bool mShowingMessage = false;
+    // Of one opening of the window: the first unrecognised names, how many more, the RMC sentences of other
+    // talkers among them, and whether the message was shown.
+    QStringList mUnrecognisedNames;
+    qsizetype mMoreUnrecognised = 0;
+    QStringList mOtherTalkersRMC;
+    bool mUnrecognisedTold = false;
+    QTimer mUnrecognisedTimer;
     QTimer mPortOpenTimer;
     QTimer mRefreshRecordingIndicatorTimer;
 
