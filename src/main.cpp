@@ -35,7 +35,6 @@ int main(int argc, char* argv[]) {
     WidgetDelimitedImportPrompter importPrompter;
     int qtArgc = 1; // Qt takes none of the arguments: each one is a file
     App app(qtArgc, argv);
-    app.QuitAtSessionEnd();
     // Listening comes first, so of two launches that overlap only one becomes the running instance.
     SingleInstance instance;
     switch (instance.Claim(documents)) {
@@ -95,5 +94,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::pathsReceived, &app,
                      QtBoundary::Slot([&app](const QList<FolderItem>& paths) { app.Event_Relaunch(paths); }));
     app.DeliverLaunchEvents(documents);
+    // Only the event loop can quit as the Quit command does. Until it runs, a termination signal ends the
+    // program at once: the start has nothing of the user's to save, and a signal merely noted for the loop
+    // would wait behind whatever the start is waiting for (a running instance's answer, say).
+    app.QuitAtSessionEnd();
     return App::exec();
 }

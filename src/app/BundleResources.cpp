@@ -1,5 +1,7 @@
 #include "app/BundleResources.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -16,9 +18,10 @@ BundleResources& BundleResources::Shared() {
 
 BundleResources::Picture BundleResources::picture(const QString& name) {
     Picture& cached = mPictures[name];
-    if (!cached) {
-        QImage image(mFolder.Child(name).AbsolutePath());
-        if (!image.isNull()) {
+    QFile file(mFolder.Child(name).AbsolutePath());
+    if (!cached && openRegularFileForReading(file)) {
+        QImage image;
+        if (image.load(&file, nullptr)) {
             cached = std::make_shared<const QImage>(std::move(image));
         }
     }
@@ -53,7 +56,7 @@ const QByteArray& BundleResources::text(const QString& name) {
     }
     QByteArray& cached = mTexts[name];
     QFile file(mFolder.Child(name).AbsolutePath());
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openRegularFileForReading(file)) {
         cached = file.readAll();
     }
     return cached;

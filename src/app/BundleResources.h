@@ -12,7 +12,8 @@
 
 // The pictures, tutorial sessions and help archive kept in the "Resources" folder beside the executable.
 // Each is loaded at its first use and kept for the run. A picture that is missing is looked for again at the
-// next call; a text is read at most once, whatever came of it. Main thread only.
+// next call; a text is read at most once, whatever came of it. A name that is no regular file (a pipe, a
+// device) counts as missing and is never opened for reading. Main thread only.
 class BundleResources {
 public:
     using Picture = std::shared_ptr<const QImage>;

@@ -4,6 +4,7 @@
 #include "core/XmlDocument.h"
 #include "platform/Prompter.h"
 #include "platform/QtBoundary.h"
+#include "platform/RegularFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/SafeSave.h"
 
@@ -13,6 +14,8 @@
 #include <QMutex>
 #include <QSet>
 #include <QThread>
+
+#include <cstdio>
 
 namespace {
 
@@ -67,7 +70,9 @@ void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
 void setAsideUnreadable(const FolderItem& file, const QString& reason) {
     const QString aside = badCopyPath(file);
     QFile::remove(aside);
-    if (QFile::rename(file.AbsolutePath(), aside)) {
+    // Not QFile::rename: where renaming fails it copies the file, reading it, and a pipe would hold that read.
+    if (std::rename(QFile::encodeName(file.AbsolutePath()).constData(), QFile::encodeName(aside).constData()) ==
+        0) {
         report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). The file was kept as "
                               "\"%3\", and Velmora goes on with default settings.")
                    .arg(file.Name(), reason, FolderItem(aside).Name()));
@@ -109,8 +114,9 @@ DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemRes
         return nullptr;
     }
     QFile input(file.AbsolutePath());
-    if (!input.open(QIODevice::ReadOnly)) {
-        setAsideUnreadable(file, input.errorString());
+    QString whyNot;
+    if (!openRegularFileForReading(input, &whyNot)) {
+        setAsideUnreadable(file, whyNot);
         return nullptr;
     }
     const QByteArray text = input.readAll();
@@ -138,7 +144,7 @@ bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
         return false;
     }
     QFile existing(file.AbsolutePath());
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text) {
+    if (openRegularFileForReading(existing) && existing.readAll() == text) {
         return true;
     }
     existing.close();

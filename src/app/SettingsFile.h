@@ -15,8 +15,9 @@ namespace SettingsFile {
 
 // The dictionary in the file; null when the file does not exist or cannot be read or parsed. A file that
 // exists but cannot be parsed is first copied to "<name>.bad" (replacing an older copy). One that exists but
-// cannot be read at all is moved there, so that nothing saved later replaces it; where it cannot be moved,
-// it is left alone and no later save in this run replaces it. Either way the user is told.
+// cannot be read at all, or is no regular file (a pipe or a device, never opened for reading), is moved
+// there, so that nothing saved later replaces it; where it cannot be moved, it is left alone and no later
+// save in this run replaces it. Either way the user is told.
 DictionaryPtr Load(const FolderItem& file,
                    const XmlDictionaryExt::FolderItemResolutionDelegate& resolver = {});
 

@@ -1,9 +1,13 @@
 #include "app/BundleResources.h"
 
+#include "support/FreshProcessCheck.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +69,30 @@ TEST(BundleResources, TextsKeepEveryByteAndAreReadOnlyOnce) {
     late.write("GRR");
     late.close();
     EXPECT_TRUE(resources.ComparisonReviewTutorialLastSession().isEmpty());
+}
+
+// The help archive and the pictures are read by the program itself, with nobody to notice a hang: a pipe or a
+// device in their place reads as missing. In a process of its own, which a hang cannot hold.
+TEST(BundleResources, APipeOrDeviceInAResourcesPlaceReadsAsMissing) {
+    const std::optional<int> answer = RunInFreshProcess(
+        QStringLiteral("pipe"),
+        [] {
+            const QTemporaryDir dir;
+            if (::mkfifo(QFile::encodeName(dir.filePath("Velmora Help.hxz")).constData(), 0600) != 0 ||
+                ::mkfifo(QFile::encodeName(dir.filePath("Icon.png")).constData(), 0600) != 0 ||
+                !QFile::link("/dev/zero", dir.filePath("Advanced Review Tutorial.grr"))) {
+                return 9;
+            }
+            BundleResources resources{FolderItem(dir.path())};
+            return resources.VelmoraHelp().isEmpty() && !resources.Icon() &&
+                           resources.AdvancedReviewTutorial().isEmpty()
+                       ? 0
+                       : 1;
+        },
+        std::chrono::seconds(20));
+    if (answer) {
+        EXPECT_EQ(*answer, 0) << "1: something was read from a pipe or a device, 9: no pipe could be made";
+    }
 }
 
 TEST(BundleResources, ProgramPicturesAreShippedBesideTheExecutable) {

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FreshProcessCheck.h"
 #include "support/NoFileAccessOverride.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,4 +171,43 @@ TEST(SettingsFile, FailedSaveIsToldOnceNamingTheFileAndReason) {
     ASSERT_EQ(told.messages.size(), 1);
     EXPECT_TRUE(told.messages[0].contains(file.AbsolutePath())) << told.messages[0].toStdString();
     EXPECT_TRUE(told.messages[0].contains("ermission")) << told.messages[0].toStdString();
+}
+
+// A pipe in a settings file's place once held the start for good: its open waited for a writer that never
+// came. It is read as any unreadable settings file: set aside, the user told, the defaults saved in its place.
+// In a process of its own, which a hang cannot hold.
+TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) {
+    const std::optional<int> answer = RunInFreshProcess(
+        QStringLiteral("pipe"),
+        [] {
+            const QTemporaryDir dir;
+            const ProblemMessages told;
+            const FolderItem prefs(dir.filePath("Velmora.prefs"));
+            const FolderItem session(dir.filePath("SessionSettings.prefs"));
+            for (const FolderItem& file : {prefs, session}) {
+                if (::mkfifo(QFile::encodeName(file.AbsolutePath()).constData(), 0600) != 0) {
+                    return 9;
+                }
+            }
+            if (SettingsFile::Load(prefs) != nullptr || !QFileInfo(dir.filePath("Velmora.prefs.bad")).exists()) {
+                return 1;
+            }
+            if (told.messages.size() != 1 || !told.messages[0].contains("\"Velmora.prefs.bad\"") ||
+                !told.messages[0].contains("not a regular file")) {
+                return 2;
+            }
+            // Saving looks at the old text first: a pipe there is replaced, not read.
+            const QByteArray defaults = SettingsFile::Text(Dictionary());
+            for (const FolderItem& file : {prefs, session}) {
+                if (!SettingsFile::WriteIfChanged(file, defaults) || readAll(file.AbsolutePath()) != defaults) {
+                    return 3;
+                }
+            }
+            return 0;
+        },
+        std::chrono::seconds(20));
+    if (answer) {
+        EXPECT_EQ(*answer, 0) << "1: the pipe was not set aside, 2: the user was not told why, 3: the save "
+                                 "did not replace a pipe, 9: no pipe could be made";
+    }
 }

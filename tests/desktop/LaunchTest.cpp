@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <csignal>
 
+#include <sys/poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -35,6 +37,26 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// True once the program's event loop runs: only the loop confirms a later launch's hand-over.
+bool waitForEventLoop(const Launch& launch) {
+    if (!waitForFile(launch.socketPath())) {
+        return false;
+    }
+    const auto later = launch.start({});
+    return later->waitForFinished(10000) && later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0;
+}
+
+// A socket bound at the program's socket path, listening to nobody yet.
+int boundSocket(const Launch& launch) {
+    const int bound = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(launch.socketPath());
+    memcpy(address.sun_path, name.constData(), name.size());
+    EXPECT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return bound;
+}
+
 } // namespace
 
 // Logout, `kill` and Ctrl+C quit as the Quit command does: the settings and the waiting error reports are
@@ -51,7 +73,7 @@ TEST(Launch, TerminationSignalsQuitLikeTheQuitCommand) {
                   "<?xml version=\"1.0\"?><Dictionary><String Key=\"r1\">report</String></Dictionary>");
 
         const auto velmora = launch.start({});
-        ASSERT_TRUE(waitForFile(launch.socketPath())) << "the program did not come up";
+        ASSERT_TRUE(waitForEventLoop(launch)) << "the program did not come up";
         kill(static_cast<pid_t>(velmora->processId()), signalNumber);
         ASSERT_TRUE(velmora->waitForFinished(10000));
         EXPECT_EQ(velmora->exitStatus(), QProcess::NormalExit) << signalNumber;
@@ -68,13 +90,7 @@ TEST(Launch, TerminationSignalsQuitLikeTheQuitCommand) {
 // and every other one hands over to it and ends, instead of taking its socket (and later its settings).
 TEST(Launch, OverlappingLaunchesMakeExactlyOneRunningInstance) {
     const Launch launch;
-    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(launch.socketPath());
-    memcpy(address.sun_path, name.constData(), name.size());
-    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(stale);
+    close(boundSocket(launch));
 
     std::vector<std::unique_ptr<QProcess>> launches;
     for (int i = 0; i < 5; ++i) {
@@ -126,4 +142,34 @@ TEST(Launch, OptionsAreAnsweredBeforeForwarding) {
     EXPECT_EQ(running->state(), QProcess::Running);
     running->terminate();
     EXPECT_TRUE(running->waitForFinished(10000));
+}
+
+// Until the event loop runs there is nothing to save: a signal during the start ends the program at once,
+// instead of waiting behind what the start waits for (here the answer of a running instance that is stuck).
+TEST(Launch, ATerminationSignalEndsTheStartAtOnce) {
+    const Launch launch;
+    // A listener that never answers: a running instance that is stuck.
+    const int stuck = boundSocket(launch);
+    ASSERT_EQ(listen(stuck, 4), 0);
+    const auto velmora = launch.start({launch.home() + "/Run 1.grr"});
+    pollfd connecting{stuck, POLLIN, 0};
+    ASSERT_EQ(poll(&connecting, 1, 10000), 1) << "the launch never asked the running instance";
+    QThread::msleep(200); // well into its wait for the answer
+    kill(static_cast<pid_t>(velmora->processId()), SIGTERM);
+    EXPECT_TRUE(velmora->waitForFinished(2000)) << "the start held off the signal";
+    EXPECT_EQ(velmora->exitStatus(), QProcess::CrashExit);
+    close(stuck);
+}
+
+// A pipe in the preferences' place once held the start for good, deaf to SIGTERM: it is set aside unread as
+// any unreadable preferences file, and the program starts with its defaults.
+TEST(Launch, APipeAsThePreferencesIsSetAsideAndTheProgramStarts) {
+    const Launch launch;
+    QDir().mkpath(launch.prefsFolder());
+    const QString prefs = launch.prefsFolder() + "/Velmora.prefs";
+    ASSERT_EQ(mkfifo(QFile::encodeName(prefs).constData(), 0600), 0);
+    const auto velmora = launch.start({});
+    EXPECT_TRUE(waitForFile(prefs + ".bad")) << "the start did not get past the pipe";
+    velmora->terminate();
+    EXPECT_TRUE(velmora->waitForFinished(10000));
 }
