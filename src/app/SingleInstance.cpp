@@ -8,6 +8,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <memory>
+#include <optional>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +19,9 @@ namespace {
 constexpr int kTimeoutMs = 2000;
 // What the running instance sends back once it holds a launch's paths.
 constexpr char kReceived = '\x06';
+// What the launch sends back once it has that answer: only then are the paths the running instance's to
+// open. A launch that gave up waiting has told its user the documents were not opened, and sends nothing.
+constexpr char kHandedOver = '\x04';
 
 bool isOwnUser(qintptr socketDescriptor) {
     return SingleInstance::PeerUserId(socketDescriptor) == static_cast<qint64>(getuid());
@@ -93,10 +99,30 @@ SingleInstance::Role SingleInstance::forward(QLocalSocket& socket, const QList<F
     // The bytes sit in the socket's buffer even when the instance's event loop is stuck: only its answer
     // says it has them.
     char answer = 0;
-    const bool answered =
-        (socket.bytesAvailable() > 0 || socket.waitForReadyRead(kAnswerTimeoutMs)) && socket.getChar(&answer);
+    const bool answered = (socket.bytesAvailable() > 0 || socket.waitForReadyRead(kAnswerTimeoutMs)) &&
+                          socket.getChar(&answer) && answer == kReceived;
+    // Once the wait is over nothing more is sent, so an instance that answers late drops the paths.
+    const bool handedOver = answered && socket.putChar(kHandedOver) && socket.waitForBytesWritten(kTimeoutMs);
     socket.disconnectFromServer();
-    return answered && answer == kReceived ? Role::Forwarded : Role::NoAnswer;
+    if (!answered) {
+        return Role::NoAnswer;
+    }
+    return handedOver ? Role::Forwarded : Role::Failed;
+}
+
+std::optional<QList<FolderItem>> SingleInstance::readPaths(QLocalSocket& socket) {
+    QDataStream in(&socket);
+    in.startTransaction();
+    QByteArrayList nativePaths;
+    in >> nativePaths;
+    if (!in.commitTransaction()) {
+        return std::nullopt; // the rest is still on its way
+    }
+    QList<FolderItem> paths;
+    for (const QByteArray& path : nativePaths) {
+        paths.append(FolderItem::FromNativePath(path));
+    }
+    return paths;
 }
 
 void SingleInstance::acceptConnection() {
@@ -107,21 +133,23 @@ void SingleInstance::acceptConnection() {
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, QtBoundary::Slot([this, socket] {
-                    QDataStream in(socket);
-                    in.startTransaction();
-                    QByteArrayList nativePaths;
-                    in >> nativePaths;
-                    if (in.commitTransaction()) {
-                        QList<FolderItem> paths;
-                        for (const QByteArray& path : nativePaths) {
-                            paths.append(FolderItem::FromNativePath(path));
+        // The paths once read: they are opened only when the launch confirms it has not given up meanwhile.
+        auto received = std::make_shared<std::optional<QList<FolderItem>>>();
+        connect(socket, &QLocalSocket::readyRead, this, QtBoundary::Slot([this, socket, received] {
+                    if (!*received) {
+                        *received = readPaths(*socket);
+                        if (!*received) {
+                            return;
                         }
                         socket->putChar(kReceived);
                         socket->flush();
+                    }
+                    char confirmation = 0;
+                    if (socket->getChar(&confirmation) && confirmation == kHandedOver) {
                         // The handler may run a modal dialog, whose event loop can delete this socket.
                         QMetaObject::invokeMethod(
-                            this, [this, paths] { emit pathsReceived(paths); }, Qt::QueuedConnection);
+                            this, [this, paths = **received] { emit pathsReceived(paths); },
+                            Qt::QueuedConnection);
                     }
                 }));
     }

@@ -6,6 +6,8 @@
 #include <QLocalServer>
 #include <QObject>
 
+#include <optional>
+
 class QLocalSocket;
 
 // Keeps one Velmora per user: a second launch hands its document paths to the running instance over a
@@ -33,7 +35,9 @@ public:
     // Becomes the running instance, or hands the (absolute) paths to the one that runs. Atomic across
     // launches: it listens first, and removes a socket only when nobody answers on it. Paths count as handed
     // over only once the running instance confirms it has them (it does so from its event loop), so a launch
-    // never hands its files to an instance that cannot take them without saying so.
+    // never hands its files to an instance that cannot take them without saying so. The launch then confirms
+    // in turn, and only then does the running instance open them: paths of a launch that gave up waiting (and
+    // told its user so) are dropped, should the instance come round later.
     // The paths travel as the system's bytes, so a name that is no UTF-8 arrives as it is.
     Role Claim(const QList<FolderItem>& paths);
 
@@ -45,11 +49,14 @@ public:
 
 signals:
     // Paths a later launch handed over (empty: it had none), emitted from the event loop after the
-    // connection's own handler has returned, so whatever handles them may open dialogs.
+    // connection's own handler has returned, so whatever handles them may open dialogs. Never for a launch
+    // that gave up waiting for this instance's answer.
     void pathsReceived(const QList<FolderItem>& paths);
 
 private:
     Role forward(QLocalSocket& socket, const QList<FolderItem>& paths);
+    // The paths a launch sent, once all of them are in.
+    static std::optional<QList<FolderItem>> readPaths(QLocalSocket& socket);
     void acceptConnection();
 
     QString mServerPath;

@@ -158,3 +158,29 @@ TEST(SingleInstance, StuckInstanceIsReportedAsNotAnswering) {
     EXPECT_GE(waited.elapsed(), SingleInstance::kAnswerTimeoutMs - 100);
     close(stuck);
 }
+
+// A launch that gave up waiting tells its user the documents were not opened and to try again: when the
+// running instance comes round later, it must not open them as well, or following the advice opens them twice.
+TEST(SingleInstance, AHandOverWhoseLaunchGaveUpIsDropped) {
+    SocketFolder folder;
+    SingleInstance running(folder.path());
+    ASSERT_EQ(running.Claim({}), Role::Running);
+    QSignalSpy received(&running, &SingleInstance::pathsReceived);
+
+    // This thread's event loop does not turn while the launch waits: the running instance is stuck.
+    Role gaveUp = Role::Running;
+    std::thread([&] { gaveUp = SingleInstance(folder.path()).Claim({FolderItem("/home/driver/Run 3.grr")}); })
+        .join();
+    ASSERT_EQ(gaveUp, Role::NoAnswer);
+    QEventLoop comesRound;
+    QTimer::singleShot(500, &comesRound, &QEventLoop::quit);
+    comesRound.exec();
+    EXPECT_EQ(received.size(), 0);
+
+    // Trying again once it responds opens the documents, once.
+    const std::vector<Role> again = launchWhileRunning(folder.path(), {{FolderItem("/home/driver/Run 3.grr")}},
+                                                       [&] { return received.size() >= 1; });
+    EXPECT_EQ(again, std::vector<Role>{Role::Forwarded});
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).value<Paths>().at(0).AbsolutePath(), QStringLiteral("/home/driver/Run 3.grr"));
+}
