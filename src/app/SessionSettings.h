@@ -15,7 +15,8 @@
 // it at every window's open and close froze the program. Each change writes it back when its text changed.
 //
 // An entry is found by the file key: the Base64 text, in 76-character lines, of the file's persistent
-// reference, which is the UTF-8 of its absolute path.
+// reference, which is its absolute path as the system's bytes (the UTF-8 text for every name that is UTF-8,
+// and the bytes as they are for one that is not).
 class SessionSettings {
 public:
     using Clock = std::function<QDateTime()>;
