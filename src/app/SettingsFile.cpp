@@ -70,9 +70,9 @@ void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
 void setAsideUnreadable(const FolderItem& file, const QString& reason) {
     const QString aside = badCopyPath(file);
     QFile::remove(aside);
-    // Not QFile::rename: where renaming fails it copies the file, reading it, and a pipe would hold that read.
-    if (std::rename(QFile::encodeName(file.AbsolutePath()).constData(), QFile::encodeName(aside).constData()) ==
-        0) {
+    // Not QFile::rename: where renaming fails it copies the file, and reading a pipe would hang.
+    if (std::rename(QFile::encodeName(file.AbsolutePath()).constData(),
+                    QFile::encodeName(aside).constData()) == 0) {
         report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). The file was kept as "
                               "\"%3\", and Velmora goes on with default settings.")
                    .arg(file.Name(), reason, FolderItem(aside).Name()));

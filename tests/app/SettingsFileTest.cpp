@@ -174,8 +174,8 @@ TEST(SettingsFile, FailedSaveIsToldOnceNamingTheFileAndReason) {
 }
 
 // A pipe in a settings file's place once held the start for good: its open waited for a writer that never
-// came. It is read as any unreadable settings file: set aside, the user told, the defaults saved in its place.
-// In a process of its own, which a hang cannot hold.
+// came. It is read as any unreadable settings file: set aside, the user told, the defaults saved in its
+// place. In a process of its own, which a hang cannot hold.
 TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) {
     const std::optional<int> answer = RunInFreshProcess(
         QStringLiteral("pipe"),
@@ -189,7 +189,8 @@ TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) 
                     return 9;
                 }
             }
-            if (SettingsFile::Load(prefs) != nullptr || !QFileInfo(dir.filePath("Velmora.prefs.bad")).exists()) {
+            if (SettingsFile::Load(prefs) != nullptr ||
+                !QFileInfo(dir.filePath("Velmora.prefs.bad")).exists()) {
                 return 1;
             }
             if (told.messages.size() != 1 || !told.messages[0].contains("\"Velmora.prefs.bad\"") ||
@@ -199,7 +200,8 @@ TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) 
             // Saving looks at the old text first: a pipe there is replaced, not read.
             const QByteArray defaults = SettingsFile::Text(Dictionary());
             for (const FolderItem& file : {prefs, session}) {
-                if (!SettingsFile::WriteIfChanged(file, defaults) || readAll(file.AbsolutePath()) != defaults) {
+                if (!SettingsFile::WriteIfChanged(file, defaults) ||
+                    readAll(file.AbsolutePath()) != defaults) {
                     return 3;
                 }
             }

@@ -160,7 +160,8 @@ TEST(SingleInstance, StuckInstanceIsReportedAsNotAnswering) {
 }
 
 // A launch that gave up waiting tells its user the documents were not opened and to try again: when the
-// running instance comes round later, it must not open them as well, or following the advice opens them twice.
+// running instance comes round later, it must not open them as well, or following the advice opens them
+// twice.
 TEST(SingleInstance, AHandOverWhoseLaunchGaveUpIsDropped) {
     SocketFolder folder;
     SingleInstance running(folder.path());
@@ -169,8 +170,9 @@ TEST(SingleInstance, AHandOverWhoseLaunchGaveUpIsDropped) {
 
     // This thread's event loop does not turn while the launch waits: the running instance is stuck.
     Role gaveUp = Role::Running;
-    std::thread([&] { gaveUp = SingleInstance(folder.path()).Claim({FolderItem("/home/driver/Run 3.grr")}); })
-        .join();
+    std::thread([&] {
+        gaveUp = SingleInstance(folder.path()).Claim({FolderItem("/home/driver/Run 3.grr")});
+    }).join();
     ASSERT_EQ(gaveUp, Role::NoAnswer);
     QEventLoop comesRound;
     QTimer::singleShot(500, &comesRound, &QEventLoop::quit);
@@ -178,9 +180,10 @@ TEST(SingleInstance, AHandOverWhoseLaunchGaveUpIsDropped) {
     EXPECT_EQ(received.size(), 0);
 
     // Trying again once it responds opens the documents, once.
-    const std::vector<Role> again = launchWhileRunning(folder.path(), {{FolderItem("/home/driver/Run 3.grr")}},
-                                                       [&] { return received.size() >= 1; });
+    const std::vector<Role> again = launchWhileRunning(
+        folder.path(), {{FolderItem("/home/driver/Run 3.grr")}}, [&] { return received.size() >= 1; });
     EXPECT_EQ(again, std::vector<Role>{Role::Forwarded});
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).value<Paths>().at(0).AbsolutePath(), QStringLiteral("/home/driver/Run 3.grr"));
+    EXPECT_EQ(received.at(0).at(0).value<Paths>().at(0).AbsolutePath(),
+              QStringLiteral("/home/driver/Run 3.grr"));
 }

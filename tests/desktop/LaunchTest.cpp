@@ -43,7 +43,8 @@ bool waitForEventLoop(const Launch& launch) {
         return false;
     }
     const auto later = launch.start({});
-    return later->waitForFinished(10000) && later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0;
+    return later->waitForFinished(10000) && later->exitStatus() == QProcess::NormalExit &&
+           later->exitCode() == 0;
 }
 
 // A socket bound at the program's socket path, listening to nobody yet.

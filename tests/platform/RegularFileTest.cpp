@@ -25,7 +25,8 @@ TEST(RegularFile, OnlyARegularFileIsOpenedAndNothingElseHoldsTheCaller) {
             written.close();
             const QString pipe = dir.filePath(QStringLiteral("pipe"));
             const QString device = dir.filePath(QStringLiteral("device"));
-            if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 || !QFile::link("/dev/zero", device)) {
+            if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 ||
+                !QFile::link("/dev/zero", device)) {
                 return 9;
             }
             QFile file(regular);
