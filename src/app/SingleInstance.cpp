@@ -144,8 +144,11 @@ void SingleInstance::acceptConnection() {
                         socket->putChar(kReceived);
                         socket->flush();
                     }
+                    // A launch that gave up has closed the connection, which the answer above may have
+                    // just found: only what is still buffered is read.
                     char confirmation = 0;
-                    if (socket->getChar(&confirmation) && confirmation == kHandedOver) {
+                    if (socket->bytesAvailable() > 0 && socket->getChar(&confirmation) &&
+                        confirmation == kHandedOver) {
                         // The handler may run a modal dialog, whose event loop can delete this socket.
                         QMetaObject::invokeMethod(
                             this, [this, paths = **received] { emit pathsReceived(paths); },
