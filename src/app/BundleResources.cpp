@@ -18,12 +18,13 @@ BundleResources& BundleResources::Shared() {
 
 BundleResources::Picture BundleResources::picture(const QString& name) {
     Picture& cached = mPictures[name];
+    if (cached) {
+        return cached;
+    }
     QFile file(mFolder.Child(name).AbsolutePath());
-    if (!cached && openRegularFileForReading(file)) {
-        QImage image;
-        if (image.load(&file, nullptr)) {
-            cached = std::make_shared<const QImage>(std::move(image));
-        }
+    QImage image;
+    if (openRegularFileForReading(file) && image.load(&file, nullptr)) {
+        cached = std::make_shared<const QImage>(std::move(image));
     }
     return cached;
 }

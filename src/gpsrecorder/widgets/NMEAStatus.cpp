@@ -185,10 +185,7 @@ void NMEAStatus::Begin() {
     mNMEAData->UseUnits(NMEAData::kUnitsFeet);
     mNMEAData->ConsolidateChanges(true);
     mNMEAData->SetUnrecognisedSentenceHandler([this](const QString& name) { gatherUnrecognised(name); });
-    mUnrecognisedNames.clear();
-    mMoreUnrecognised = 0;
-    mOtherTalkersRMC.clear();
-    mUnrecognisedTold = false;
+    mUnrecognised = {};
     mTimeAtStart = mClock();
     mLastQueuedChange = -1;
     mFileSaveThread = std::make_unique<GpsRecorderThread>(mRecorder, mClock, mTimeAtStart);
@@ -346,16 +343,16 @@ void NMEAStatus::MyPositionVelocityChanged(NMEAData& data) {
 // The receiver tells each name once. The first starts the gathering; the message is shown after the data
 // event has returned, so the receiver goes on reading while it is up, and once per opening of the window.
 void NMEAStatus::gatherUnrecognised(const QString& name) {
-    if (mUnrecognisedTold) {
+    if (mUnrecognised.told) {
         return;
     }
-    if (mUnrecognisedNames.size() < kUnrecognisedNamesShown) {
-        mUnrecognisedNames << name;
+    if (mUnrecognised.names.size() < kUnrecognisedNamesShown) {
+        mUnrecognised.names << name;
     } else {
-        ++mMoreUnrecognised;
+        ++mUnrecognised.more;
     }
     if (NMEALogSurvey::IsAnotherTalkersRMC(name.toLatin1())) {
-        mOtherTalkersRMC << '$' + name;
+        mUnrecognised.otherTalkersRMC << '$' + name;
     }
     if (!mUnrecognisedTimer.isActive()) {
         mUnrecognisedTimer.start();
@@ -363,21 +360,22 @@ void NMEAStatus::gatherUnrecognised(const QString& name) {
 }
 
 void NMEAStatus::tellUnrecognised() {
-    mUnrecognisedTold = true;
+    mUnrecognised.told = true;
     Prompter::current().message(unrecognisedMessage());
 }
 
 // The names, and where the fixes are when they are only in another talker's RMC sentences.
 QString NMEAStatus::unrecognisedMessage() const {
-    QStringList names = mUnrecognisedNames;
-    if (mMoreUnrecognised > 0) {
-        names << QStringLiteral("%1 more").arg(mMoreUnrecognised);
+    QStringList names = mUnrecognised.names;
+    if (mUnrecognised.more > 0) {
+        names << QStringLiteral("%1 more").arg(mUnrecognised.more);
     }
     QString text = QStringLiteral("The GPS receiver sends sentences that Velmora does not read: %1.")
                        .arg(NMEALogSurvey::Listed(names));
-    if (!mOtherTalkersRMC.isEmpty() && mNMEAData->CalcLevel() != NMEAData::kCalcFromRMC) {
-        text += QStringLiteral(" Velmora cannot show its fixes: ") +
-                NMEALogSurvey::FixesOfAnotherTalker(QStringLiteral("receiver"), mOtherTalkersRMC);
+    if (!mUnrecognised.otherTalkersRMC.isEmpty() && mNMEAData->CalcLevel() != NMEAData::kCalcFromRMC) {
+        text +=
+            QStringLiteral(" Velmora cannot show its fixes: ") +
+            NMEALogSurvey::FixesOfAnotherTalker(QStringLiteral("receiver"), mUnrecognised.otherTalkersRMC);
     }
     return text;
 }

@@ -107,10 +107,13 @@ private:
     double mLastQueuedChange = -1;
     // Of one opening of the window: the first unrecognised names, how many more, the RMC sentences of other
     // talkers among them, and whether the message was shown.
-    QStringList mUnrecognisedNames;
-    qsizetype mMoreUnrecognised = 0;
-    QStringList mOtherTalkersRMC;
-    bool mUnrecognisedTold = false;
+    struct Unrecognised {
+        QStringList names;
+        qsizetype more = 0;
+        QStringList otherTalkersRMC;
+        bool told = false;
+    };
+    Unrecognised mUnrecognised;
     QTimer mUnrecognisedTimer;
     QTimer mPortOpenTimer;
     QTimer mRefreshRecordingIndicatorTimer;
