@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const QString kErrorMessage =
@@ -210,7 +208,7 @@ void UpdateHelper::HTTPPageReceived(const QString&, int32_t status, const Intern
 
 // A reply too long to be real is not read to its end, let alone held: it ends as one that broke off.
 void UpdateHelper::HTTPReceiveProgress(qint64 received, qint64 total, const QByteArray& data) {
-    if (std::max(received, total) > kLongestReply) {
+    if (received > kLongestReply) {
         mUpdateHTTP->Socket().Abort();
         return;
     }
