@@ -187,7 +187,8 @@ TEST(NMEAStatus, TellsOfAnUnrecognisedSentenceOnce) {
 }
 
 // A multi-constellation receiver sends nine sentence names the window does not read, its fixes among them in
-// $GNRMC: one message names them all and says what to do, however long the receiver goes on.
+// $GNRMC: one message names them all and says what to do, however long the receiver goes on and whatever
+// it sends later.
 TEST(NMEAStatus, TellsOfAReceiverOfAnotherTalkerInOneMessage) {
     ScriptedPrompter prompter;
     FakePortWindow f;
@@ -207,6 +208,11 @@ TEST(NMEAStatus, TellsOfAReceiverOfAnotherTalkerInOneMessage) {
         "GNGGA, GNGLL, GNGSA and GPTXT. Velmora cannot show its fixes: it reads a GPS receiver's fixes "
         "from the GPS talker's $GPRMC sentences, and this receiver has none: its fixes are in $GNRMC "
         "sentences. Set the receiver to write $GPRMC sentences.");
+
+    // A name first sent after the message waits for the next opening of the window.
+    f.link->receive("$GPXTE,A,A,0.67,L,N*6F\r\n");
+    StatusWindowDriver::spinUntil([] { return false; }, 3 * StatusWindowDriver::kGatherMs);
+    EXPECT_EQ(prompter.messages().size(), 1);
 }
 
 // Line noise makes a new sentence name of almost every line: one message names the first ten in printable
