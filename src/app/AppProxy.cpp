@@ -101,7 +101,8 @@ DictionaryPtr AppProxy::loadPreferences() {
 
 void AppProxy::loadDeferredCrashLogs() {
     // The file stays until the store is written again, so a run that ends without quitting loses nothing.
-    mDeferredCrashLogs.Load(SettingsFile::Load(preferencesFile(kDeferredCrashLogsFileName)));
+    mDeferredCrashLogs.Load(SettingsFile::Load(preferencesFile(kDeferredCrashLogsFileName), {},
+                                               SettingsFile::Contents::ErrorReports));
 }
 
 // The report window changes the store from its own thread: the file is written from a snapshot taken under
@@ -110,7 +111,7 @@ void AppProxy::saveDeferredCrashLogs() {
     const QMutexLocker lock(&mDeferredCrashLogsFileLock);
     const FolderItem file = preferencesFile(kDeferredCrashLogsFileName);
     if (const DictionaryPtr store = mDeferredCrashLogs.Snapshot()) {
-        SettingsFile::WriteIfChanged(file, SettingsFile::Text(*store));
+        SettingsFile::WriteIfChanged(file, SettingsFile::Text(*store), SettingsFile::Contents::ErrorReports);
     } else if (!file.IsNull()) {
         QFile::remove(file.AbsolutePath());
     }

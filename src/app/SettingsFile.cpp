@@ -65,26 +65,55 @@ void keepDamagedCopy(const FolderItem& file, const QByteArray& text) {
     saveFileAtomically(badCopyPath(file), text);
 }
 
+// The messages about one kind of file: %1 its name, %2 the reason, %3 the name of the copy set aside.
+struct Wording {
+    QString setAside;
+    QString keptInPlace;
+    QString unsaved;
+};
+
+const Wording& wordingFor(SettingsFile::Contents contents) {
+    static const Wording settings{
+        QStringLiteral(
+            "Velmora could not read its settings file \"%1\" (%2). The file was kept as \"%3\", and "
+            "Velmora goes on with default settings."),
+        QStringLiteral(
+            "Velmora could not read its settings file \"%1\" (%2). It goes on with default settings "
+            "and will not save over that file in this run."),
+        QStringLiteral(
+            "Velmora could not save its settings file \"%1\" (%2). The file on disk was left as it "
+            "was; changes to these settings are lost when Velmora quits.")};
+    static const Wording errorReports{
+        QStringLiteral(
+            "Velmora could not read its saved error reports \"%1\" (%2). The file was kept as "
+            "\"%3\": the reports in it are not offered for sending, and new error reports are saved "
+            "in a new file."),
+        QStringLiteral(
+            "Velmora could not read its saved error reports \"%1\" (%2). The reports in it are not "
+            "offered for sending, and Velmora will not save over that file in this run: error reports "
+            "that are not sent are lost when it quits."),
+        QStringLiteral(
+            "Velmora could not save its error reports in \"%1\" (%2). The file on disk was left as it "
+            "was; error reports that are not sent are lost when Velmora quits.")};
+    return contents == SettingsFile::Contents::ErrorReports ? errorReports : settings;
+}
+
 // The file exists but cannot be read: the user's settings are in it, so it goes aside before the defaults the
 // program now starts from can be saved over it.
-void setAsideUnreadable(const FolderItem& file, const QString& reason) {
+void setAsideUnreadable(const FolderItem& file, const QString& reason, const Wording& wording) {
     const QString aside = badCopyPath(file);
     QFile::remove(aside);
     // Not QFile::rename: where renaming fails it copies the file, and reading a pipe would hang.
     if (std::rename(QFile::encodeName(file.AbsolutePath()).constData(),
                     QFile::encodeName(aside).constData()) == 0) {
-        report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). The file was kept as "
-                              "\"%3\", and Velmora goes on with default settings.")
-                   .arg(file.Name(), reason, FolderItem(aside).Name()));
+        report(wording.setAside.arg(file.Name(), reason, FolderItem(aside).Name()));
         return;
     }
     {
         const QMutexLocker lock(&problems().lock);
         problems().keepAsTheyAre.insert(file.AbsolutePath());
     }
-    report(QStringLiteral("Velmora could not read its settings file \"%1\" (%2). It goes on with default "
-                          "settings and will not save over that file in this run.")
-               .arg(file.Name(), reason));
+    report(wording.keptInPlace.arg(file.Name(), reason));
 }
 
 bool mustKeep(const FolderItem& file) {
@@ -92,7 +121,7 @@ bool mustKeep(const FolderItem& file) {
     return problems().keepAsTheyAre.contains(file.AbsolutePath());
 }
 
-void reportUnsaved(const FolderItem& file, const QString& reason) {
+void reportUnsaved(const FolderItem& file, const QString& reason, const Wording& wording) {
     {
         const QMutexLocker lock(&problems().lock);
         if (problems().unsavedReported.contains(file.AbsolutePath())) {
@@ -100,29 +129,28 @@ void reportUnsaved(const FolderItem& file, const QString& reason) {
         }
         problems().unsavedReported.insert(file.AbsolutePath());
     }
-    report(QStringLiteral("Velmora could not save its settings file \"%1\" (%2). The file on disk was left "
-                          "as it was; changes to these settings are lost when Velmora quits.")
-               .arg(file.AbsolutePath(), reason));
+    report(wording.unsaved.arg(file.AbsolutePath(), reason));
 }
 
 } // namespace
 
 namespace SettingsFile {
 
-DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemResolutionDelegate& resolver) {
+DictionaryPtr Load(const FolderItem& file, const XmlDictionaryExt::FolderItemResolutionDelegate& resolver,
+                   Contents contents) {
     if (file.IsNull() || !QFileInfo::exists(file.AbsolutePath())) {
         return nullptr;
     }
     QFile input(file.AbsolutePath());
     QString whyNot;
     if (!openRegularFileForReading(input, &whyNot)) {
-        setAsideUnreadable(file, whyNot);
+        setAsideUnreadable(file, whyNot, wordingFor(contents));
         return nullptr;
     }
     const QByteArray text = input.readAll();
     if (input.error() != QFileDevice::NoError) {
         input.close();
-        setAsideUnreadable(file, input.errorString());
+        setAsideUnreadable(file, input.errorString(), wordingFor(contents));
         return nullptr;
     }
     try {
@@ -139,7 +167,7 @@ QByteArray Text(const Dictionary& dictionary) {
     return XMLDocumentToFormattedString::ToFormattedString(document);
 }
 
-bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
+bool WriteIfChanged(const FolderItem& file, const QByteArray& text, Contents contents) {
     if (mustKeep(file)) {
         return false;
     }
@@ -152,7 +180,7 @@ bool WriteIfChanged(const FolderItem& file, const QByteArray& text) {
     if (saveFileAtomically(file.AbsolutePath(), text, &reason)) {
         return true;
     }
-    reportUnsaved(file, reason);
+    reportUnsaved(file, reason, wordingFor(contents));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "diagnostics/DelegateHTTPSocket.h"
 
 #include "platform/QtBoundary.h"
+#include "platform/RegularFile.h"
 
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
@@ -136,7 +137,7 @@ void DelegateHTTPSocket::Get(const QString& url, const FolderItem& file) {
         return; // the error is on its way
     }
     auto download = std::make_unique<QFile>(file.AbsolutePath());
-    if (file.IsNull() || !download->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file.IsNull() || !openRegularFileForWriting(*download, QIODevice::WriteOnly | QIODevice::Truncate)) {
         dropReply();
         failLater(QNetworkReply::UnknownContentError);
         return;
@@ -215,8 +216,9 @@ void DelegateHTTPSocket::dropReply() {
         reply->deleteLater();
     }
     if (mDownload) {
-        mDownload->remove();
+        // By name: a file opened on its descriptor has none of its own.
         mDownload.reset();
+        QFile::remove(mDownloadFile.AbsolutePath());
     }
 }
 
@@ -271,7 +273,7 @@ void DelegateHTTPSocket::onFinished() {
 
     if (mAborted || isConnectionError(error) || !status.isValid() || (download && !downloaded)) {
         if (download) {
-            download->remove();
+            QFile::remove(mDownloadFile.AbsolutePath());
         }
         Event_Error(mAborted ? kCancelled : unansweredCode(error));
         return;

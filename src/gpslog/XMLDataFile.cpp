@@ -3,6 +3,7 @@
 #include "core/XMLDocumentToFormattedString.h"
 #include "core/XmlDictionaryExt.h"
 #include "core/XmlDocument.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
@@ -222,16 +223,11 @@ qsizetype XMLDataFile::CommonPrefixLength(QByteArrayView a, QByteArrayView b) {
 
 bool XMLDataFile::WriteChangedBytes(const FolderItem& target, const QByteArray& text) {
     QFile file(target.AbsolutePath());
-    const bool existed = file.exists();
-    QByteArray old;
-    if (existed && file.open(QIODevice::ReadOnly)) {
-        old = file.readAll();
-        file.close();
-    }
-    const qsizetype start = CommonPrefixLength(old, text);
-    if (!file.open(existed ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!openRegularFileForWriting(file, QIODevice::ReadWrite)) {
         return false;
     }
+    const QByteArray old = file.readAll();
+    const qsizetype start = CommonPrefixLength(old, text);
     return writeTail(file, start, QByteArrayView(text).sliced(start), text.size());
 }
 
@@ -242,7 +238,7 @@ bool XMLDataFile::AppendEntries(const FolderItem& target, const std::vector<XMLK
     }
     const QByteArray added = EntriesText(mWritten.entryCount, rules, pairs) + mWritten.tail;
     QFile file(target.AbsolutePath());
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!openRegularFileForWriting(file, QIODevice::ReadWrite)) {
         return false;
     }
     const qint64 length = mWritten.entriesEnd + added.size();
@@ -251,7 +247,7 @@ bool XMLDataFile::AppendEntries(const FolderItem& target, const std::vector<XMLK
         // reads as the entries it held.
         file.close();
         QFile restore(target.AbsolutePath());
-        if (restore.open(QIODevice::ReadWrite | QIODevice::Unbuffered) &&
+        if (openRegularFileForWriting(restore, QIODevice::ReadWrite | QIODevice::Unbuffered) &&
             restore.resize(mWritten.entriesEnd)) {
             writeTail(restore, mWritten.entriesEnd, mWritten.tail,
                       mWritten.entriesEnd + mWritten.tail.size());

@@ -5,6 +5,8 @@
 #include "map/MapProvider.h"
 #include "platform/OpenableName.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,9 +33,9 @@ QString copyAcross(const FolderItem& from, const FolderItem& to) {
         return source.errorString();
     }
     QSaveFile target(to.AbsolutePath());
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly)) {
-        return target.errorString();
+    QString whyNot;
+    if (!openSaveFile(target, &whyNot)) {
+        return whyNot;
     }
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
@@ -46,8 +48,8 @@ QString copyAcross(const FolderItem& from, const FolderItem& to) {
             return target.errorString();
         }
     }
-    if (!target.commit()) {
-        return target.errorString();
+    if (!commitSaveFile(target, &whyNot)) {
+        return whyNot;
     }
     if (!source.remove()) {
         return source.errorString();
@@ -58,6 +60,10 @@ QString copyAcross(const FolderItem& from, const FolderItem& to) {
 } // namespace
 
 QString SessionFileMover::MoveFile(const FolderItem& from, const FolderItem& to) {
+    // The rename would replace a device or pipe chosen as the new name, and the copy would write into it.
+    if (leadsToNonRegularFile(to.AbsolutePath())) {
+        return notARegularFile();
+    }
     std::error_code error;
     // On one file system the rename replaces an existing target in one step.
     std::filesystem::rename(nativePath(from), nativePath(to), error);

@@ -16,6 +16,7 @@
 #include "support/GTestPrinters.h"
 #include "support/NoFileAccessOverride.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SpecialFiles.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -206,6 +207,35 @@ TEST_F(AppProxyTest, UnreadablePreferencesAreKeptAsideAndTheUserIsToldOnce) {
     ASSERT_TRUE(QFile::setPermissions(prefsPath("Velmora.prefs.bad"), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(read(prefsPath("Velmora.prefs.bad")), theirs);
     EXPECT_NE(SettingsFile::Load(FolderItem(prefsPath("Velmora.prefs"))), nullptr);
+    SettingsFile::ResetProblems();
+}
+
+// Run as root, the quit once saved the preferences through a link made while the program ran onto a device
+// node, replacing the node. Neither that nor a pipe is saved over, and the user hears why; saved error
+// reports that cannot be read are named as such.
+TEST_F(AppProxyTest, ALinkOntoADeviceOrPipeIsNeverSavedOverAndTheSavedReportsAreNamedAsSuch) {
+    SettingsFile::ResetProblems();
+    QDir().mkpath(prefsPath(""));
+    ASSERT_TRUE(makePipe(prefsPath("DeferredCrashLogs.xml")));
+    const QString node = home.path() + "/node";
+    if (!makeNullDeviceNode(node)) {
+        ASSERT_TRUE(makePipe(node)); // where this process may not make a device node
+    }
+    const mode_t type = fileTypeAt(node);
+    AppProxy& proxy = start();
+    ASSERT_TRUE(QFile::link(node, prefsPath("Velmora.prefs")));
+    proxy.Prefs().SetStripTop("Speed");
+    quit();
+    EXPECT_EQ(fileTypeAt(node), type);
+    EXPECT_TRUE(QFileInfo(prefsPath("Velmora.prefs")).isSymLink());
+    ASSERT_EQ(prompter.messages().size(), 2) << prompter.messages().join("\n").toStdString();
+    EXPECT_TRUE(prompter.messages()[0].startsWith("Velmora could not read its saved error reports "
+                                                  "\"DeferredCrashLogs.xml\" (it is not a regular file)"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[1].startsWith("Velmora could not save its settings file \"" +
+                                                  prefsPath("Velmora.prefs") +
+                                                  "\" (it is not a regular file)"))
+        << prompter.messages()[1].toStdString();
     SettingsFile::ResetProblems();
 }
 

@@ -3,6 +3,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FreshProcessCheck.h"
 #include "support/NoFileAccessOverride.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,8 @@ TEST(SettingsFile, FailedSaveIsToldOnceNamingTheFileAndReason) {
 
 // A pipe in a settings file's place once held the start for good: its open waited for a writer that never
 // came. It is read as any unreadable settings file: set aside, the user told, the defaults saved in its
-// place. In a process of its own, which a hang cannot hold.
+// place. A pipe that was never set aside is not saved over: the save fails and says why. In a process of its
+// own, which a hang cannot hold.
 TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) {
     const std::optional<int> answer = RunInFreshProcess(
         QStringLiteral("pipe"),
@@ -185,7 +187,7 @@ TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) 
             const FolderItem prefs(dir.filePath("Velmora.prefs"));
             const FolderItem session(dir.filePath("SessionSettings.prefs"));
             for (const FolderItem& file : {prefs, session}) {
-                if (::mkfifo(QFile::encodeName(file.AbsolutePath()).constData(), 0600) != 0) {
+                if (!makePipe(file.AbsolutePath())) {
                     return 9;
                 }
             }
@@ -197,19 +199,80 @@ TEST(SettingsFile, APipeInTheFilesPlaceIsSetAsideUnreadAndNeverHoldsTheProgram) 
                 !told.messages[0].contains("not a regular file")) {
                 return 2;
             }
-            // Saving looks at the old text first: a pipe there is replaced, not read.
             const QByteArray defaults = SettingsFile::Text(Dictionary());
-            for (const FolderItem& file : {prefs, session}) {
-                if (!SettingsFile::WriteIfChanged(file, defaults) ||
-                    readAll(file.AbsolutePath()) != defaults) {
-                    return 3;
-                }
+            if (!SettingsFile::WriteIfChanged(prefs, defaults) || readAll(prefs.AbsolutePath()) != defaults) {
+                return 3;
+            }
+            if (SettingsFile::WriteIfChanged(session, defaults) ||
+                fileTypeAt(session.AbsolutePath()) != S_IFIFO || told.messages.size() != 2 ||
+                !told.messages[1].contains("(it is not a regular file)")) {
+                return 4;
             }
             return 0;
         },
         std::chrono::seconds(20));
     if (answer) {
-        EXPECT_EQ(*answer, 0) << "1: the pipe was not set aside, 2: the user was not told why, 3: the save "
-                                 "did not replace a pipe, 9: no pipe could be made";
+        EXPECT_EQ(*answer, 0)
+            << "1: the pipe was not set aside, 2: the user was not told why, 3: the defaults "
+               "were not saved in the place set free, 4: a pipe was saved over or the failure "
+               "not told, 9: no pipe could be made";
     }
+}
+
+// Run as root, a save of the settings once followed a link made while the program ran onto a device node and
+// replaced the node with a file of settings (aimed at the system's null device, that broke the machine). Such
+// a save fails and is told like any failed save; a link to a regular file is still saved through.
+TEST(SettingsFile, ASaveThroughALinkNeverReplacesADeviceOrPipeAndIsTold) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    const QString device = dir.filePath("device");
+    ASSERT_TRUE(makePipe(pipe));
+    QStringList nodes{pipe};
+    if (makeNullDeviceNode(device)) {
+        nodes.append(device);
+    }
+    for (const QString& node : nodes) {
+        SCOPED_TRACE(node.toStdString());
+        ProblemMessages told;
+        const FolderItem file(dir.filePath("Velmora.prefs"));
+        Dictionary prefs;
+        prefs.SetValue("TopStrip", "RPM");
+        ASSERT_TRUE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(prefs)));
+        const mode_t type = fileTypeAt(node);
+        ASSERT_TRUE(QFile::remove(file.AbsolutePath()) && QFile::link(node, file.AbsolutePath()));
+
+        prefs.SetValue("TopStrip", "Speed");
+        EXPECT_FALSE(SettingsFile::WriteIfChanged(file, SettingsFile::Text(prefs)));
+        EXPECT_EQ(fileTypeAt(node), type);
+        EXPECT_TRUE(QFileInfo(file.AbsolutePath()).isSymLink());
+        ASSERT_EQ(told.messages.size(), 1);
+        EXPECT_TRUE(told.messages[0].startsWith("Velmora could not save its settings file \"" +
+                                                file.AbsolutePath() + "\" (it is not a regular file)"))
+            << told.messages[0].toStdString();
+        ASSERT_TRUE(QFile::remove(file.AbsolutePath()));
+    }
+    if (nodes.size() == 1) {
+        GTEST_SKIP() << "only the pipe: this process may not make a device node";
+    }
+}
+
+// The saved error reports are named as such, with what becomes of them, when their file cannot be read or
+// saved.
+TEST(SettingsFile, TheSavedErrorReportsAreNamedAsSuchWithWhatBecomesOfThem) {
+    QTemporaryDir dir;
+    ProblemMessages told;
+    const FolderItem reports(dir.filePath("DeferredCrashLogs.xml"));
+    ASSERT_TRUE(makePipe(reports.AbsolutePath()));
+    EXPECT_EQ(SettingsFile::Load(reports, {}, SettingsFile::Contents::ErrorReports), nullptr);
+    ASSERT_TRUE(makePipe(reports.AbsolutePath()));
+    EXPECT_FALSE(
+        SettingsFile::WriteIfChanged(reports, "<Dictionary/>", SettingsFile::Contents::ErrorReports));
+    EXPECT_EQ(
+        told.messages,
+        QStringList({"Velmora could not read its saved error reports \"DeferredCrashLogs.xml\" (it is not a "
+                     "regular file). The file was kept as \"DeferredCrashLogs.xml.bad\": the reports in it "
+                     "are not offered for sending, and new error reports are saved in a new file.",
+                     "Velmora could not save its error reports in \"" + reports.AbsolutePath() +
+                         "\" (it is not a regular file). The file on disk was left as it was; error reports "
+                         "that are not sent are lost when Velmora quits."}));
 }

@@ -1,5 +1,7 @@
 #include "Launch.h"
 
+#include "support/SpecialFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,4 +175,28 @@ TEST(Launch, APipeAsThePreferencesIsSetAsideAndTheProgramStarts) {
     EXPECT_TRUE(waitForFile(prefs + ".bad")) << "the start did not get past the pipe";
     velmora->terminate();
     EXPECT_TRUE(velmora->waitForFinished(10000));
+}
+
+// Run as root, the quit once followed a link to a device node, made in the settings folder while the program
+// ran, and replaced the node with a file of preferences (aimed at the system's null device, that broke the
+// machine). The node and the link stay as they are; the user is told of the failed save, which holds the
+// offscreen program until it is killed.
+TEST(Launch, ALinkOntoADeviceMadeWhileRunningIsNeverSavedOverAtQuit) {
+    const Launch launch;
+    const QString node = launch.home() + "/node";
+    if (!makeNullDeviceNode(node)) {
+        ASSERT_TRUE(makePipe(node)); // where this process may not make a device node
+    }
+    const mode_t type = fileTypeAt(node);
+    const auto velmora = launch.start({});
+    ASSERT_TRUE(waitForEventLoop(launch)) << "the program did not come up";
+    const QString prefs = launch.prefsFolder() + "/Velmora.prefs";
+    QFile::remove(prefs);
+    ASSERT_TRUE(QFile::link(node, prefs));
+    velmora->terminate();
+    velmora->waitForFinished(3000);
+    EXPECT_EQ(fileTypeAt(node), type);
+    EXPECT_TRUE(QFileInfo(prefs).isSymLink());
+    velmora->kill();
+    velmora->waitForFinished(10000);
 }

@@ -1,6 +1,7 @@
 #include "diagnostics/DelegateHTTPSocket.h"
 
 #include "support/GTestPrinters.h"
+#include "support/SpecialFiles.h"
 #include "support/http/LoopbackHttpServer.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Response = LoopbackHttpServer::Response;
@@ -186,6 +190,38 @@ TEST_F(DelegateHTTPSocketTest, DownloadsIntoAFileAndRemovesAPartialOne) {
     ASSERT_TRUE(dropped.wait());
     EXPECT_EQ(dropped.events.back(), "error");
     EXPECT_FALSE(QFile::exists(target.AbsolutePath()));
+}
+
+// A download is a save too: a pipe or a device in the file's place, reached directly or through a link, is
+// never opened nor written, and the download ends in an error. The pipe has a reader, so that writing into it
+// would not wait.
+TEST_F(DelegateHTTPSocketTest, ADownloadNeverWritesIntoAPipeOrDevice) {
+    QTemporaryDir folder;
+    QStringList nodes{folder.filePath("pipe")};
+    ASSERT_TRUE(makePipe(nodes[0]));
+    const int reader = ::open(QFile::encodeName(nodes[0]).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    if (makeNullDeviceNode(folder.filePath("device"))) {
+        nodes.append(folder.filePath("device"));
+    }
+    server.setDefaultResponse({.body = "the update"});
+    for (const QString& node : nodes) {
+        const mode_t type = fileTypeAt(node);
+        ASSERT_TRUE(QFile::link(node, node + ".zip"));
+        for (const QString& target : {node, node + ".zip"}) {
+            SCOPED_TRACE(target.toStdString());
+            Outcome each;
+            DelegateHTTPSocket download;
+            each.watch(download);
+            download.Get(server.url("/update.zip"), FolderItem(target));
+            ASSERT_TRUE(each.wait());
+            EXPECT_EQ(each.events.back(), "error");
+            EXPECT_EQ(fileTypeAt(node), type);
+        }
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the pipe was written";
+    ::close(reader);
 }
 
 TEST_F(DelegateHTTPSocketTest, AnAddressThatIsNotHttpEndsInAnError) {

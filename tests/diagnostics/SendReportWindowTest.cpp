@@ -2,11 +2,14 @@
 
 #include "TestApp.h"
 #include "app/AppProxy.h"
+#include "app/AppWindows.h"
 #include "app/CommonConsts.h"
 #include "app/DeferredCrashReports.h"
 #include "app/MainMenuBar.h"
 #include "app/Menus.h"
 #include "app/SettingsFile.h"
+#include "core/Debugging.h"
+#include "diagnostics/widgets/Diagnostics.h"
 #include "platform/PluginLoader.h"
 #include "platform/SafeSave.h"
 
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
@@ -291,7 +295,8 @@ TEST_F(SendReportWindowTest, ARunThatFailsTellsTheUserTheReportsAreKeptButCancel
     }
 }
 
-// However often the service fails them, saved reports go back to the file exactly as they were stored.
+// However often the service fails them, saved reports go back to the file exactly as they were stored, and
+// the windows the program installs tell the user so each time.
 TEST_F(SendReportWindowTest, SavedReportsStayByteForByteThroughFailedSends) {
     TempHome home;
     ScriptedPrompter prompter;
@@ -312,28 +317,36 @@ TEST_F(SendReportWindowTest, SavedReportsStayByteForByteThroughFailedSends) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     ASSERT_TRUE(saveFileAtomically(file, SettingsFile::Text(reports)));
     server.setDefaultResponse({.closeUnanswered = true});
+    AppWindows windows;
+    Diagnostics::Install(windows, [this] {
+        SendReportWindow::Services program = SendReportWindow::Services::Program();
+        program.serviceAddress = QStringLiteral("http://") + server.hostAndPort();
+        program.fillProxySettings = nullptr;
+        program.log = nullptr;
+        return program;
+    });
+    const auto restoreAssertions = qScopeGuard([] { Debugging::InstallAssertHandler({}); });
+    const QString keptMessage = "The error reports could not be sent. They are kept and will be offered for "
+                                "sending again the next time Velmora starts.";
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE(start);
         MainMenuBar bar;
         Menus menus;
         AppProxy::Services controllerServices;
         controllerServices.readers = ReaderRegistry({});
-        controllerServices.windows.sendReports = [this](const DictionaryPtr& saved) {
-            SendReportWindow::Services program = SendReportWindow::Services::Program();
-            program.serviceAddress = QStringLiteral("http://") + server.hostAndPort();
-            program.fillProxySettings = nullptr;
-            program.log = nullptr;
-            SendReportWindow window(program);
-            for (int i = 0; i < saved->Count(); ++i) {
-                window.AddReport(saved->Key(i), saved->Value(i).toString());
-            }
-            window.Send();
-        };
+        controllerServices.windows.sendReports = windows.sendReports;
         AppProxy controller(testApp(), menus, bar, std::move(controllerServices));
         prompter.answerAsk(PromptChoice::Action);
         controller.EventOpen();
         controller.EventClose();
         EXPECT_EQ(texts(*SettingsFile::Load(FolderItem(file))), texts(reports));
+        EXPECT_EQ(prompter.messages().size(), start);
+        EXPECT_EQ(prompter.messages().value(start - 1), keptMessage);
     }
     EXPECT_EQ(server.requests().size(), 3u);
+
+    windows.sendReport("NilObjectException (0) at Run");
+    EXPECT_EQ(prompter.messages().value(3),
+              "The error report could not be sent. It is kept and will be offered "
+              "for sending again the next time Velmora starts.");
 }

@@ -4,7 +4,9 @@
 #include "gpslog/NMEA_XMLDataFile.h"
 #include "platform/RuntimeException.h"
 
+#include "support/FreshProcessCheck.h"
 #include "support/GTestPrinters.h"
+#include "support/SpecialFiles.h"
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
@@ -179,6 +181,44 @@ TEST(RecordedGpsFileTest, IncrementalWriteTouchesOnlyChangedBytes) {
 
     EXPECT_FALSE(data.WriteDataToFile(FolderItem("/nonexistent/folder/drive.gps"), true));
     EXPECT_FALSE(data.WriteDataToFile(FolderItem("/nonexistent/folder/drive.gps"), false));
+}
+
+// The write in place once opened an existing target to read it first: a pipe there held the recorder for
+// good, and a device got the recording. Neither is opened, reached directly or through a link, nor replaced
+// by the safe save. In a process of its own, which a pipe's open cannot hold.
+TEST(RecordedGpsFileTest, NoWriteOpensOrReplacesAPipeOrDevice) {
+    const std::optional<int> answer = RunInFreshProcess(
+        QStringLiteral("pipe"),
+        [] {
+            const LogFolder folder;
+            QStringList nodes{folder.Item("pipe").AbsolutePath()};
+            if (!makePipe(nodes[0])) {
+                return 9;
+            }
+            if (makeNullDeviceNode(folder.Item("device").AbsolutePath())) {
+                nodes.append(folder.Item("device").AbsolutePath());
+            }
+            NMEA_XMLDataFile data = recording();
+            data.AddEntry(0, -117.5, 33.25, 100, 0, 40);
+            for (const QString& node : nodes) {
+                const mode_t type = fileTypeAt(node);
+                if (!QFile::link(node, node + ".gps")) {
+                    return 9;
+                }
+                for (const QString& target : {node, node + ".gps"}) {
+                    if (data.WriteDataToFile(FolderItem(target), false) ||
+                        data.WriteDataToFile(FolderItem(target), true) || fileTypeAt(node) != type) {
+                        return 1;
+                    }
+                }
+            }
+            return 0;
+        },
+        std::chrono::seconds(20));
+    if (answer) {
+        EXPECT_EQ(*answer, 0)
+            << "1: a pipe or device was written or replaced, 9: the files could not be made";
+    }
 }
 
 TEST(RecordedGpsFileTest, CheckFileTable) {

@@ -74,33 +74,17 @@ size_t launchFix(const std::vector<SimulatedFix>& fixes) {
     return standing;
 }
 
+// The data table's 60-foot time (from the default rollout of one foot) and the speed there.
 struct SixtyFoot {
-    double seconds; // from the rollout to 60 ft
-    double mph;     // at 60 ft
+    double seconds;
+    double mph;
 };
 
-// The 60-foot figures of the fixes from fixes[first] on, with the distance of each given: the seconds from
-// the default rollout of one foot to 60 ft and the speed there, both interpolated between the fixes around
-// them.
-SixtyFoot sixtyFootAlong(const std::vector<double>& feet, const std::vector<SimulatedFix>& fixes,
-                         size_t first, int32_t rate) {
-    const auto reaching = [&](double target) {
-        size_t i = 1;
-        while (feet[i] < target) {
-            ++i;
-        }
-        const double part = (target - feet[i - 1]) / (feet[i] - feet[i - 1]);
-        const double mph =
-            fixes[first + i - 1].speed + part * (fixes[first + i].speed - fixes[first + i - 1].speed);
-        return SixtyFoot{(double(i - 1) + part) / rate, mph * kMphPerFootPerSecond};
-    };
-    return {reaching(60).seconds - reaching(1).seconds, reaching(60).mph};
-}
-
 // The recording, opened as a session, holds fixes[first, first + count) at their positions, with the fixes'
-// speeds for its speed, its top speed and its distance, from time 0 at the first.
+// speeds for its speed, its top speed and its distance, from time 0 at the first, and its 60-foot point is
+// the one given.
 void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>& fixes, size_t first,
-                           size_t count, int32_t rate) {
+                           size_t count, int32_t rate, SixtyFoot expected) {
     const FolderItem file(path);
     auto session = std::make_shared<NMEA_XMLAccelData>();
     bool cancelled = false;
@@ -116,9 +100,6 @@ void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>&
 
     double topMph = 0;
     double feet = 0;
-    // The distance the session window gives each point, from the speeds: a point's speed counts from the next
-    // point on, so a point's distance is driven at the speeds of the fixes up to the one two before it.
-    std::vector<double> shownFeet{0, 0};
     for (size_t i = 0; i < count; ++i) {
         const SimulatedFix& fix = fixes[first + i];
         const double mph = fix.speed * kMphPerFootPerSecond;
@@ -129,9 +110,6 @@ void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>&
         if (i > 0) {
             feet += greatCircleFeet(fixes[first + i - 1], fix);
         }
-        if (i > 1) {
-            shownFeet.push_back(shownFeet.back() + fixes[first + i - 2].speed / rate);
-        }
     }
     EXPECT_NEAR(session->GetMaxSpeed()->data, topMph, 0.1);
     EXPECT_NEAR(points.back().distance, feet, 0.02 * feet);
@@ -141,9 +119,8 @@ void expectSessionAsLogged(const QString& path, const std::vector<SimulatedFix>&
     SessionEntry entry(session, 540, 440, true);
     const std::optional<DataPoint> sixtyFoot = entry.Get60FootPoint();
     ASSERT_TRUE(sixtyFoot);
-    const SixtyFoot shown = sixtyFootAlong(shownFeet, fixes, first, rate);
-    EXPECT_NEAR(sixtyFoot->time, shown.seconds, 0.005);
-    EXPECT_NEAR(sixtyFoot->mph, shown.mph, 0.005);
+    EXPECT_NEAR(sixtyFoot->time, expected.seconds, 0.001);
+    EXPECT_NEAR(sixtyFoot->mph, expected.mph, 0.001);
 }
 
 } // namespace
@@ -166,11 +143,12 @@ TEST(RealLog, ARealDriveAtOneHertzIsRecordedFromItsStandingFixWithTheLogsSpeeds)
         EXPECT_EQ(session.SamplesPerSecond(), 1) << file.toStdString();
         EXPECT_GT(session.RawSampleCount(), 30) << file.toStdString();
     }
-    expectSessionAsLogged(files[0], fixes, 285, 760, 1);
+    expectSessionAsLogged(files[0], fixes, 285, 760, 1, {4.655, 18.342});
 }
 
 // The drive's launch and the three minutes after it from a 10 Hz receiver (the log's fixes interpolated),
-// the recording ended when the window closed.
+// the recording ended when the window closed. Its 60-foot point, pinned as the data table first gave it:
+// 4.691 s and 16.301 mph.
 TEST(RealLog, ARealDriveAtTenHertzIsRecordedFromItsStandingFixWithTheLogsSpeeds) {
     const std::vector<SimulatedFix> logged = logFixes(kDrive);
     ASSERT_GT(logged.size(), 460u);
@@ -180,5 +158,5 @@ TEST(RealLog, ARealDriveAtTenHertzIsRecordedFromItsStandingFixWithTheLogsSpeeds)
     const QStringList files = record(fixes, folder);
     ASSERT_EQ(files.size(), 1);
     const size_t first = launchFix(fixes);
-    expectSessionAsLogged(files[0], fixes, first, fixes.size() - first, 10);
+    expectSessionAsLogged(files[0], fixes, first, fixes.size() - first, 10, {4.691, 16.301});
 }

@@ -12,6 +12,7 @@
 #include "support/GTestPrinters.h"
 #include "support/ScopedPrefs.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SpecialFiles.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,35 @@ TEST_F(MapButtonsTest, RenameOntoAnExistingFileReplacesItAndAFailedMoveIsReporte
     EXPECT_EQ(log.posts.size(), 1u);
     EXPECT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(read(existing), QByteArray("new run"));
+}
+
+// Renaming onto a name chosen in the save dialog once replaced whatever was there: run as root, a device node
+// (the system's own, reached through a link or not) became the session file. The move is refused and told.
+TEST_F(MapButtonsTest, RenameNeverReplacesADeviceOrPipeChosenAsTheNewName) {
+    const QString old = makeFile("drive.grr", "new run");
+    FolderItem current(old);
+    MapRig& r = inWindow(makeEntry(makeTrack({})), current);
+    MoveLog log;
+    QStringList nodes{home.path() + "/pipe"};
+    ASSERT_TRUE(makePipe(nodes[0]));
+    if (makeNullDeviceNode(home.path() + "/device")) {
+        nodes.append(home.path() + "/device");
+    }
+    for (const QString& node : nodes) {
+        const mode_t type = fileTypeAt(node);
+        ASSERT_TRUE(QFile::link(node, node + ".grr"));
+        for (const QString& chosen : {node, node + ".grr"}) {
+            SCOPED_TRACE(chosen.toStdString());
+            prompter.answerSaveFile(chosen);
+            r.map->RenameButton_Action();
+            EXPECT_EQ(fileTypeAt(node), type);
+            EXPECT_EQ(read(old), QByteArray("new run"));
+            ASSERT_FALSE(prompter.messages().isEmpty());
+            EXPECT_TRUE(prompter.messages().back().endsWith(": it is not a regular file"))
+                << prompter.messages().back().toStdString();
+        }
+    }
+    EXPECT_TRUE(log.posts.empty());
 }
 
 TEST_F(MapButtonsTest, RenameMovesAFileWhoseNameIsNoUtf8) {

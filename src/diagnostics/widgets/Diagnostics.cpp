@@ -2,18 +2,17 @@
 
 #include "app/AppWindows.h"
 #include "diagnostics/widgets/AssertionDialog.h"
-#include "diagnostics/widgets/SendReportWindow.h"
 
-void Diagnostics::Install(AppWindows& windows) {
-    windows.sendReports = [](const DictionaryPtr& reports) {
-        SendReportWindow window(SendReportWindow::Services::Program());
+void Diagnostics::Install(AppWindows& windows, std::function<SendReportWindow::Services()> services) {
+    windows.sendReports = [services](const DictionaryPtr& reports) {
+        SendReportWindow window(services());
         for (int i = 0; reports && i < reports->Count(); ++i) {
             window.AddReport(reports->Key(i), reports->Value(i).toString());
         }
         window.Send();
     };
-    windows.sendReport = [](const QString& report) {
-        SendReportWindow window({report}, QString(), SendReportWindow::Services::Program());
+    windows.sendReport = [services](const QString& report) {
+        SendReportWindow window({report}, QString(), services());
         window.Send();
     };
     static AssertionDialog assertions;

@@ -103,7 +103,7 @@ void GTPRRDatafile::SetSaveFolderItem(const FolderItem& file) {
     }
     mSaveItem = file.Exists() ? FolderItemUtils::MakeUnique(file) : file;
     auto stream = std::make_unique<QSaveFile>(mSaveItem.AbsolutePath());
-    if (stream->open(QIODevice::WriteOnly)) {
+    if (openSaveFile(*stream)) {
         mSaveStream = std::move(stream);
         FlushQueue();
     }
