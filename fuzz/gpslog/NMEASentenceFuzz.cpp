@@ -18,16 +18,32 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 2, 29), QTime(23, 59, 30), Qt::UTC);
 
-// What may become a sample lies on the globe and moves slower than 1,000 knots: whatever the line read, a
-// reading beyond those is no fix.
+constexpr double kMetresToFeet = 3.280839895;
+
+// What may become a sample lies on the globe, moves forwards slower than 1,000 knots on a course from 0 to
+// 360 degrees: whatever the line read, a reading beyond those is no fix.
 bool isPossibleFix(const NMEASentence& sentence) {
     constexpr double kMaxFeetPerSecond = 1000 * 1.687809857094443;
+    const double velocity = sentence.velocity.value_or(0);
+    const double heading = sentence.heading.value_or(0);
     return std::abs(sentence.latitude.value_or(0)) <= 90 && std::abs(sentence.longitude.value_or(0)) <= 180 &&
-           std::abs(sentence.velocity.value_or(0)) <= kMaxFeetPerSecond;
+           velocity >= 0 && velocity <= kMaxFeetPerSecond && heading >= 0 && heading <= 360;
 }
 
 bool mayBecomeASample(const NMEASentence& sentence) {
     return sentence.locked.value_or(false) || sentence.key.starts_with("MQGGA");
+}
+
+// An altitude read from metres (its unit letter, field 10, is "M") lies from -1,000 m to 100,000 m, in feet
+// here; a logger record in another unit keeps its number as written.
+bool isPossibleAltitude(QByteArrayView line, const NMEASentence& sentence) {
+    const std::optional<QByteArrayView> body = NMEAParser::FramedBody(line);
+    const QList<QByteArray> fields = body ? body->toByteArray().split(',') : QList<QByteArray>();
+    if (fields.size() <= 10 || fields[10].compare("M", Qt::CaseInsensitive) != 0) {
+        return true;
+    }
+    const double altitude = sentence.altitude.value_or(0);
+    return altitude >= -1000 * kMetresToFeet && altitude <= 100000 * kMetresToFeet;
 }
 
 void parseEachLine(QByteArrayView text) {
@@ -36,8 +52,12 @@ void parseEachLine(QByteArrayView text) {
     NMEAParser::CalcLevelType calcLevel = NMEAParser::kCalcFromPositions;
     while (!lines.AtEnd()) {
         try {
-            if (auto sentence = NMEAParser::ParseLine(lines.ReadLine(), NMEAParser::kUnitsFeet, earlier,
-                                                      calcLevel, kNow.date())) {
+            const QByteArrayView line = lines.ReadLine();
+            if (auto sentence =
+                    NMEAParser::ParseLine(line, NMEAParser::kUnitsFeet, earlier, calcLevel, kNow.date())) {
+                if (mayBecomeASample(*sentence) && !isPossibleAltitude(line, *sentence)) {
+                    std::abort();
+                }
                 earlier.push_back(std::move(*sentence));
             }
         } catch (const OutOfBoundsException&) {

@@ -11,15 +11,19 @@
 
 namespace {
 
-// Whatever the line carried, the receiver holds no position off the globe and no speed of 1,000 knots or more
-// (in ft/s, its units here).
+// Whatever the line carried, the receiver holds no position off the globe, no speed below 0 or above 1,000
+// knots, no course outside 0 to 360 degrees and no altitude below -1,000 m or above 100,000 m (in feet and
+// ft/s, its units here).
 void readEverything(NMEAData& data) {
     constexpr double kMaxFeetPerSecond = 1000 * 1.687809857094443;
+    constexpr double kMetresToFeet = 3.280839895;
     if (std::abs(data.Latitude()) > 90 || std::abs(data.Longitude()) > 180 ||
-        !(std::abs(data.Velocity()) <= kMaxFeetPerSecond)) {
+        !(data.Velocity() >= 0 && data.Velocity() <= kMaxFeetPerSecond) ||
+        !(data.Heading() >= 0 && data.Heading() <= 360) ||
+        !(data.Altitude() >= -1000 * kMetresToFeet && data.Altitude() <= 100000 * kMetresToFeet)) {
         std::abort();
     }
-    volatile double sink = data.Altitude() + data.Heading() + data.NumSatellites() + data.HorizDilution();
+    volatile double sink = data.NumSatellites() + data.HorizDilution();
     (void)sink;
 }
 

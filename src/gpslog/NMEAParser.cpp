@@ -108,6 +108,22 @@ int32_t integer(QByteArrayView field) {
     return saturatingInt32(number(field));
 }
 
+// A field a fix rests on: an empty one reads as 0, as a receiver leaves out what it has not got, but
+// text without a finite leading number ("nan", "inf", "1e400", a word) is no number rather than 0.
+std::optional<double> measurement(QByteArrayView field) {
+    if (const std::optional<double> plain = plainDecimal(field)) {
+        return *plain;
+    }
+    if (field.isEmpty()) {
+        return 0.0;
+    }
+    const std::optional<double> value = leadingNumber(field);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -145,11 +161,15 @@ std::optional<qint64> wholeSecondTime(QByteArrayView field) {
 
 // A sentence corrupted in a way its checksum misses (one in 256), or sent with a bare "*" and no checksum,
 // reads as any number. What no receiver can report is no fix, so such a reading never becomes a run's
-// speed and distance nor a recording's: a position off the globe, minutes of arc that make a whole degree,
-// a speed beyond any vehicle.
+// speed, g and distance nor a recording's: a position off the globe, minutes of arc that make a whole
+// degree, a speed that is negative or beyond any vehicle, a course that is no bearing, an altitude far
+// below the sea or above the air.
 constexpr double kMaxLatitude = 90;
 constexpr double kMaxLongitude = 180;
 constexpr double kMaxKnots = 1000;
+constexpr double kMaxCourse = 360;
+constexpr double kMinAltitudeMetres = -1000;
+constexpr double kMaxAltitudeMetres = 100000;
 
 // Whole degrees and minutes of arc as degrees; nothing beyond `maxDegrees` or for 60 minutes or more.
 std::optional<double> degreesOfArc(double degrees, double minutes, double maxDegrees) {
@@ -162,8 +182,26 @@ std::optional<double> degreesOfArc(double degrees, double minutes, double maxDeg
 
 // A speed in the unit setting's speed unit that a vehicle can reach.
 bool isVehicleSpeed(double speed, UnitType units) {
-    return std::abs(speed) <=
-           kMaxKnots * (units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+    return speed >= 0 &&
+           speed <= kMaxKnots * (units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+}
+
+// A course field as a bearing in degrees; nothing for one outside 0 to 360.
+std::optional<double> course(QByteArrayView field) {
+    const std::optional<double> degrees = measurement(field);
+    if (!degrees || !(*degrees >= 0 && *degrees <= kMaxCourse)) {
+        return std::nullopt;
+    }
+    return degrees;
+}
+
+// An altitude field in metres; nothing for one no receiver reports.
+std::optional<double> altitudeMetres(QByteArrayView field) {
+    const std::optional<double> metres = measurement(field);
+    if (!metres || !(*metres >= kMinAltitudeMetres && *metres <= kMaxAltitudeMetres)) {
+        return std::nullopt;
+    }
+    return metres;
 }
 
 // ddmm.mmmm (latitude, 2 degree digits) or dddmm.mmmm (longitude, 3): negative
@@ -228,7 +266,11 @@ std::optional<NMEASentence> ParseGPGGA(const Parse& p) {
     s.horizDilution = number(f[8]);
     double altitude = 0;
     if (isText(f[10], "M")) {
-        altitude = number(f[9]) * (p.units == kUnitsFeet ? kMetresToFeet : 1.0);
+        const std::optional<double> metres = altitudeMetres(f[9]);
+        if (!metres) {
+            return std::nullopt; // as a GGA without a fix quality
+        }
+        altitude = *metres * (p.units == kUnitsFeet ? kMetresToFeet : 1.0);
     }
     // Without the geoid separation the receiver's altitude is not trusted.
     s.altitude = f[11].isEmpty() ? 0.0 : altitude;
@@ -293,9 +335,13 @@ std::optional<NMEASentence> parseGPRMC(const Parse& p) {
     }
     s.latitude = degreesAndMinutes(f[3], 2, kMaxLatitude, f[4], "N");
     s.longitude = degreesAndMinutes(f[5], 3, kMaxLongitude, f[6], "E");
-    s.heading = number(f[8]);
-    s.velocity = number(f[7]) * (p.units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
-    if (!s.latitude || !s.longitude || !isVehicleSpeed(*s.velocity, p.units)) {
+    s.heading = course(f[8]);
+    const std::optional<double> knots = measurement(f[7]);
+    if (!s.latitude || !s.longitude || !s.heading || !knots) {
+        return voidRMC(p);
+    }
+    s.velocity = *knots * (p.units == kUnitsFeet ? kKnotsToFeetPerSecond : kKnotsToMetresPerSecond);
+    if (!isVehicleSpeed(*s.velocity, p.units)) {
         return voidRMC(p);
     }
     return s;
@@ -318,8 +364,12 @@ std::optional<NMEASentence> parseMQGGA(const Parse& p) {
     if (!s.latitude || !s.longitude) {
         return std::nullopt;
     }
-    const double altitude = number(f[9]);
-    s.altitude = isText(f[10], "M") && p.units == kUnitsFeet ? altitude * kMetresToFeet : altitude;
+    const bool metres = isText(f[10], "M");
+    const std::optional<double> altitude = metres ? altitudeMetres(f[9]) : number(f[9]);
+    if (!altitude) {
+        return std::nullopt;
+    }
+    s.altitude = metres && p.units == kUnitsFeet ? *altitude * kMetresToFeet : *altitude;
     return s;
 }
 
@@ -355,16 +405,17 @@ double loggerSpeed(double speed, QByteArrayView unit, UnitType units) {
 
 std::optional<NMEASentence> parseMQVTG(const Parse& p) {
     const Fields& f = p.fields;
-    const double course = number(f[1]);
+    const std::optional<double> bearing = course(f[1]);
     if (!isText(f[2], "T")) {
         return std::nullopt;
     }
-    const double speed = loggerSpeed(number(f[7]), f[8], p.units);
-    // A record without its speed is never a sample.
-    if (lastEarlierIs(p, "MQGGA/MQGGG") && isVehicleSpeed(speed, p.units)) {
+    const std::optional<double> written = measurement(f[7]);
+    const double speed = written ? loggerSpeed(*written, f[8], p.units) : 0;
+    // A record without its speed and course is never a sample.
+    if (lastEarlierIs(p, "MQGGA/MQGGG") && bearing && written && isVehicleSpeed(speed, p.units)) {
         NMEASentence& record = p.earlier.back();
         record.key = "MQGGA/MQGGG/MQVTG";
-        record.heading = course;
+        record.heading = *bearing;
         record.velocity = speed;
     }
     return std::nullopt;

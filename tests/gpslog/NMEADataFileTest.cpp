@@ -303,32 +303,48 @@ TEST(NMEADataFileTest, AStretchOfInvalidFixesKeepsEachFixAtItsOwnTime) {
     EXPECT_NEAR(log->Raw(50).MPH(), 50 * 3600.0 / 5280, 1e-6);
 }
 
-// Two minutes north at 50 ft/s, with a corrupted fix that its checksum passes: one of 1e300 knots and one
-// 99 degrees 90 minutes north. Each is passed over as a void fix is, so the run keeps its top speed and its
-// path.
+// Two minutes north at 50 ft/s, with two corrupted fixes that their checksum passes: a speed, a course or a
+// position no receiver reports. Each is passed over as a void fix is, so the run keeps its top speed, its
+// path and its steady g.
 TEST(NMEADataFileTest, FixesNoReceiverCanReportArePassedOver) {
     constexpr double feetPerDegree = 364812.75;
-    QList<QByteArray> list;
-    for (int i = 0; i <= 120; ++i) {
-        QByteArray fix = rmc(43200 + i, 0, 50, 48.1173 + i * 50 / feetPerDegree);
-        const QByteArray body = fix.mid(1, fix.indexOf('*') - 1);
-        const QList<QByteArray> fields = body.split(',');
-        if (i == 40) {
-            fix = nmea(QByteArray(body).replace(fields[7], "1e300"));
-        } else if (i == 80) {
-            fix = nmea(QByteArray(body).replace(fields[3], "9990.0000"));
+    struct Corruption {
+        int field;
+        QByteArray value;
+    };
+    const std::array<Corruption, 2> cases[] = {
+        {{{7, "1e300"}, {3, "9990.0000"}}}, {{{7, "nan"}, {7, "-5.0"}}},  {{{7, "1e400"}, {7, "inf"}}},
+        {{{8, "1e300"}, {8, "-270.0"}}},    {{{8, "450.0"}, {8, "nan"}}},
+    };
+    for (const auto& corruptions : cases) {
+        const std::string what = (corruptions[0].value + ", " + corruptions[1].value).toStdString();
+        QList<QByteArray> list;
+        for (int i = 0; i <= 120; ++i) {
+            QByteArray fix = rmc(43200 + i, 0, 50, 48.1173 + i * 50 / feetPerDegree);
+            if (i == 40 || i == 80) {
+                QList<QByteArray> fields = fix.mid(1, fix.indexOf('*') - 1).split(',');
+                const Corruption& c = corruptions[i == 40 ? 0 : 1];
+                fields[c.field] = c.value;
+                fix = nmea(fields.join(','));
+            }
+            list << fix;
         }
-        list << fix;
-    }
-    auto log = load(lines(list));
-    EXPECT_EQ(log->RawSampleCount(), 121);
-    log->UpdateMaximums();
-    ASSERT_TRUE(log->GetMaxSpeed());
-    EXPECT_NEAR(log->GetMaxSpeed()->data, 50 * 3600.0 / 5280, 1e-6);
-    for (const bool useLocation : {true, false}) {
-        const ComputedPoints points = SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
-        ASSERT_EQ(points.size(), 121u);
-        EXPECT_NEAR(points.back().distance, 50 * 120, 0.02 * 50 * 120) << "location " << useLocation;
+        auto log = load(lines(list));
+        EXPECT_EQ(log->RawSampleCount(), 121) << what;
+        log->UpdateMaximums();
+        ASSERT_TRUE(log->GetMaxSpeed()) << what;
+        EXPECT_NEAR(log->GetMaxSpeed()->data, 50 * 3600.0 / 5280, 1e-6) << what;
+        for (const AccelData::InfoPointPtr& g :
+             {log->MaxAccel(), log->MaxBraking(), log->MaxLeft(), log->MaxRight()}) {
+            ASSERT_TRUE(g) << what;
+            EXPECT_LT(std::abs(g->data), 0.01) << what << " at " << g->time;
+        }
+        for (const bool useLocation : {true, false}) {
+            const ComputedPoints points = SessionEntry::CalcFullDataPoints(log.get(), useLocation, 0, 1);
+            ASSERT_EQ(points.size(), 121u) << what;
+            EXPECT_NEAR(points.back().distance, 50 * 120, 0.02 * 50 * 120)
+                << what << " location " << useLocation;
+        }
     }
 }
 

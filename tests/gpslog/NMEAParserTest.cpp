@@ -140,20 +140,22 @@ TEST(NMEAParserTest, RmcFields) {
     EXPECT_FALSE(noFix.sentence->date || noFix.sentence->latitude || noFix.sentence->velocity);
 
     EXPECT_FALSE(parse(nmea("GPRMC,123519,X,4807.038,N,01131.000,E,022.4,084.4,230394,,")).sentence);
-    // A number too large for a Double is no number: the field reads as 0, never infinity.
-    const ParseResult huge = parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,1e999,1e999,230394,003.1,W"));
-    ASSERT_TRUE(huge.sentence);
-    EXPECT_EQ(*huge.sentence->velocity, 0.0);
-    EXPECT_EQ(*huge.sentence->heading, 0.0);
+    // Empty speed and course fields read as 0.
+    const ParseResult standing = parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,003.1,W"));
+    ASSERT_TRUE(standing.sentence);
+    EXPECT_TRUE(*standing.sentence->locked);
+    EXPECT_EQ(*standing.sentence->velocity, 0.0);
+    EXPECT_EQ(*standing.sentence->heading, 0.0);
 
     // A calendar date that does not exist is no fix.
     EXPECT_FALSE(parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231394,,")).sentence);
 }
 
 // A corrupted line that passes its checksum (one in 256), or a sentence with a bare "*", reads as any number.
-// A position off the globe or with 60 minutes of arc or more, or a speed beyond any vehicle, is no fix: an
-// RMC says no more than a void one, a GGA or a logger record gives nothing. The globe's edges and the fastest
-// vehicles still read.
+// A position off the globe or with 60 minutes of arc or more, a speed that is no number, negative or beyond
+// any vehicle, a course that is no bearing or an altitude no receiver reports is no fix: an RMC says no more
+// than a void one, a GGA or a logger record gives nothing. The globe's edges, the fastest vehicles, due north
+// either way round and the lowest and highest altitudes still read.
 TEST(NMEAParserTest, FixesNoReceiverCanReportAreNoFixes) {
     struct Position {
         QByteArray latitude, north, longitude, east;
@@ -180,24 +182,75 @@ TEST(NMEAParserTest, FixesNoReceiverCanReportAreNoFixes) {
         const auto logger = parse(nmea("MQGGA,123519," + position + ",1,08,0.9,545.4,M,46.9,M")).sentence;
         EXPECT_EQ(logger.has_value(), c.fix) << position.constData();
     }
-    struct Speed {
-        QByteArray knots;
+    struct Motion {
+        QByteArray knots, course;
         bool fix;
-    } speeds[] = {{"1000", true},    {"-1000", true}, {"1000.001", false}, {"1e300", false},
-                  {"-1e300", false}, {"1e308", false}}; // the last is infinite in feet per second
-    for (const Speed& c : speeds) {
+        double feetPerSecond = 0, heading = 0; // for a fix
+    } motions[] = {
+        {"1000", "084.4", true, 1687.809857094443, 84.4},
+        {"0", "0", true},
+        {"-0", "360", true, 0, 360},
+        {"22.4", "359.9", true, 37.80694079891552, 359.9},
+        {"1000.001", "084.4", false},
+        {"1e300", "084.4", false},
+        {"1e308", "084.4", false}, // infinite in feet per second
+        {"-1000", "084.4", false},
+        {"-5.0", "084.4", false},
+        {"-0.01", "084.4", false},
+        {"-1e300", "084.4", false},
+        {"nan", "084.4", false},
+        {"inf", "084.4", false},
+        {"1e400", "084.4", false}, // too large for a Double
+        {"fast", "084.4", false},
+        {"22.4", "360.1", false},
+        {"22.4", "-0.1", false},
+        {"22.4", "-720.0", false},
+        {"22.4", "1e300", false},
+        {"22.4", "nan", false},
+        {"22.4", "1e999", false},
+        {"22.4", "north", false},
+    };
+    for (const Motion& c : motions) {
+        const std::string what = (c.knots + " kn, " + c.course).toStdString();
         const auto rmc =
-            parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E," + c.knots + ",084.4,230394,,")).sentence;
-        ASSERT_TRUE(rmc) << c.knots.constData();
-        EXPECT_EQ(*rmc->locked, c.fix) << c.knots.constData();
-        EXPECT_EQ(rmc->velocity.has_value(), c.fix) << c.knots.constData();
+            parse(nmea("GPRMC,123519,A,4807.038,N,01131.000,E," + c.knots + "," + c.course + ",230394,,"))
+                .sentence;
+        ASSERT_TRUE(rmc) << what;
+        EXPECT_EQ(*rmc->locked, c.fix) << what;
+        EXPECT_EQ(rmc->velocity.has_value(), c.fix) << what;
+        EXPECT_EQ(rmc->heading.has_value(), c.fix) << what;
+        if (c.fix) {
+            EXPECT_NEAR(*rmc->velocity, c.feetPerSecond, 1e-12) << what;
+            EXPECT_EQ(*rmc->heading, c.heading) << what;
+        }
         for (const UnitType units : {kUnitsFeet, kUnitsMetres}) {
             CalcLevelType level = kCalcFromPositions;
             std::vector<NMEASentence> record(1);
             record.back().key = "MQGGA/MQGGG";
-            ParseLine(nmea("MQVTG,84.4,T,,,,," + c.knots + ",N"), units, record, level, kToday);
-            EXPECT_EQ(record.back().velocity.has_value(), c.fix) << c.knots.constData();
+            ParseLine(nmea("MQVTG," + c.course + ",T,,,,," + c.knots + ",N"), units, record, level, kToday);
+            EXPECT_EQ(record.back().velocity.has_value(), c.fix) << what;
+            EXPECT_EQ(record.back().heading.has_value(), c.fix) << what;
         }
+    }
+    struct Altitude {
+        QByteArray metres;
+        bool fix;
+    } altitudes[] = {
+        {"545.4", true},    {"-1000", true},     {"100000", true}, {"", true},
+        {"-1000.1", false}, {"100000.1", false}, {"1e300", false}, {"-1e300", false},
+        {"nan", false},     {"inf", false},      {"1e400", false}, {"high", false},
+    };
+    for (const Altitude& c : altitudes) {
+        const QByteArray position = "4807.038,N,01131.000,E,1,08,0.9," + c.metres;
+        const auto gga = parse(nmea("GPGGA,123519," + position + ",M,46.9,M,,"), kUnitsMetres).sentence;
+        EXPECT_EQ(gga.has_value(), c.fix) << c.metres.constData();
+        if (gga) {
+            EXPECT_EQ(*gga->altitude, leadingDouble(c.metres)) << c.metres.constData();
+        }
+        const auto logger = parse(nmea("MQGGA,123519," + position + ",M,46.9,M"), kUnitsMetres).sentence;
+        EXPECT_EQ(logger.has_value(), c.fix) << c.metres.constData();
+        // An altitude in another unit is not read from a GGA: it is no reason to pass over the fix.
+        EXPECT_TRUE(parse(nmea("GPGGA,123519," + position + ",F,46.9,M,,")).sentence) << c.metres.constData();
     }
 }
 

@@ -143,6 +143,10 @@ TEST(LiveSentence, RMCVoidLosesTheFixAndKeepsTheValues) {
 TEST(LiveSentence, FixesNoReceiverCanReportAreNoFixes) {
     for (const QByteArray& rmc :
          {nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,1e300,45.0,230394,003.1,W"),
+          nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,-5.0,45.0,230394,003.1,W"),
+          nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,nan,45.0,230394,003.1,W"),
+          nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,10,1e300,230394,003.1,W"),
+          nmeaSentence("GPRMC,123520,A,4807.038,N,01131.000,E,10,-720.0,230394,003.1,W"),
           QByteArray("$GPRMC,123520,A,9990.0000,N,01131.000,E,10,084.4,230394,003.1,W*")}) {
         LiveReceiver r;
         r.parse(kRMC);
@@ -150,15 +154,22 @@ TEST(LiveSentence, FixesNoReceiverCanReportAreNoFixes) {
         r.parse(rmc);
         EXPECT_FALSE(r.data.Locked()) << rmc.constData();
         EXPECT_DOUBLE_EQ(r.data.Velocity(), 16.87809857094443) << rmc.constData();
+        EXPECT_DOUBLE_EQ(r.data.Heading(), 84.4) << rmc.constData();
         EXPECT_DOUBLE_EQ(r.data.Latitude(), 48 + 7.038 / 60) << rmc.constData();
         EXPECT_EQ(r.changes, (std::vector<std::string>{"fix", "position"})) << rmc.constData();
     }
-    LiveReceiver r;
-    r.parse(kGGA);
-    r.changes.clear();
-    r.parse(nmeaSentence("GPGGA,123520,4916.45,N,99999.99,W,1,08,0.9,545.4,M,46.9,M,,"));
-    EXPECT_DOUBLE_EQ(r.data.Longitude(), -123.18533333333333);
-    EXPECT_TRUE(r.changes.empty());
+    for (const QByteArray& gga :
+         {nmeaSentence("GPGGA,123520,4916.45,N,99999.99,W,1,08,0.9,545.4,M,46.9,M,,"),
+          nmeaSentence("GPGGA,123520,4916.45,N,12311.12,W,1,08,0.9,1e300,M,46.9,M,,"),
+          nmeaSentence("GPGGA,123520,4916.45,N,12311.12,W,1,08,0.9,-1500,M,46.9,M,,")}) {
+        LiveReceiver r;
+        r.parse(kGGA);
+        r.changes.clear();
+        r.parse(gga);
+        EXPECT_DOUBLE_EQ(r.data.Longitude(), -123.18533333333333) << gga.constData();
+        EXPECT_DOUBLE_EQ(r.data.Altitude(), 1789.3700787330001) << gga.constData();
+        EXPECT_TRUE(r.changes.empty()) << gga.constData();
+    }
 }
 
 TEST(LiveSentence, LinesThatFailTheCheckChangeNothing) {

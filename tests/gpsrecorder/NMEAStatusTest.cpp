@@ -48,12 +48,12 @@ const QByteArray kRMC =
                  QByteArray::number(44 / 1.687809857094443, 'f', 6) + ",271.26,140826,,") +
     "\r\n";
 
-// The fix's sentences with field `index` of its RMC set to `value`, under a checksum made anew: what a noisy
-// line gives one time in 256.
-QByteArray withRMCField(const SimulatedFix& fix, int index, const QByteArray& value) {
+// The fix's sentences with field `index` of its sentence `name` set to `value`, under a checksum made anew:
+// what a noisy line gives one time in 256.
+QByteArray withField(const SimulatedFix& fix, const QByteArray& name, int index, const QByteArray& value) {
     QList<QByteArray> lines = fix.sentences.split('\n');
     for (QByteArray& line : lines) {
-        if (line.startsWith("$GPRMC")) {
+        if (line.startsWith("$" + name + ",")) {
             QList<QByteArray> fields = line.mid(1, line.indexOf('*') - 1).split(',');
             fields[index] = value;
             line = nmeaSentence(fields.join(',')) + "\r";
@@ -145,18 +145,36 @@ TEST(NMEAStatus, OpensAPortThatBecomesAvailableLater) {
 }
 
 // A corrupted fix that its checksum passes shows as no fix and never reaches the recording: neither its speed
-// of 1e300 knots nor its position 99 degrees 90 minutes north, nor the g of such a change of speed.
+// (1e300 knots, negative), its course (1e300, -720 degrees) nor its position 99 degrees 90 minutes north, nor
+// the g of such a change. A GGA with an altitude no receiver reports changes nothing.
 TEST(NMEAStatus, AFixNoReceiverCanReportIsNoFixOnScreenNorInTheRecording) {
     FakePortWindow f;
     ASSERT_TRUE(f.driver.waitForPort());
     const std::vector<SimulatedFix> drive = generatedDrive(1, standardDrive(2));
+    struct Corruption {
+        size_t fix;
+        QByteArray sentence;
+        int field;
+        QByteArray value;
+    } corruptions[] = {
+        {4, "GPRMC", 7, "-5.0"},       {6, "GPRMC", 8, "1e300"},   {8, "GPRMC", 7, "1e300"},
+        {10, "GPRMC", 3, "9990.0000"}, {12, "GPRMC", 8, "-720.0"}, {14, "GPGGA", 9, "1e300"},
+    };
     for (size_t i = 0; i < drive.size(); ++i) {
-        const bool corrupted = i == 8 || i == 10;
-        const QByteArray sentences = i == 8    ? withRMCField(drive[i], 7, "1e300")
-                                     : i == 10 ? withRMCField(drive[i], 3, "9990.0000")
-                                               : drive[i].sentences;
+        QByteArray sentences = drive[i].sentences;
+        bool noFix = false;
+        for (const Corruption& c : corruptions) {
+            if (c.fix == i) {
+                sentences = withField(drive[i], c.sentence, c.field, c.value);
+                noFix = c.sentence == "GPRMC";
+            }
+        }
         EXPECT_TRUE(f.driver.sendFix(drive[i].time, sentences)) << i;
-        EXPECT_EQ(f.location().front() == "No Lock", corrupted) << i;
+        EXPECT_EQ(f.location().front() == "No Lock", noFix) << i;
+        if (!noFix) {
+            EXPECT_EQ(f.location()[2], QString("393.701")) << i; // 120 m
+            EXPECT_EQ(f.location()[4], QString("90.0")) << i;
+        }
     }
     f.driver.close();
     const QFileInfoList files = QDir(f.driver.folder.path()).entryInfoList({"*.gps"}, QDir::Files);
@@ -164,10 +182,15 @@ TEST(NMEAStatus, AFixNoReceiverCanReportIsNoFixOnScreenNorInTheRecording) {
     const NMEA_XMLDataFile recording{FolderItem(files.front().absoluteFilePath())};
     ASSERT_GT(recording.NumPoints(), 10);
     for (int32_t i = 0; i < recording.NumPoints(); ++i) {
-        const DictionaryPtr entry = recording.Entry(i, {"velocity", "latitude", "longitudinalAccel"});
+        const DictionaryPtr entry = recording.Entry(
+            i, {"velocity", "latitude", "heading", "altitude", "longitudinalAccel", "lateralAccel"});
+        EXPECT_GE(entry->Value("velocity").toDouble(), 0) << i;
         EXPECT_LE(entry->Value("velocity").toDouble(), 54.001) << i;
         EXPECT_NEAR(entry->Value("latitude").toDouble(), 47.5, 1e-6) << i;
+        EXPECT_NEAR(entry->Value("heading").toDouble(), 90, 1e-9) << i;
+        EXPECT_NEAR(entry->Value("altitude").toDouble(), 120 * 3.280839895, 1e-6) << i;
         EXPECT_LT(std::abs(entry->Value("longitudinalAccel").toDouble()), 1) << i;
+        EXPECT_LT(std::abs(entry->Value("lateralAccel").toDouble()), 1) << i;
     }
 }
 
