@@ -56,11 +56,18 @@ bool isPlainEntry(archive_entry* entry) {
            archive_entry_symlink(entry) == nullptr;
 }
 
-// What an unpack has made, removed again unless the unpack was kept: for each entry the outermost part of
-// its path that was not there before, or the file it replaced. Nothing is noted through a link, so the
-// removal never reaches outside the folder.
+// What an unpack has made, removed again unless the unpack was kept. An item is noted only once this unpack
+// has made or written it, never before: an entry libarchive refuses must not take what was there with it.
+// Nothing is noted through a link, so the removal never reaches outside the folder.
 class WrittenItems {
 public:
+    // What an entry may make: the outermost part of its path that is not a folder yet, or nothing when its
+    // whole path is folders already (a folder that was there is never noted).
+    struct Candidate {
+        QString item;
+        bool existed = false; // a file or other non-folder was there
+    };
+
     explicit WrittenItems(QString root) : mRoot(std::move(root)) {}
     ~WrittenItems() {
         if (!mKept) {
@@ -70,7 +77,8 @@ public:
     WrittenItems(const WrittenItems&) = delete;
     WrittenItems& operator=(const WrittenItems&) = delete;
 
-    void Note(const QString& path, bool isFile) {
+    // Taken before libarchive writes the entry's header.
+    Candidate Before(const QString& path) const {
         QString item = mRoot;
         for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
             if (part == QLatin1String(".")) {
@@ -79,49 +87,85 @@ public:
             item += QLatin1Char('/') + part;
             const QFileInfo info(item);
             if (info.isSymLink()) {
-                return; // libarchive refuses to write through it
+                return {}; // libarchive refuses to write through it
             }
-            if (!info.exists()) {
-                mItems.append(item);
-                return;
+            if (!info.isDir()) {
+                return {item, info.exists()};
             }
         }
-        if (isFile) {
-            mItems.append(item);
+        return {};
+    }
+
+    // After the header: a new item counts once it is there, even from a header that failed after making
+    // parent folders; what was there counts only once libarchive has replaced it, by a folder or by the
+    // entry whose header it wrote.
+    void After(const Candidate& candidate, bool headerWritten) {
+        if (candidate.item.isEmpty()) {
+            return;
         }
+        const QFileInfo info(candidate.item);
+        if (info.isSymLink() || !info.exists() || (candidate.existed && !headerWritten && !info.isDir())) {
+            return;
+        }
+        // A folder here is this unpack's own: there was none before.
+        mItems.append({candidate.item, info.isDir()});
     }
     void Keep() { mKept = true; }
 
 private:
+    struct Item {
+        QString path;
+        bool folder;
+    };
+
     void removeAll() const {
         for (auto item = mItems.crbegin(); item != mItems.crend(); ++item) {
-            const QFileInfo info(*item);
+            const QFileInfo info(item->path);
             if (info.isDir() && !info.isSymLink()) {
-                QDir(*item).removeRecursively();
+                // Only a folder this unpack made goes with what is in it.
+                if (item->folder) {
+                    QDir(item->path).removeRecursively();
+                }
             } else {
-                QFile::remove(*item);
+                QFile::remove(item->path);
             }
         }
     }
 
     QString mRoot;
-    QStringList mItems;
+    QList<Item> mItems;
     bool mKept = false;
 };
 
-// The bytes of file data an unpack may still write.
+// The bytes an unpack may still write.
 struct Budget {
     qint64 room;
     qint64 used = 0;
+
+    bool Fits(qint64 bytes) const { return bytes <= room - used; }
 };
 
-// False, with nothing past the budget written, when the entry would not fit. The end of the last block
-// counts, so a gap between blocks costs what it costs on disk at most.
-bool copyData(archive* in, archive* out, Budget& budget) {
+// A folder takes a block on disk (4 KiB on the usual file systems) though its entry takes a few dozen bytes
+// in the archive: many of them are a bomb of their own.
+constexpr qint64 kFolderBytes = 4096;
+
+// What an entry takes before any of its data is written: libarchive extends a file to the size its header
+// declares, whatever data follows.
+qint64 declaredBytes(archive_entry* entry) {
+    if (archive_entry_filetype(entry) == AE_IFDIR) {
+        return kFolderBytes;
+    }
+    return archive_entry_size_is_set(entry) ? std::max<qint64>(archive_entry_size(entry), 0) : 0;
+}
+
+// False, with nothing past the budget written, when the entry would not fit. The entry is charged what it
+// declared, or the end of its last block when that is further, so a gap between blocks costs what it costs on
+// disk at most.
+bool copyData(archive* in, archive* out, Budget& budget, qint64 declared) {
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
-    qint64 entryEnd = 0;
+    qint64 entryEnd = declared;
     for (;;) {
         const int result = archive_read_data_block(in, &block, &size, &offset);
         if (result == ARCHIVE_EOF) {
@@ -132,7 +176,7 @@ bool copyData(archive* in, archive* out, Budget& budget) {
             fail(in, QStringLiteral("The update archive is damaged"));
         }
         entryEnd = std::max(entryEnd, static_cast<qint64>(offset) + static_cast<qint64>(size));
-        if (budget.used + entryEnd > budget.room) {
+        if (!budget.Fits(entryEnd)) {
             return false;
         }
         if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
@@ -159,6 +203,9 @@ UpdateArchive::Outcome UpdateArchive::Unpack(const FolderItem& archiveFile, cons
     }
     const qint64 updateRoom = kMaxExpansion * QFileInfo(archiveFile.AbsolutePath()).size();
     Budget budget{std::min(updateRoom, freeSpace)};
+    auto pastTheBound = [&budget, updateRoom] {
+        return budget.room < updateRoom ? Outcome::LargerThanFreeSpace : Outcome::LargerThanAnUpdate;
+    };
     // Made before the archives, so it removes what they wrote only once they have let go of it.
     WrittenItems written(root);
     const ReadArchive in(archive_read_new());
@@ -183,13 +230,19 @@ UpdateArchive::Outcome UpdateArchive::Unpack(const FolderItem& archiveFile, cons
         if (!isInsidePath(path) || !isPlainEntry(entry)) {
             continue; // its data is skipped by the next header
         }
+        const qint64 declared = declaredBytes(entry);
+        if (!budget.Fits(declared)) {
+            return pastTheBound();
+        }
         archive_entry_update_pathname_utf8(entry, (root + QLatin1Char('/') + path).toUtf8().constData());
-        written.Note(path, archive_entry_filetype(entry) == AE_IFREG);
-        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN) {
+        const WrittenItems::Candidate candidate = written.Before(path);
+        const bool headerWritten = archive_write_header(out.get(), entry) >= ARCHIVE_WARN;
+        written.After(candidate, headerWritten);
+        if (!headerWritten) {
             fail(out.get(), QStringLiteral("The update could not be unpacked"));
         }
-        if (!copyData(in.get(), out.get(), budget)) {
-            return budget.room < updateRoom ? Outcome::LargerThanFreeSpace : Outcome::LargerThanAnUpdate;
+        if (!copyData(in.get(), out.get(), budget, declared)) {
+            return pastTheBound();
         }
         if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN) {
             fail(out.get(), QStringLiteral("The update could not be unpacked"));

@@ -22,7 +22,8 @@ enum class Outcome {
 };
 
 // Writes the archive's files and folders into folder, at most kMaxExpansion times the archive's size and
-// at most freeSpace bytes of file data. Nothing is written outside it: an entry with an absolute path or a
+// at most freeSpace bytes, a file counted at the size it declares (or writes, when that is more) before it
+// is written and a folder at a disk block. Nothing is written outside it: an entry with an absolute path or a
 // ".." part, a link of any kind and any other special file is skipped, and libarchive refuses to write
 // through a link already in the folder. Raises IOException when the archive cannot be read or a file cannot
 // be written. Whatever ends it early (a bound or an error) removes what it had written.

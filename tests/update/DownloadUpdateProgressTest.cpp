@@ -115,6 +115,10 @@ TEST_F(DownloadUpdateProgressTest, AnArchiveWithoutItsPackageIsRecordedAndTheUse
 
 TEST_F(DownloadUpdateProgressTest, AnArchiveThatWouldUnpackPastItsBoundIsNotInstalledAndTheUserToldWhy) {
     ASSERT_TRUE(writeZip(dir.path() + "/bomb.zip", {{"Velmora 2.1.deb", QByteArray(1024 * 1024, '\0')}}));
+    QFile declaring(dir.path() + "/declaring.zip");
+    ASSERT_TRUE(declaring.open(QIODevice::WriteOnly));
+    declaring.write(zipDeclaring("Velmora 2.1.deb", "5 B\n!", 1U << 30));
+    declaring.close();
     const struct {
         const char* name;
         QString archive;
@@ -125,6 +129,9 @@ TEST_F(DownloadUpdateProgressTest, AnArchiveThatWouldUnpackPastItsBoundIsNotInst
          "The update could not be unpacked: it unpacks to far more than any update, so it cannot be "
          "installed. "
          "Please try again later."},
+        {"a gigabyte it only declares", "declaring.zip", 1LL << 40,
+         "The update could not be unpacked: it unpacks to far more than any update, so it cannot be "
+         "installed. Please try again later."},
         {"past the free space", "with package.zip", 10,
          "The update could not be unpacked: there is not enough free space on the disk for it (in \"" +
              folder() + "\"). Please make room and try again."},
@@ -140,8 +147,8 @@ TEST_F(DownloadUpdateProgressTest, AnArchiveThatWouldUnpackPastItsBoundIsNotInst
         EXPECT_EQ(filesBelow(folder()), QStringList({"Velmora 2.1.zip"}));
     }
     EXPECT_EQ(prompter.messages().size(), std::ssize(cases));
-    EXPECT_EQ(recorded(),
-              QStringList({"0=" + urlPath("Velmora 2.1.zip"), "1=" + urlPath("Velmora 2.1.zip")}));
+    EXPECT_EQ(recorded(), QStringList({"0=" + urlPath("Velmora 2.1.zip"), "1=" + urlPath("Velmora 2.1.zip"),
+                                       "2=" + urlPath("Velmora 2.1.zip")}));
     EXPECT_TRUE(system.opened.empty());
     EXPECT_EQ(system.quits, 0);
 }

@@ -14,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <ostream>
+#include <utility>
 
 namespace UpdateArchive {
 
@@ -95,6 +101,18 @@ TEST_F(UpdateArchiveTest, AnUnpackPastItsBoundStopsAndLeavesNothingItWrote) {
     }
     ASSERT_TRUE(
         writeZip(dir.path() + "/plain.zip", {{"part 1", noise.left(1000)}, {"part 2", noise.mid(1000)}}));
+    // 117 bytes whose 5-byte file says it is a gigabyte: libarchive extends the file to what it says.
+    const QByteArray declaring = zipDeclaring("pkg.deb", "5 B\n!", 1U << 30);
+    ASSERT_EQ(declaring.size(), 117);
+    QFile declaringFile(dir.path() + "/declaring.zip");
+    ASSERT_TRUE(declaringFile.open(QIODevice::WriteOnly) && declaringFile.write(declaring) == 117);
+    declaringFile.close();
+    // Each folder takes a block on disk, far more than its entry takes in the archive.
+    std::vector<ZipEntry> folders;
+    for (int i = 0; i < 1000; ++i) {
+        folders.push_back({QString::number(i) + "/"});
+    }
+    ASSERT_TRUE(writeZip(dir.path() + "/folders.zip", folders));
     const struct {
         const char* name;
         QString archive;
@@ -112,6 +130,16 @@ TEST_F(UpdateArchiveTest, AnUnpackPastItsBoundStopsAndLeavesNothingItWrote) {
          "plain.zip",
          2999,
          UpdateArchive::Outcome::LargerThanFreeSpace,
+         {"Velmora 2.1.zip", "older.txt"}},
+        {"a gigabyte declared by 117 bytes",
+         "declaring.zip",
+         kRoomEnough,
+         UpdateArchive::Outcome::LargerThanAnUpdate,
+         {"Velmora 2.1.zip", "older.txt"}},
+        {"a thousand folders",
+         "folders.zip",
+         kRoomEnough,
+         UpdateArchive::Outcome::LargerThanAnUpdate,
          {"Velmora 2.1.zip", "older.txt"}},
         {"exactly the free space",
          "plain.zip",
@@ -144,6 +172,36 @@ TEST_F(UpdateArchiveTest, AnUnpackThatFailsHalfwayLeavesNothingItWrote) {
     EXPECT_TRUE(filesBelow(outside).isEmpty());
 }
 
+TEST_F(UpdateArchiveTest, AnEntryThatFailsTakesWhatItMadeAndNothingThatWasThere) {
+    const QString tooLong(300, 'n');
+    const struct {
+        const char* name;
+        ZipEntry entry;
+        QStringList left;
+    } cases[] = {
+        // libarchive cannot replace a folder that holds files with a file.
+        {"a file where a folder is",
+         {"docs", "x"},
+         {"Velmora 2.1.zip", "docs", "docs/old1.txt", "docs/old2.txt"}},
+        // libarchive makes the new folder before the file's name proves too long.
+        {"a new folder, then a name too long",
+         {"new/" + tooLong, "x"},
+         {"Velmora 2.1.zip", "docs", "docs/old1.txt", "docs/old2.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder() + "/docs"));
+        for (const char* name : {"/docs/old1.txt", "/docs/old2.txt"}) {
+            QFile old(folder() + name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(writeZip(archive(), {c.entry}));
+        EXPECT_THROW(unpack(), IOException);
+        EXPECT_EQ(filesBelow(folder()), c.left);
+    }
+}
+
 TEST_F(UpdateArchiveTest, ADamagedOrMissingArchiveRaises) {
     QFile damaged(archive());
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -153,6 +211,30 @@ TEST_F(UpdateArchiveTest, ADamagedOrMissingArchiveRaises) {
     EXPECT_THROW(
         (void)UpdateArchive::Unpack(FolderItem(folder() + "/gone.zip"), FolderItem(folder()), kRoomEnough),
         IOException);
+}
+
+// The real lookups, the one the program's services use among them, against the system's own figure taken
+// just before and just after: whatever else writes meanwhile, the figure lies between.
+TEST_F(UpdateArchiveTest, TheFreeSpaceIsWhatTheDiskLeavesTheUser) {
+    const std::pair<const char*, std::function<qint64(const FolderItem&)>> lookups[] = {
+        {"UpdateArchive::FreeSpace", &UpdateArchive::FreeSpace},
+        {"the program's services", UpdateServices::Program().freeSpace},
+    };
+    auto available = [this] {
+        struct statvfs disk {};
+        EXPECT_EQ(statvfs(folder().toLocal8Bit().constData(), &disk), 0);
+        return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+    };
+    constexpr qint64 kSlack = 1024 * 1024;
+    for (const auto& [name, lookup] : lookups) {
+        SCOPED_TRACE(name);
+        const qint64 before = available();
+        const qint64 freeSpace = lookup(FolderItem(folder()));
+        const qint64 after = available();
+        EXPECT_NE(freeSpace, std::numeric_limits<qint64>::max()) << "the free space is known here";
+        EXPECT_GE(freeSpace, std::min(before, after) - kSlack);
+        EXPECT_LE(freeSpace, std::max(before, after) + kSlack);
+    }
 }
 
 } // namespace

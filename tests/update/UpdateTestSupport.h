@@ -16,9 +16,12 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One entry of a ZIP archive that a test builds: a file with data, a folder (path ending in "/"), or a link.
@@ -57,6 +60,37 @@ inline bool writeZip(const QString& file, const std::vector<ZipEntry>& entries) 
     ok = archive_write_close(zip) == ARCHIVE_OK && ok;
     archive_write_free(zip);
     return ok;
+}
+
+// A ZIP of one stored file, written byte by byte: its size fields (local and central) declare declaredSize
+// bytes, whatever data it holds. libarchive's writer cannot make one that lies.
+inline QByteArray zipDeclaring(const QByteArray& name, const QByteArray& data, quint32 declaredSize) {
+    const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+    QByteArray zip;
+    auto put = [&zip](std::initializer_list<std::pair<quint32, int>> fields) {
+        for (const auto& [value, bytes] : fields) {
+            for (int i = 0; i < bytes; ++i) {
+                zip.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+            }
+        }
+    };
+    // Needs version 1.0, no flags, stored, no time; the CRC, the size stored, the size declared; the name.
+    auto putCommon = [&] {
+        put({{10, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {quint32(data.size()), 4}, {declaredSize, 4}});
+        put({{quint32(name.size()), 2}, {0, 2}});
+    };
+    put({{0x04034B50, 4}});
+    putCommon();
+    zip.append(name + data);
+    const auto central = quint32(zip.size());
+    // Made on Unix, no comment, disk 0, no internal attributes, a regular file (0644) at offset 0.
+    put({{0x02014B50, 4}, {0x031E, 2}});
+    putCommon();
+    put({{0, 2}, {0, 2}, {0, 2}, {0100644u << 16, 4}, {0, 4}});
+    zip.append(name);
+    const quint32 centralSize = quint32(zip.size()) - central;
+    put({{0x06054B50, 4}, {0, 2}, {0, 2}, {1, 2}, {1, 2}, {centralSize, 4}, {central, 4}, {0, 2}});
+    return zip;
 }
 
 inline QByteArray readZip(const QString& file) {
