@@ -61,7 +61,7 @@ QString copyAcross(const FolderItem& from, const FolderItem& to) {
 
 QString SessionFileMover::MoveFile(const FolderItem& from, const FolderItem& to) {
     // The rename would replace a device or pipe chosen as the new name, and the copy would write into it.
-    if (leadsToNonRegularFile(to.AbsolutePath())) {
+    if (leadsToNonRegularFile(to.NativePath())) {
         return notARegularFile();
     }
     std::error_code error;

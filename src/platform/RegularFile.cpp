@@ -46,9 +46,13 @@ QString notARegularFile() {
     return QStringLiteral("it is not a regular file");
 }
 
-bool leadsToNonRegularFile(const QString& path) {
+bool leadsToNonRegularFile(const QByteArray& nativePath) {
     struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
+    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool leadsToNonRegularFile(const QString& path) {
+    return leadsToNonRegularFile(QFile::encodeName(path));
 }
 
 bool openRegularFileForReading(QFile& file, QString* whyNot) {

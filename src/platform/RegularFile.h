@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 
+class QByteArray;
 class QFile;
 class QString;
 
@@ -16,6 +17,8 @@ bool openRegularFileForReading(QFile& file, QString* whyNot = nullptr);
 // folder once replaced a device node (run as root, the whole system's), and a pipe's open holds the saver.
 // A link to a regular file is saved through to that file, as people keep settings in a dotfiles folder.
 bool leadsToNonRegularFile(const QString& path);
+// The same for a path in the system's own bytes (a name that is no UTF-8).
+bool leadsToNonRegularFile(const QByteArray& nativePath);
 
 // The reason the user is given for such a target.
 QString notARegularFile();
